@@ -1,0 +1,49 @@
+#include "common/prompt.h"
+
+#include <QMessageBox>
+
+namespace korvix {
+namespace {
+
+class TMessageBoxPrompt final : public TPrompt {
+ public:
+  void Information(QWidget* parent, const QString& text) override {
+    QMessageBox::information(parent, ApplicationTitle(), text, QMessageBox::Ok);
+  }
+  void Error(QWidget* parent, const QString& text) override {
+    QMessageBox::critical(parent, ApplicationTitle(), text, QMessageBox::Ok);
+  }
+  TPromptAnswer Confirm(QWidget* parent, const QString& text, bool withCancel) override {
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel) buttons |= QMessageBox::Cancel;
+    switch (QMessageBox::question(parent, ApplicationTitle(), text, buttons)) {
+      case QMessageBox::Yes:
+        return TPromptAnswer::Yes;
+      case QMessageBox::No:
+        return TPromptAnswer::No;
+      default:
+        return withCancel ? TPromptAnswer::Cancel : TPromptAnswer::No;
+    }
+  }
+};
+
+TMessageBoxPrompt& MessageBoxPrompt() {
+  static TMessageBoxPrompt prompt;
+  return prompt;
+}
+
+TPrompt* current = nullptr;
+
+}  // namespace
+
+QString ApplicationTitle() { return QStringLiteral("Korvix v0.1"); }
+
+TPrompt& Prompt() { return current ? *current : MessageBoxPrompt(); }
+
+TPrompt* SetPrompt(TPrompt* prompt) {
+  TPrompt* previous = current;
+  current = prompt;
+  return previous;
+}
+
+}  // namespace korvix

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace korvix {
+
+enum class TPromptAnswer { Ok, Yes, No, Cancel };
+
+// Every message and confirmation box of the program goes through the current prompt.
+// The program uses message boxes; tests install a scripted answerer with SetPrompt.
+// All boxes carry the application title ("Korvix v0.1") as caption.
+class TPrompt {
+ public:
+  virtual ~TPrompt() = default;
+  virtual void Information(QWidget* parent, const QString& text) = 0;
+  virtual void Error(QWidget* parent, const QString& text) = 0;
+  // Yes/No, or Yes/No/Cancel when withCancel is set.
+  virtual TPromptAnswer Confirm(QWidget* parent, const QString& text, bool withCancel) = 0;
+};
+
+// The application title shown as the caption of every message box.
+QString ApplicationTitle();
+
+// The prompt in use; a message-box prompt unless a test has installed another.
+TPrompt& Prompt();
+
+// Installs `prompt` (not owned) and returns the previous one; nullptr restores the
+// message-box prompt.
+TPrompt* SetPrompt(TPrompt* prompt);
+
+}  // namespace korvix
