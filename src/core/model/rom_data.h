@@ -1,0 +1,171 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/free_space.h"
+#include "model/free_space_list.h"
+#include "model/level.h"
+#include "model/level_list.h"
+#include "rom/bitmap32.h"
+
+namespace korvix {
+
+class TiNESImage;
+class T1BytePropertyList;
+class TMemINIHexFile;
+
+inline constexpr int kTileCacheSize = 4096;  // 256 tiles of 16 bytes
+inline constexpr int kPaletteSize = 32;      // 8 sub-palettes of 4 NES colour indices
+inline constexpr int kTileBitmapWidth = 2040;
+inline constexpr int kTileBitmapHeight = 8;
+
+// 64 pixel values 0..3 of one 8x8 tile, row-major.
+using TTilePixels = std::array<uint8_t, 64>;
+
+// Why the last Save returned false.
+enum class TSaveError {
+  None,         // the last Save succeeded (or none ran yet)
+  NoRoom,       // a maze found no room in the free space; nothing was written
+  WriteFailed,  // everything was packed but the ROM file could not be written
+};
+
+// Result of HitTestStart: Kind 1 / Index 0 for the start position, -1 / -1 for nothing.
+struct TStartHit {
+  int32_t Kind = -1;
+  int32_t Index = -1;
+};
+
+// The opened game: the ROM image, the values its data file gives, the decoded mazes,
+// the free space, caches of the tile graphics and palettes, and the tile bitmap.
+//
+// Creating a model checks every place that the data file and the ROM's pointers
+// name against the image before anything is read: a place outside the image throws
+// ERangeError naming the data file key (or level) and the offset, and no model
+// results. A data file value that does not convert throws EConvertError.
+class TROMData {
+ public:
+  // Loads the ROM file and the data file, decodes every maze, reads the start
+  // position and the title palette. No level is selected yet.
+  TROMData(const std::string& ROMFileName, const std::string& DataFileName);
+  // The same from memory: the bytes of an iNES file and the text of a data file.
+  // Nothing is read from disk; ROMFileName only names the file Save writes to
+  // (an empty name makes Save fail with WriteFailed).
+  TROMData(std::vector<uint8_t> ROMBytes, const std::string& DataFileText,
+           const std::string& ROMFileName = {});
+  ~TROMData();
+  TROMData(const TROMData&) = delete;
+  TROMData& operator=(const TROMData&) = delete;
+
+  // Packs and places every maze, writes the palettes and the start position, then
+  // writes the file. False when a maze did not fit (the image is then exactly as
+  // before) or the file could not be written; LastSaveError tells which.
+  bool Save();
+  TSaveError LastSaveError() const { return lastSaveError_; }
+  // After a NoRoom failure: the level (from 0) that found no room and its packed size
+  // in bytes; -1 and 0 otherwise.
+  int NoRoomLevel() const { return noRoomLevel_; }
+  int NoRoomSize() const { return noRoomSize_; }
+
+  // Tile cache: the first 4096 bytes of the CHR data.
+  void ReadTileCache();
+  void WriteTileCache();
+  // Level palette: sub-palette 0 from the current level's entry of the per-level
+  // table, sub-palettes 1..7 from the shared block; title palette: 32 bytes.
+  void ReadLevelPalette();
+  void WriteLevelPalette();
+  void ReadTitlePalette();
+  void WriteTitlePalette();
+  // Pal 0..7, Idx 0..3; these touch only the caches (ERangeError outside).
+  uint8_t LevelPaletteEntry(int Pal, int Idx) const;
+  void SetLevelPaletteEntry(int Pal, int Idx, uint8_t Value);
+  uint8_t TitlePaletteEntry(int Pal, int Idx) const;
+  void SetTitlePaletteEntry(int Pal, int Idx, uint8_t Value);
+
+  // Makes level Index current (ERangeError when there is no such level), creates the
+  // tile bitmap on first use, reads the tile cache and level palette and renders
+  // the tiles.
+  void SelectLevel(int Index);
+  // Cells of the current level; SetTile always sets the changed flag.
+  uint8_t GetTile(int X, int Y) const;
+  void SetTile(int X, int Y, uint8_t Tile);
+
+  void SetChanged(bool Value);
+  bool Changed() const;
+
+  // Forwarders to the image.
+  std::string FileName() const;
+  int FileSize() const;
+  int PRGCount() const;
+  int CHRCount() const;
+  int MapperNumber() const;
+  std::string MapperName() const;
+  bool HasDiskDudeTag() const;
+
+  // Colours and the tile codec on the tile cache (Index 0..255, pixel values 0..3).
+  TColor32 Colour(int Index) const;
+  void LoadPaletteFile(const std::string& FileName);
+  void LoadDefaultPalette();
+  void GetTilePixels(int Index, TTilePixels& Pixels) const;
+  void SetTilePixels(int Index, const TTilePixels& Pixels);
+
+  // Data file: properties, values, empty levels and free space (run by the
+  // constructor); the mapper check and the header restore read it afresh.
+  void LoadDataFile();
+  bool MapperMatchesDataFile() const;
+  void RestoreHeader();
+
+  // Mazes: decode all (run by the constructor); pack and place all (true when every
+  // maze found room; on false the image and every PackedSize are as before);
+  // the file offset at which level Index's packed data begins.
+  void DecodeLevels();
+  bool PackLevels();
+  int LevelOffset(int Index) const;
+
+  // Renders tiles 0..63 of the tile cache into the tile bitmap.
+  void RenderTiles();
+
+  // Start position and starting score.
+  void ReadStartPosition();
+  void WriteStartPosition();
+  TStartHit HitTestStart(int X, int Y) const;
+  // Digit 0..5, 0 the leftmost (ERangeError outside).
+  uint8_t ScoreDigit(int Digit) const;
+  void SetScoreDigit(int Digit, int Value);
+
+  std::unique_ptr<TiNESImage> Image;
+  // 2040 x 8, created by the first SelectLevel; tile t at x = 8 t.
+  std::unique_ptr<TBitmap32> TileBitmap;
+  std::string DataFileName;
+  std::array<uint8_t, kTileCacheSize> TileCache{};
+  std::array<uint8_t, kPaletteSize> LevelPalette{};
+  std::array<uint8_t, kPaletteSize> TitlePalette{};
+  int32_t CurrentLevelIndex = -1;
+  uint8_t NumberOfLevels = 0;
+  uint8_t ASMHackCodeSize = 0;
+  int32_t ASMHackJSR = 0;
+  int32_t ASMHackPalLoc = 0;
+  // Start marker's top-left corner in maze-bitmap pixels.
+  int32_t StartX = 0;
+  int32_t StartY = 0;
+  std::unique_ptr<T1BytePropertyList> Properties;
+  std::unique_ptr<TLevelList> Levels;
+  TLevel* CurrentLevel = nullptr;  // into Levels, not owned
+  std::unique_ptr<TFreeSpaceList> FreeSpaces;
+
+ private:
+  void Open();
+  std::unique_ptr<TMemINIHexFile> OpenDataFile() const;
+  int PropertyOffset(const char* Name) const;
+
+  // Set by the in-memory constructor: the data file text, read instead of the file.
+  std::unique_ptr<std::string> dataFileText_;
+  TSaveError lastSaveError_ = TSaveError::None;
+  int noRoomLevel_ = -1;
+  int noRoomSize_ = 0;
+};
+
+}  // namespace korvix
