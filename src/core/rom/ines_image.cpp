@@ -1,0 +1,302 @@
+#include "rom/ines_image.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "rom/errors.h"
+
+namespace korvix {
+namespace {
+
+constexpr char kDiskDudeTag[] = "DiskDude!";
+constexpr int64_t kDiskDudeOffset = 7;
+
+struct TMapperEntry {
+  int Number;
+  const char* Name;
+};
+
+// The mappers with a name; every other number reads "n/Unknown".
+constexpr TMapperEntry kNamedMappers[] = {
+    {0, "NROM"},
+    {1, "Nintendo MMC1"},
+    {2, "UNROM"},
+    {3, "CNROM"},
+    {4, "Nintendo MMC3"},
+    {5, "Nintendo MMC5"},
+    {6, "FFE F3xxx series"},
+    {7, "AOROM"},
+    {8, "FFE F3xxx series"},
+    {9, "Nintendo MMC2"},
+    {10, "Nintendo MMC4"},
+    {11, "Colour Dreams"},
+    {13, "CPROM"},
+    {15, "100-in-1 chip"},
+    {16, "Bandai chip"},
+    {17, "FFE F8xxx"},
+    {18, "Jaleco SS8806"},
+    {19, "Namcot 106"},
+    {20, "Nintendo Disk System"},
+    {21, "Konami VRC4 2A"},
+    {22, "Konami VRC4 1B"},
+    {23, "Konami VRC2b"},
+    {24, "Konami VRC6"},
+    {25, "Konami VRC4"},
+    {26, "Konami VRC6V"},
+    {32, "Irem G101"},
+    {33, "Taito TC0190/TC0350"},
+    {34, "Nina-1"},
+    {40, "SMB2j"},
+    {41, "Caltron 6-in-1"},
+    {42, "Mario Baby"},
+    {44, "7-in-1"},
+    {45, "1000000-in-1"},
+    {46, "Rumble Station"},
+    {47, "NES-QJ"},
+    {48, "Taito TC190V"},
+    {49, "4-in-1"},
+    {50, "SMB2j"},
+    {64, "Tengen Rambo-1"},
+    {65, "Irem H3001"},
+    {66, "Bandai 74161/32"},
+    {67, "Sunsoft Mapper 3"},
+    {68, "Sunsoft Mapper 4"},
+    {69, "Sunsoft Mapper 5"},
+    {70, "74161/32"},
+    {71, "Camerica Mapper"},
+    {72, "Jaleco Early Mapper #0"},
+    {73, "Konami VRC3"},
+    {75, "Jaleco/Konami VRC1"},
+    {76, "Namco 109"},
+    {77, "Irem Early Mapper 0"},
+    {78, "Jaleco 74161/32"},
+    {79, "Nina-3 (AVE)"},
+    {80, "Taito X-005"},
+    {82, "Taito C075"},
+    {83, "Cony"},
+    {85, "Knami VRC7"},
+    {86, "Jaleco Early Mapper #2"},
+    {87, "Konami 74161/32"},
+    {88, "Namco 118"},
+    {89, "Sunsoft Early Mapper"},
+    {90, "PC-JY-??"},
+    {92, "Jaleco Early Mapper #1"},
+    {93, "Sunsoft 74161/32"},
+    {94, "Capcom 74161/32"},
+    {95, "Namco 106M"},
+    {96, "Bandai 74161/32"},
+    {97, "Irem 74161/32"},
+    {99, "VS Unisystem"},
+    {100, "Nesticle MMC3"},
+    {101, "Jaleco 74161/32"},
+    {105, "NES-EVENT"},
+    {112, "PC-Asder"},
+    {113, "PC-Sachen/Hacker"},
+    {117, "PC-Future"},
+    {118, "IQS MMC3"},
+    {122, "Sunsoft 74161/32"},
+    {140, "Jaleco ??"},
+    {144, "Death Race"},
+    {151, "VS Unisystem (Konami)"},
+    {152, "?? (Arkanoid 2)"},
+    {153, "Bandai ?? (Famicom Jump 2)"},
+    {154, "Namco ?? (Devil Man)"},
+    {155, "MMC1 w/o normal WRAM disable"},
+    {160, "PC-Aladdin"},
+    {180, "Nichibutsu"},
+    {182, "PC-SuperDonkeyKong"},
+    {184, "Sunsoft 74161/32"},
+    {185, "CHR-ROM Disable Protect"},
+    {187, "Street Fighter Zero 2 97"},
+    {188, "Bandai Karaoke Studio"},
+    {189, "Street Fighter 2 Yoko"},
+    {225, "72-in-1"},
+    {226, "76-in-1"},
+    {227, "1200-in-1"},
+    {228, "Action 52"},
+    {229, "31-in-1"},
+    {230, "22-in-1"},
+    {231, "20-in-1"},
+    {232, "Quattro Games"},
+    {233, "42-in-1"},
+    {235, "150-in-1"},
+    {240, "Gen Ke Le Zhuan"},
+    {242, "Wai Xing Zhan Shi"},
+    {243, "PC-Sachen/Hacker"},
+    {246, "Phone Serm Berm"},
+    {249, "Waixing ??"},
+    {250, "Time Diver Avenger"},
+    {255, "110-in-1"},
+};
+
+// The built-in NES colour table, 0x00RRGGBB by colour index.
+constexpr TiNESImage::TColourTable kDefaultColours = {
+    0x788084, 0x0000FC, 0x0000C4, 0x4028C4, 0x94008C, 0xAC0028, 0xAC1000, 0x8C1800,
+    0x503000, 0x007800, 0x006800, 0x005800, 0x004058, 0x000000, 0x000000, 0x000008,
+    0xBCC0C4, 0x0078FC, 0x0088FC, 0x6848FC, 0xDC00D4, 0xE40060, 0xFC3800, 0xE46018,
+    0xAC8000, 0x00B800, 0x00A800, 0x00A848, 0x008894, 0x2C2C2C, 0x000000, 0x000000,
+    0xFCF8FC, 0x38C0FC, 0x6888FC, 0x9C78FC, 0xFC78FC, 0xFC589C, 0xFC7858, 0xFCA048,
+    0xFCB800, 0xBCF818, 0x58D858, 0x58F89C, 0x00E8E4, 0x606060, 0x000000, 0x000000,
+    0xFCF8FC, 0xA4E8FC, 0xBCB8FC, 0xDCB8FC, 0xFCB8FC, 0xF4C0E0, 0xF4D0B4, 0xFCE0B4,
+    0xFCD884, 0xDCF878, 0xB8F878, 0xB0F0D8, 0x00F8FC, 0xC8C0C0, 0x000000, 0x000000,
+};
+
+constexpr size_t kPaletteFileBytes = TiNESImage::kColourCount * 3;
+
+}  // namespace
+
+TiNESImage::TiNESImage(const std::string& FileName) : TROMImage(FileName) {
+  CheckHeader();
+}
+
+TiNESImage::TiNESImage(std::vector<uint8_t> Bytes, std::string FileName)
+    : TROMImage(std::move(Bytes), std::move(FileName)) {
+  CheckHeader();
+}
+
+void TiNESImage::CheckHeader() {
+  const auto bytes = Bytes();
+  isNES_ = bytes.size() >= 3 && bytes[0] == 'N' && bytes[1] == 'E' && bytes[2] == 'S';
+}
+
+int TiNESImage::PRGCount() const {
+  return ReadByte(4);
+}
+
+int TiNESImage::CHRCount() const {
+  return ReadByte(5);
+}
+
+int TiNESImage::MapperNumber() const {
+  const int byte6 = ReadByte(6);
+  if (HasDiskDudeTag()) return byte6 >> 4;
+  return (ReadByte(7) & 0xF0) | (byte6 >> 4);
+}
+
+std::string TiNESImage::MapperNameOf(int Number) {
+  for (const TMapperEntry& entry : kNamedMappers) {
+    if (entry.Number == Number) return entry.Name;
+  }
+  return std::to_string(Number) + "/Unknown";
+}
+
+bool TiNESImage::HasDiskDudeTag() const {
+  const size_t length = std::strlen(kDiskDudeTag);
+  if (!Contains(kDiskDudeOffset, static_cast<int64_t>(length))) return false;
+  const auto tag = ReadBytes(kDiskDudeOffset, static_cast<int64_t>(length));
+  return std::equal(tag.begin(), tag.end(), kDiskDudeTag);
+}
+
+int64_t TiNESImage::BankStart(int64_t Offset) {
+  // Division truncates toward zero, so offsets in the header belong to bank 0.
+  return (Offset - kHeaderSize) / kPRGBankSize * kPRGBankSize + kHeaderSize;
+}
+
+int64_t TiNESImage::ReadPointer(int64_t PointerOffset, int64_t BankRef, int64_t Base) const {
+  CheckRange(PointerOffset, 2);
+  const int64_t value = ReadByte(PointerOffset) + 256 * ReadByte(PointerOffset + 1);
+  const int64_t ref = BankRef != 0 ? BankRef : PointerOffset;
+  return value - Base + BankStart(ref);
+}
+
+int64_t TiNESImage::OffsetToAddress(int64_t Offset, int64_t Base) {
+  return Offset - BankStart(Offset) + Base;
+}
+
+std::string TiNESImage::OffsetToAddressHex(int64_t Offset, int64_t Base) {
+  // A negative address shows as its 32-bit two's complement, as an address register would.
+  const auto address = static_cast<uint32_t>(OffsetToAddress(Offset, Base));
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(address));
+  return text;
+}
+
+void TiNESImage::WritePointer(int64_t TargetOffset, int64_t PointerOffset, int64_t Base) {
+  CheckRange(PointerOffset, 2);
+  const int64_t address = OffsetToAddress(TargetOffset, Base);
+  WriteByte(PointerOffset, static_cast<uint8_t>(address & 0xFF));
+  WriteByte(PointerOffset + 1, static_cast<uint8_t>((address >> 8) & 0xFF));
+}
+
+void TiNESImage::BackupBank(int Bank, int64_t Count) {
+  const int64_t start = kHeaderSize + kPRGBankSize * Bank;
+  CheckRange(start, Count);
+  const auto bytes = ReadBytes(start, Count);
+  bankBackup_.assign(bytes.begin(), bytes.end());
+}
+
+void TiNESImage::RestoreBank(int Bank) {
+  const int64_t start = kHeaderSize + kPRGBankSize * Bank;
+  CheckRange(start, static_cast<int64_t>(bankBackup_.size()));
+  std::copy(bankBackup_.begin(), bankBackup_.end(),
+            MutableBytes().begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+int64_t TiNESImage::FindFreeRun(int64_t Count, int64_t Start, int64_t End) const {
+  if (!Contains(Start) || !Contains(End) || End <= Start) return -1;
+  const auto bytes = Bytes();
+  int64_t runStart = -1;
+  int64_t runLength = 0;
+  for (int64_t offset = Start; offset <= End; ++offset) {
+    if (bytes[static_cast<size_t>(offset)] != 0xFF) {
+      runStart = -1;
+      continue;
+    }
+    if (runStart < 0) {
+      // A run is only judged from its second byte on, so Count 1 never succeeds.
+      runStart = offset;
+      runLength = 1;
+      continue;
+    }
+    if (++runLength == Count) return runStart;
+  }
+  return -1;
+}
+
+void TiNESImage::LoadDefaultColours() {
+  colours_ = kDefaultColours;
+}
+
+void TiNESImage::LoadColoursFromFile(const std::string& FileName) {
+  std::ifstream in(FileName, std::ios::binary);
+  if (!in) throw EFileError("Cannot open file \"" + FileName + "\"");
+  std::vector<uint8_t> data(kPaletteFileBytes);
+  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  if (in.bad()) throw EFileError("Cannot read file \"" + FileName + "\"");
+  data.resize(static_cast<size_t>(in.gcount()));
+  LoadColoursFromBytes(data);
+}
+
+void TiNESImage::LoadColoursFromBytes(std::span<const uint8_t> Data) {
+  const auto at = [&](size_t i) -> uint32_t { return i < Data.size() ? Data[i] : 0; };
+  for (size_t i = 0; i < colours_.size(); ++i) {
+    colours_[i] = at(3 * i) << 16 | at(3 * i + 1) << 8 | at(3 * i + 2);
+  }
+}
+
+uint32_t TiNESImage::Colour(int Index) const {
+  if (Index < 0 || Index >= kColourCount) return 0;
+  return colours_[static_cast<size_t>(Index)];
+}
+
+void TiNESImage::DrawTile(std::span<const uint8_t> Tile, TBitmap32& Bitmap, int X, int Y,
+                          std::span<const uint8_t> SubPalette) const {
+  if (Tile.size() < static_cast<size_t>(kTileBytes) || SubPalette.size() < 4) {
+    throw ERangeError("A tile needs 16 bytes and a sub-palette 4 entries");
+  }
+  const TColor32 ink[4] = {Colour(SubPalette[0]), Colour(SubPalette[1]), Colour(SubPalette[2]),
+                           Colour(SubPalette[3])};
+  for (int r = 0; r < 8; ++r) {
+    const unsigned lo = Tile[static_cast<size_t>(r)];
+    const unsigned hi = Tile[static_cast<size_t>(r + 8)];
+    for (int c = 0; c < 8; ++c) {
+      const unsigned v = ((lo >> (7 - c)) & 1u) | (((hi >> (7 - c)) & 1u) << 1);
+      Bitmap.SetPixel(X + c, Y + r, ink[v]);
+    }
+  }
+}
+
+}  // namespace korvix

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvix {
+
+// The raw image of a ROM file: every byte of the file, header included, in memory.
+// Offsets are file offsets. Every byte access checks its offset: one outside the
+// image raises ERangeError naming the offset and the file, so a bad pointer in a
+// ROM or data file becomes a message, never a stray read or write.
+class TROMImage {
+ public:
+  // Loads the whole file; EFileError naming it when it cannot be opened or read.
+  // Any content loads, whatever its size or header.
+  explicit TROMImage(const std::string& FileName);
+  // An image of the given bytes that will be saved to FileName; reads no file.
+  TROMImage(std::vector<uint8_t> Bytes, std::string FileName);
+  virtual ~TROMImage() = default;
+
+  TROMImage(const TROMImage&) = default;
+  TROMImage& operator=(const TROMImage&) = default;
+  TROMImage(TROMImage&&) = default;
+  TROMImage& operator=(TROMImage&&) = default;
+
+  const std::string& FileName() const { return fileName_; }
+
+  // Replaces the content with the whole file (EFileError when it cannot be read;
+  // the content is then unchanged). Keeps FileName and Changed as they are.
+  void LoadFromFile(const std::string& FileName);
+  // Replaces the content with the given bytes; keeps FileName and Changed.
+  void LoadFromBytes(std::vector<uint8_t> Bytes);
+
+  // Writes all bytes to FileName through an atomic replace. Returns false when the
+  // file cannot be written; the bytes and Changed then stay as they are. On success
+  // Changed becomes false.
+  bool SaveToFile(const std::string& FileName);
+  bool Save() { return SaveToFile(fileName_); }
+
+  int64_t Size() const { return static_cast<int64_t>(bytes_.size()); }
+  // True when Count bytes from Offset all lie inside the image (Count 0 included,
+  // for an Offset from 0 to Size). Negative values give false.
+  bool Contains(int64_t Offset, int64_t Count = 1) const;
+
+  virtual uint8_t ReadByte(int64_t Offset) const;
+  // Stores Value; Changed becomes true when the byte had another value.
+  void WriteByte(int64_t Offset, uint8_t Value);
+
+  // Count bytes from Offset, checked as a whole first (ERangeError when they do not
+  // all lie inside the image).
+  std::span<const uint8_t> ReadBytes(int64_t Offset, int64_t Count) const;
+  // Writes Data from Offset byte by byte like WriteByte, after checking the whole
+  // range first, so that nothing is written when any part lies outside.
+  void WriteBytes(int64_t Offset, std::span<const uint8_t> Data);
+
+  // All bytes, for bulk readers (checksums, searches, saving).
+  std::span<const uint8_t> Bytes() const { return bytes_; }
+
+  bool Changed() const { return changed_; }
+  void SetChanged(bool Value) { changed_ = Value; }
+
+  // Eight characters '0'/'1', the most significant bit first: 1 gives "00000001".
+  static std::string ByteToBits(uint8_t Value);
+  // The first character is bit 0, the eighth bit 7; only '1' counts as set, and a
+  // text shorter than 8 characters has its missing bits clear. "10000000" gives 1:
+  // not the inverse of ByteToBits, the tile codec builds its strings to match.
+  static uint8_t BitsToByte(std::string_view Text);
+
+ protected:
+  // Raises ERangeError unless Count bytes from Offset lie inside the image.
+  void CheckRange(int64_t Offset, int64_t Count) const;
+  // Direct access for copies that must not touch Changed (bank rollback).
+  std::vector<uint8_t>& MutableBytes() { return bytes_; }
+
+ private:
+  std::string fileName_;
+  std::vector<uint8_t> bytes_;
+  bool changed_ = false;
+};
+
+}  // namespace korvix
