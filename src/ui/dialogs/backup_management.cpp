@@ -1,0 +1,133 @@
+#include "dialogs/backup_management.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "common/prompt.h"
+
+namespace korvix {
+namespace {
+
+constexpr int kNameLength = 29;
+constexpr int kDateStart = 6, kDateLength = 10;
+constexpr int kTimeStart = 17, kTimeLength = 8;
+
+}  // namespace
+
+bool TfrmBackupManagement::IsBackupName(const QString& name) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^MsPac \\d{2}-\\d{2}-\\d{4} \\d{2}-\\d{2}-\\d{2}\\.zip$"),
+      QRegularExpression::CaseInsensitiveOption);
+  return name.size() == kNameLength && pattern.match(name).hasMatch();
+}
+
+QString TfrmBackupManagement::KilobyteText(qint64 bytes) {
+  // Whole hundredths of a kilobyte, halves rounded up, in integers so that no
+  // binary fraction can tip a half the wrong way.
+  const qint64 hundredths = (bytes * 100 + 512) / 1024;
+  QString text = QString::number(hundredths / 100);
+  const int fraction = static_cast<int>(hundredths % 100);
+  if (fraction != 0) {
+    QString digits = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+    if (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    text += QLocale().decimalPoint() + digits;
+  }
+  return text + QStringLiteral("kb");
+}
+
+TfrmBackupManagement::TfrmBackupManagement(const QString& exeFolder, QWidget* parent)
+    : QDialog(parent), exeFolder_(exeFolder) {
+  setWindowTitle(QStringLiteral("Backup Management"));
+
+  lvwBackups_ = new QTreeWidget(this);
+  lvwBackups_->setObjectName(QStringLiteral("lvwBackups"));
+  lvwBackups_->setRootIsDecorated(false);
+  lvwBackups_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvwBackups_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvwBackups_->setAllColumnsShowFocus(true);
+  lvwBackups_->setHeaderLabels(
+      {QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Size")});
+  lvwBackups_->header()->setSectionResizeMode(QHeaderView::Stretch);
+  lvwBackups_->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+  lvwBackups_->setMinimumSize(360, 220);
+
+  mnuDelete_ = new QAction(QStringLiteral("Delete"), lvwBackups_);
+  mnuDelete_->setObjectName(QStringLiteral("mnuDelete"));
+  mnuDelete_->setShortcut(QKeySequence::Delete);
+  mnuDelete_->setShortcutContext(Qt::WidgetShortcut);
+  lvwBackups_->addAction(mnuDelete_);
+  lvwBackups_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  connect(mnuDelete_, &QAction::triggered, this, &TfrmBackupManagement::DeleteSelected);
+
+  lblOverallSize_ = new QLabel(this);
+  lblOverallSize_->setObjectName(QStringLiteral("lblOverallSize"));
+
+  cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
+  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK_->setDefault(true);
+  connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(lblOverallSize_);
+  bottom->addStretch();
+  bottom->addWidget(cmdOK_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lvwBackups_);
+  layout->addLayout(bottom);
+
+  RefreshBackupList();
+}
+
+QString TfrmBackupManagement::BackupFolder() const {
+  return QDir(exeFolder_).filePath(QStringLiteral("Backups"));
+}
+
+void TfrmBackupManagement::RefreshBackupList() {
+  lvwBackups_->setUpdatesEnabled(false);
+  lvwBackups_->clear();
+  qint64 total = 0;
+  const QDir folder(BackupFolder());
+  const QFileInfoList entries = folder.entryInfoList(
+      {QStringLiteral("*.zip")},
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QFileInfo& entry : entries) {
+    const QString name = entry.fileName();
+    if (!IsBackupName(name)) continue;
+    QString time = name.mid(kTimeStart, kTimeLength);
+    time.replace(QLatin1Char('-'), QLatin1Char(':'));
+    lvwBackups_->addTopLevelItem(
+        new QTreeWidgetItem({name.mid(kDateStart, kDateLength), time, KilobyteText(entry.size())}));
+    total += entry.size();
+  }
+  lvwBackups_->setUpdatesEnabled(true);
+  lblOverallSize_->setText(QStringLiteral("Overall Size: ") + KilobyteText(total));
+}
+
+void TfrmBackupManagement::DeleteSelected() {
+  QTreeWidgetItem* row = lvwBackups_->currentItem();
+  if (!row || !row->isSelected()) return;
+  if (Prompt().Confirm(this, QStringLiteral("Do you wish to delete this backup?"), false) !=
+      TPromptAnswer::Yes) {
+    return;
+  }
+  QString time = row->text(1);
+  time.replace(QLatin1Char(':'), QLatin1Char('-'));
+  const QString path = QDir(BackupFolder())
+                           .filePath(QStringLiteral("MsPac ") + row->text(0) + QLatin1Char(' ') +
+                                     time + QStringLiteral(".zip"));
+  if (!QFileInfo::exists(path)) return;
+  // A deletion the system refuses leaves the file in place; the rebuilt list shows it.
+  QFile::remove(path);
+  RefreshBackupList();
+}
+
+}  // namespace korvix

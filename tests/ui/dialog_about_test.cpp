@@ -1,0 +1,91 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "common/prompt.h"
+#include "dialogs/about.h"
+#include "dialogs/keyboard_layout.h"
+
+using namespace korvix;
+
+class AboutTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // Types `text` at the widget that has the focus, as a user would.
+  static void Type(TfrmAbout& box, const QString& text) {
+    QTest::keyClicks(box.focusWidget() ? box.focusWidget() : &box, text);
+  }
+
+ private slots:
+  void captionFollowsTheProgramTitle() {
+    TfrmAbout box;
+    QCOMPARE(box.windowTitle(), QStringLiteral("About ") + ApplicationTitle());
+    QCOMPARE(box.windowTitle(), QStringLiteral("About Korvix v0.1"));
+  }
+
+  void codeTableOfTypedSequences_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("plays");
+    QTest::newRow("code") << "ZUZA" << 1;
+    QTest::newRow("lower case") << "zuza" << 0;
+    QTest::newRow("stray first") << "xZUZA" << 0;
+    // One more character fills the buffer to six and empties it; then the code works.
+    QTest::newRow("stray, resync") << "xZUZAyZUZA" << 1;
+    QTest::newRow("twice") << "ZUZAZUZA" << 2;
+  }
+  void codeTableOfTypedSequences() {
+    QFETCH(QString, typed);
+    QFETCH(int, plays);
+    TfrmAbout box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy spy(&box, &TfrmAbout::SoundStarted);
+    Type(box, typed);
+    QCOMPARE(spy.count(), plays);
+    if (plays > 0) QCOMPARE(spy.first().first().toString(), QStringLiteral("ZUZA"));
+    QVERIFY(box.isVisible());
+  }
+
+  void homepageLabelUnderlinesOnHover() {
+    TfrmAbout box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QLabel* label = box.lblHomepage();
+    QCOMPARE(label->toolTip(), TfrmAbout::HomepageAddress());
+    QVERIFY(!label->font().underline());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(label, &enter);
+    QVERIFY(label->font().underline());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(label, &leave);
+    QVERIFY(!label->font().underline());
+  }
+
+  void okCloses() {
+    TfrmAbout box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::mouseClick(box.cmdOK(), Qt::LeftButton);
+    QCOMPARE(box.result(), int(QDialog::Accepted));
+    QVERIFY(!box.isVisible());
+  }
+
+  void keyboardLayoutHoldsTheFifteenLines() {
+    TfrmKeyboardLayout box;
+    QCOMPARE(box.windowTitle(), QStringLiteral("Keyboard Layout"));
+    const QStringList lines = box.txtLayout()->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines.first(), QStringLiteral("Ctrl + Alt + P - Preferences"));
+    QCOMPARE(lines.at(12), QStringLiteral("F12 - Launch associated emulator"));
+    QCOMPARE(lines.last(), QStringLiteral("Page Down - Go to the previous level"));
+    QVERIFY(box.txtLayout()->isReadOnly());
+    QVERIFY(box.txtLayout()->font().fixedPitch() ||
+            QFontInfo(box.txtLayout()->font()).fixedPitch());
+  }
+};
+
+QTEST_MAIN(AboutTest)
+#include "dialog_about_test.moc"

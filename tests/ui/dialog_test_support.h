@@ -1,0 +1,53 @@
+#pragma once
+
+// Helpers shared by the dialog tests: a prompt that records every message and
+// answers questions from a script, installed for the lifetime of the object.
+
+#include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+#include "common/prompt.h"
+
+namespace korvix::test {
+
+class TScriptedPrompt final : public TPrompt {
+ public:
+  TScriptedPrompt() : previous_(SetPrompt(this)) {}
+  ~TScriptedPrompt() override { SetPrompt(previous_); }
+
+  void Information(QWidget*, const QString& text) override { messages.append(text); }
+  void Error(QWidget*, const QString& text) override { errors.append(text); }
+  TPromptAnswer Confirm(QWidget*, const QString& text, bool) override {
+    questions.append(text);
+    return answers.isEmpty() ? TPromptAnswer::No : answers.takeFirst();
+  }
+
+  QStringList messages;
+  QStringList errors;
+  QStringList questions;
+  QList<TPromptAnswer> answers;
+
+ private:
+  TPrompt* previous_;
+};
+
+// Runs `action` once the next modal window (a file chooser or a colour dialog)
+// is up, so a test can drive a native-looking chooser that exec() blocks on.
+inline void WhenModalShows(std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      action(modal);
+    }
+  });
+  timer->start(10);
+}
+
+}  // namespace korvix::test
