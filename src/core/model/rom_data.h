@@ -11,11 +11,11 @@
 #include "model/level.h"
 #include "model/level_list.h"
 #include "rom/bitmap32.h"
+#include "rom/byte_property_list.h"
+#include "rom/ines_image.h"
 
 namespace korvix {
 
-class TiNESImage;
-class T1BytePropertyList;
 class TMemINIHexFile;
 
 inline constexpr int kTileCacheSize = 4096;  // 256 tiles of 16 bytes
@@ -158,7 +158,8 @@ class TROMData {
 
  private:
   void Open();
-  std::unique_ptr<TMemINIHexFile> OpenDataFile() const;
+  TMemINIHexFile OpenDataFile() const;
+  void CheckLayout() const;
   int PropertyOffset(const char* Name) const;
 
   // Set by the in-memory constructor: the data file text, read instead of the file.

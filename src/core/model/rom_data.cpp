@@ -1,0 +1,476 @@
+#include "model/rom_data.h"
+
+#include <limits>
+#include <utility>
+
+#include "model/layout_check.h"
+#include "model/level_store.h"
+#include "rom/errors.h"
+#include "rom/mem_ini_hex_file.h"
+
+namespace korvix {
+
+namespace {
+
+constexpr const char* kGeneral = "General";
+constexpr const char* kFreeSpaceSection = "FreeSpace";
+constexpr const char* kMapper = "Mapper";
+
+// The nine named bytes, in the order the data file lists them.
+constexpr const char* kPropertyKeys[] = {
+    "LevelPointers", "StartStage",   "StartingLives",  "ASMHackInstallOffset", "StartingScore",
+    "StartingPosX",  "StartingPosY", "PalettePointer", "TitlePalettePointer",
+};
+
+constexpr int kScoreDigits = 6;
+constexpr int kSubPaletteSize = 4;
+constexpr int kSubPalettes = 8;
+constexpr int kStartYBias = 16;    // the stored vertical start is 16 below the maze row
+constexpr int kStartHitSize = 16;  // the hit box reaches 16 pixels past the corner
+// Data files list a handful of ranges; a count beyond this is a broken file, refused
+// before anything is allocated or read for it.
+constexpr int kMaxFreeSpaces = 1024;
+
+}  // namespace
+
+TROMData::TROMData(const std::string& ROMFileName, const std::string& DataFileName)
+    : Image(std::make_unique<TiNESImage>(ROMFileName)), DataFileName(DataFileName) {
+  Open();
+}
+
+TROMData::TROMData(std::vector<uint8_t> ROMBytes, const std::string& DataFileText,
+                   const std::string& ROMFileName)
+    : Image(std::make_unique<TiNESImage>(std::move(ROMBytes), ROMFileName)),
+      dataFileText_(std::make_unique<std::string>(DataFileText)) {
+  Open();
+}
+
+TROMData::~TROMData() = default;
+
+void TROMData::Open() {
+  LoadDataFile();
+  CheckLayout();
+  DecodeLevels();
+  ReadStartPosition();
+  CurrentLevelIndex = -1;
+  ReadTitlePalette();
+}
+
+TMemINIHexFile TROMData::OpenDataFile() const {
+  if (dataFileText_) return TMemINIHexFile::FromText(*dataFileText_, DataFileName);
+  return TMemINIHexFile(DataFileName);
+}
+
+int TROMData::PropertyOffset(const char* Name) const {
+  return Properties->ByName(Name).Offset();
+}
+
+// --- Data file ---------------------------------------------------------------------
+
+void TROMData::LoadDataFile() {
+  const TMemINIHexFile ini = OpenDataFile();
+  const TLayoutCheck check(*Image, DataFileName);
+
+  auto properties = std::make_unique<T1BytePropertyList>(true);
+  for (const char* key : kPropertyKeys) {
+    properties->Add(std::make_unique<T1ByteProperty>(*Image, key, ini.ReadHex(kGeneral, key)));
+  }
+  const uint8_t codeSize = static_cast<uint8_t>(ini.ReadHex(kGeneral, "ASMHackCodeSize"));
+  const int32_t jsr = ini.ReadHex(kGeneral, "ASMHackJSR");
+  const int32_t palLoc = ini.ReadHex(kGeneral, "ASMHackPalLoc");
+  const int32_t levelCount = ini.ReadNumber(kGeneral, "NumberOfLevels");
+  if (levelCount < 0 || levelCount > 255) {
+    check.Fail("NumberOfLevels", std::to_string(levelCount) + " is outside 0..255");
+  }
+  const int32_t freeCount = ini.ReadNumber(kFreeSpaceSection, "NumberOfFreeSpace");
+  if (freeCount < 0 || freeCount > kMaxFreeSpaces) {
+    check.Fail("NumberOfFreeSpace",
+               std::to_string(freeCount) + " is outside 0.." + std::to_string(kMaxFreeSpaces));
+  }
+
+  auto levels = std::make_unique<TLevelList>();
+  for (int i = 0; i < levelCount; ++i)
+    levels->Add(std::make_unique<TLevel>(static_cast<uint8_t>(i)));
+
+  auto freeSpaces = std::make_unique<TFreeSpaceList>();
+  for (int n = 0; n < freeCount; ++n) {
+    const std::string key = "FreeSpace" + std::to_string(n);
+    freeSpaces->Add(
+        std::make_unique<TFreeSpace>(ini.ReadHex(kFreeSpaceSection, key + "Offset"),
+                                     ini.ReadHex(kFreeSpaceSection, key + "EndOffset")));
+  }
+
+  // Everything read and converted: only now replace what the model held.
+  CurrentLevel = nullptr;
+  Properties = std::move(properties);
+  ASMHackCodeSize = codeSize;
+  ASMHackJSR = jsr;
+  ASMHackPalLoc = palLoc;
+  NumberOfLevels = static_cast<uint8_t>(levelCount);
+  Levels = std::move(levels);
+  FreeSpaces = std::move(freeSpaces);
+}
+
+void TROMData::CheckLayout() const {
+  const TLayoutCheck check(*Image, DataFileName);
+  const int64_t levels = NumberOfLevels;
+
+  for (const char* key : kPropertyKeys) check.Require(key, PropertyOffset(key), 1);
+  const int64_t table = PropertyOffset("LevelPointers");
+  check.Require("LevelPointers (pointer table of " + std::to_string(levels) + " levels)", table,
+                2 * levels);
+  if (levels > 0 && TiNESImage::BankStart(table) != TiNESImage::BankStart(table + 2 * levels - 1)) {
+    check.Fail("LevelPointers", "the pointer table at " + TLayoutCheck::HexOffset(table) +
+                                    " crosses the end of its 16 KB bank");
+  }
+  check.Require("StartingScore (six digits)", PropertyOffset("StartingScore"), kScoreDigits);
+
+  for (const char* key : {"PalettePointer", "TitlePalettePointer"}) {
+    const int64_t pointer = PropertyOffset(key);
+    check.Require(key, pointer, 2);
+    const int64_t block = Image->ReadPointer(pointer, 0, TLevelStore::kPointerBase);
+    check.Require(std::string(key) + " (32-byte palette block)", block, kPaletteSize);
+  }
+
+  const int64_t install = PropertyOffset("ASMHackInstallOffset");
+  check.Require("ASMHackInstallOffset + ASMHackPalLoc (per-level palette table of " +
+                    std::to_string(levels) + " levels)",
+                install + ASMHackPalLoc, kSubPaletteSize * levels);
+  check.Require("ASMHackInstallOffset (ASMHackCodeSize bytes)", install, ASMHackCodeSize);
+  check.Require("ASMHackJSR (3-byte call)", ASMHackJSR, 3);
+
+  check.Require("tile graphics (4096 bytes of CHR data)",
+                TiNESImage::kHeaderSize + TiNESImage::kPRGBankSize * Image->PRGCount(),
+                kTileCacheSize);
+
+  for (int n = 0; n < FreeSpaces->Count(); ++n) {
+    const TFreeSpace& range = *FreeSpaces->Items(n);
+    const std::string key = "FreeSpace" + std::to_string(n);
+    check.Require(key + "Offset", range.Offset, 1);
+    check.Require(key + "EndOffset", range.EndOffset, 1);
+    if (range.EndOffset < range.Offset) {
+      check.Fail(key + "EndOffset", TLayoutCheck::HexOffset(range.EndOffset) + " lies before " +
+                                        key + "Offset " + TLayoutCheck::HexOffset(range.Offset));
+    }
+  }
+}
+
+bool TROMData::MapperMatchesDataFile() const {
+  const TMemINIHexFile ini = OpenDataFile();
+  return Image->IsNES() && Image->MapperNumber() == ini.ReadNumber(kMapper, "MapperNum", 0) &&
+         Image->PRGCount() == ini.ReadNumber(kMapper, "PRGSize", 2) &&
+         Image->CHRCount() == ini.ReadNumber(kMapper, "CHRSize", 1);
+}
+
+void TROMData::RestoreHeader() {
+  const TMemINIHexFile ini = OpenDataFile();
+  const int32_t mapper = ini.ReadNumber(kMapper, "MapperNum", 0);
+  const int32_t prg = ini.ReadNumber(kMapper, "PRGSize", 2);
+  const int32_t chr = ini.ReadNumber(kMapper, "CHRSize", 1);
+  const int32_t vertical = ini.ReadNumber(kMapper, "Vertical", 0);
+  const uint8_t header[TiNESImage::kHeaderSize] = {
+      0x4E,
+      0x45,
+      0x53,
+      0x1A,
+      static_cast<uint8_t>(prg),
+      static_cast<uint8_t>(chr),
+      static_cast<uint8_t>((mapper & 0x0F) * 16 + vertical),
+      static_cast<uint8_t>(mapper & 0xF0)};
+  Image->WriteBytes(0, header);
+}
+
+// --- Mazes -------------------------------------------------------------------------
+
+void TROMData::DecodeLevels() {
+  TLevelStore::Decode(*Image, PropertyOffset("LevelPointers"), *Levels, DataFileName);
+}
+
+bool TROMData::PackLevels() {
+  noRoomLevel_ = -1;
+  noRoomSize_ = 0;
+  TLevelStore::TPackResult result =
+      TLevelStore::Pack(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
+  if (!result.Fits) {
+    noRoomLevel_ = result.FailedLevel;
+    noRoomSize_ = result.FailedSize;
+    return false;
+  }
+  // Only bytes that differ are written, so the changed flag follows the content.
+  const std::span<const uint8_t> now = Image->Bytes();
+  for (size_t i = 0; i < result.Bytes.size(); ++i) {
+    if (now[i] != result.Bytes[i]) Image->WriteByte(static_cast<int64_t>(i), result.Bytes[i]);
+  }
+  for (int i = 0; i < Levels->Count(); ++i) Levels->Items(i)->PackedSize = result.PackedSizes[i];
+  return true;
+}
+
+int TROMData::LevelOffset(int Index) const {
+  if (Index < 0 || Index >= Levels->Count()) {
+    throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist.");
+  }
+  return static_cast<int>(TLevelStore::LevelOffset(*Image, PropertyOffset("LevelPointers"), Index));
+}
+
+bool TROMData::Save() {
+  lastSaveError_ = TSaveError::None;
+  if (!PackLevels()) {
+    lastSaveError_ = TSaveError::NoRoom;
+    return false;
+  }
+  WriteLevelPalette();
+  WriteTitlePalette();
+  WriteStartPosition();
+  if (!Image->Save()) {
+    lastSaveError_ = TSaveError::WriteFailed;
+    return false;
+  }
+  return true;
+}
+
+// --- Caches ------------------------------------------------------------------------
+
+namespace {
+
+int64_t TileCacheStart(const TiNESImage& image) {
+  return TiNESImage::kHeaderSize + TiNESImage::kPRGBankSize * image.PRGCount();
+}
+
+void CheckPaletteEntry(int Pal, int Idx) {
+  if (Pal < 0 || Pal >= kSubPalettes || Idx < 0 || Idx >= kSubPaletteSize) {
+    throw ERangeError("Palette entry " + std::to_string(Pal) + "/" + std::to_string(Idx) +
+                      " does not exist.");
+  }
+}
+
+}  // namespace
+
+void TROMData::ReadTileCache() {
+  const std::span<const uint8_t> chr = Image->ReadBytes(TileCacheStart(*Image), kTileCacheSize);
+  std::copy(chr.begin(), chr.end(), TileCache.begin());
+}
+
+void TROMData::WriteTileCache() {
+  Image->WriteBytes(TileCacheStart(*Image), TileCache);
+}
+
+// Sub-palette 0 comes from the current level's entry of the per-level table, so both
+// directions wait for a selected level: before one, the cache holds nothing read from
+// the image, and writing it would overwrite the game's palettes with zeros.
+void TROMData::ReadLevelPalette() {
+  if (CurrentLevelIndex < 0) return;
+  const int64_t own =
+      PropertyOffset("ASMHackInstallOffset") + ASMHackPalLoc + 4LL * CurrentLevelIndex;
+  const int64_t shared =
+      Image->ReadPointer(PropertyOffset("PalettePointer"), 0, TLevelStore::kPointerBase);
+  const std::span<const uint8_t> first = Image->ReadBytes(own, kSubPaletteSize);
+  const std::span<const uint8_t> rest =
+      Image->ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
+  std::copy(first.begin(), first.end(), LevelPalette.begin());
+  std::copy(rest.begin(), rest.end(), LevelPalette.begin() + kSubPaletteSize);
+}
+
+void TROMData::WriteLevelPalette() {
+  if (CurrentLevelIndex < 0) return;
+  const int64_t own =
+      PropertyOffset("ASMHackInstallOffset") + ASMHackPalLoc + 4LL * CurrentLevelIndex;
+  const int64_t shared =
+      Image->ReadPointer(PropertyOffset("PalettePointer"), 0, TLevelStore::kPointerBase);
+  const std::span<const uint8_t> palette(LevelPalette);
+  // Both places are checked before either is written.
+  Image->ReadBytes(own, kSubPaletteSize);
+  Image->ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
+  Image->WriteBytes(own, palette.first(kSubPaletteSize));
+  Image->WriteBytes(shared + kSubPaletteSize, palette.subspan(kSubPaletteSize));
+}
+
+void TROMData::ReadTitlePalette() {
+  const int64_t at =
+      Image->ReadPointer(PropertyOffset("TitlePalettePointer"), 0, TLevelStore::kPointerBase);
+  const std::span<const uint8_t> bytes = Image->ReadBytes(at, kPaletteSize);
+  std::copy(bytes.begin(), bytes.end(), TitlePalette.begin());
+}
+
+void TROMData::WriteTitlePalette() {
+  const int64_t at =
+      Image->ReadPointer(PropertyOffset("TitlePalettePointer"), 0, TLevelStore::kPointerBase);
+  Image->WriteBytes(at, TitlePalette);
+}
+
+uint8_t TROMData::LevelPaletteEntry(int Pal, int Idx) const {
+  CheckPaletteEntry(Pal, Idx);
+  return LevelPalette[kSubPaletteSize * Pal + Idx];
+}
+
+void TROMData::SetLevelPaletteEntry(int Pal, int Idx, uint8_t Value) {
+  CheckPaletteEntry(Pal, Idx);
+  LevelPalette[kSubPaletteSize * Pal + Idx] = Value;
+}
+
+uint8_t TROMData::TitlePaletteEntry(int Pal, int Idx) const {
+  CheckPaletteEntry(Pal, Idx);
+  return TitlePalette[kSubPaletteSize * Pal + Idx];
+}
+
+void TROMData::SetTitlePaletteEntry(int Pal, int Idx, uint8_t Value) {
+  CheckPaletteEntry(Pal, Idx);
+  TitlePalette[kSubPaletteSize * Pal + Idx] = Value;
+}
+
+// --- Current level -----------------------------------------------------------------
+
+void TROMData::SelectLevel(int Index) {
+  if (Index < 0 || Index >= Levels->Count()) {
+    throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist: the data file " +
+                      "gives " + std::to_string(Levels->Count()) + " levels.");
+  }
+  CurrentLevelIndex = Index;
+  CurrentLevel = Levels->Items(Index);
+  if (!TileBitmap) TileBitmap = std::make_unique<TBitmap32>();
+  TileBitmap->SetSize(kTileBitmapWidth, kTileBitmapHeight);
+  ReadTileCache();
+  ReadLevelPalette();
+  RenderTiles();
+}
+
+// The tile renderer fills this in; until then the strip stays as SetSize left it.
+void TROMData::RenderTiles() {}
+
+namespace {
+
+TLevel& Selected(TLevel* level) {
+  if (level == nullptr) throw EKorvixError("No level is selected.");
+  return *level;
+}
+
+}  // namespace
+
+uint8_t TROMData::GetTile(int X, int Y) const {
+  return Selected(CurrentLevel).GetTile(X + kLevelColumns * Y);
+}
+
+void TROMData::SetTile(int X, int Y, uint8_t Tile) {
+  Selected(CurrentLevel).SetTile(X + kLevelColumns * Y, Tile);
+  Image->SetChanged(true);
+}
+
+void TROMData::SetChanged(bool Value) {
+  Image->SetChanged(Value);
+}
+bool TROMData::Changed() const {
+  return Image->Changed();
+}
+
+// --- Image forwarders --------------------------------------------------------------
+
+std::string TROMData::FileName() const {
+  return Image->FileName();
+}
+int TROMData::FileSize() const {
+  return static_cast<int>(Image->Size());
+}
+int TROMData::PRGCount() const {
+  return Image->PRGCount();
+}
+int TROMData::CHRCount() const {
+  return Image->CHRCount();
+}
+int TROMData::MapperNumber() const {
+  return Image->MapperNumber();
+}
+std::string TROMData::MapperName() const {
+  return Image->MapperName();
+}
+bool TROMData::HasDiskDudeTag() const {
+  return Image->HasDiskDudeTag();
+}
+
+TColor32 TROMData::Colour(int Index) const {
+  return Image->Colour(Index);
+}
+void TROMData::LoadPaletteFile(const std::string& FileName) {
+  Image->LoadColoursFromFile(FileName);
+}
+void TROMData::LoadDefaultPalette() {
+  Image->LoadDefaultColours();
+}
+
+// --- Tile codec --------------------------------------------------------------------
+
+namespace {
+
+// Where tile Index's 16 bytes begin in the tile cache.
+size_t TileStart(int index) {
+  if (index < 0 || index >= kTileCacheSize / TiNESImage::kTileBytes) {
+    throw ERangeError("Tile " + std::to_string(index) + " does not exist.");
+  }
+  return static_cast<size_t>(TiNESImage::kTileBytes * index);
+}
+
+}  // namespace
+
+void TROMData::GetTilePixels(int Index, TTilePixels& Pixels) const {
+  const uint8_t* tile = TileCache.data() + TileStart(Index);
+  for (int r = 0; r < 8; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      const int lo = (tile[r] >> (7 - c)) & 1;
+      const int hi = (tile[r + 8] >> (7 - c)) & 1;
+      Pixels[r * 8 + c] = static_cast<uint8_t>(lo + 2 * hi);
+    }
+  }
+}
+
+void TROMData::SetTilePixels(int Index, const TTilePixels& Pixels) {
+  uint8_t* tile = TileCache.data() + TileStart(Index);
+  for (int r = 0; r < 8; ++r) {
+    uint8_t lo = 0;
+    uint8_t hi = 0;
+    for (int c = 0; c < 8; ++c) {
+      lo |= static_cast<uint8_t>((Pixels[r * 8 + c] & 1) << (7 - c));
+      hi |= static_cast<uint8_t>(((Pixels[r * 8 + c] >> 1) & 1) << (7 - c));
+    }
+    tile[r] = lo;
+    tile[r + 8] = hi;
+  }
+}
+
+// --- Start position and starting score ---------------------------------------------
+
+void TROMData::ReadStartPosition() {
+  StartX = Properties->ByName("StartingPosX").GetValue();
+  StartY = Properties->ByName("StartingPosY").GetValue() - kStartYBias;
+}
+
+void TROMData::WriteStartPosition() {
+  Properties->ByName("StartingPosX").SetValue(StartX & 0xFF);
+  Properties->ByName("StartingPosY").SetValue((StartY + kStartYBias) & 0xFF);
+}
+
+TStartHit TROMData::HitTestStart(int X, int Y) const {
+  if (X >= StartX && X <= StartX + kStartHitSize && Y >= StartY && Y <= StartY + kStartHitSize) {
+    return TStartHit{1, 0};
+  }
+  return TStartHit{-1, -1};
+}
+
+namespace {
+
+void CheckDigit(int Digit) {
+  if (Digit < 0 || Digit >= kScoreDigits) {
+    throw ERangeError("Score digit " + std::to_string(Digit) + " does not exist.");
+  }
+}
+
+}  // namespace
+
+uint8_t TROMData::ScoreDigit(int Digit) const {
+  CheckDigit(Digit);
+  return Image->ReadByte(PropertyOffset("StartingScore") + Digit);
+}
+
+void TROMData::SetScoreDigit(int Digit, int Value) {
+  CheckDigit(Digit);
+  Image->WriteByte(PropertyOffset("StartingScore") + Digit, static_cast<uint8_t>(Value & 0xFF));
+}
+
+}  // namespace korvix
