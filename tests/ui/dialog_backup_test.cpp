@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "common/exe_folder.h"
 #include "dialog_test_support.h"
 #include "dialogs/backup_management.h"
 
@@ -29,7 +30,10 @@ class BackupTest : public QObject {
   QString backups_;
 
  private slots:
-  void initTestCase() { QLocale::setDefault(QLocale::c()); }
+  void initTestCase() {
+    QLocale::setDefault(QLocale::c());
+    SetExeFolder(exe_.path());
+  }
 
   void init() {
     QVERIFY(exe_.isValid());
@@ -43,7 +47,7 @@ class BackupTest : public QObject {
     MakeFile(backups_ + "/notes.zip", 100);
     MakeFile(backups_ + "/MsPac 21-12-2005 4-05-33.zip", 100);  // one-digit hour
     MakeFile(backups_ + "/MsPac 21-12-2005 14-05-33.txt", 100);
-    TfrmBackupManagement dlg(exe_.path());
+    TfrmBackupManagement dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Backup Management"));
     QCOMPARE(dlg.lvwBackups()->topLevelItemCount(), 1);
     QCOMPARE(Row(dlg.lvwBackups(), 0), (QStringList{"21-12-2005", "14:05:33", "2kb"}));
@@ -78,14 +82,14 @@ class BackupTest : public QObject {
     MakeFile(backups_ + "/MsPac 01-01-2020 10-00-00.zip", 1536);
     MakeFile(backups_ + "/MsPac 02-01-2020 10-00-00.zip", 1000);
     MakeFile(backups_ + "/other.zip", 50000);
-    TfrmBackupManagement dlg(exe_.path());
+    TfrmBackupManagement dlg;
     QCOMPARE(dlg.lvwBackups()->topLevelItemCount(), 2);
     QCOMPARE(dlg.lblOverallSize()->text(), QStringLiteral("Overall Size: 2.48kb"));
   }
 
   void noBackupFolderGivesAnEmptyList() {
     QDir(backups_).removeRecursively();
-    TfrmBackupManagement dlg(exe_.path());
+    TfrmBackupManagement dlg;
     QCOMPARE(dlg.lvwBackups()->topLevelItemCount(), 0);
     QCOMPARE(dlg.lblOverallSize()->text(), QStringLiteral("Overall Size: 0kb"));
   }
@@ -93,7 +97,7 @@ class BackupTest : public QObject {
   void deleteAsksAndRemovesTheSelectedBackup() {
     const QString path = backups_ + "/MsPac 21-12-2005 14-05-33.zip";
     MakeFile(path, 2048);
-    TfrmBackupManagement dlg(exe_.path());
+    TfrmBackupManagement dlg;
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     test::TScriptedPrompt prompt;

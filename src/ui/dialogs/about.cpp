@@ -12,6 +12,7 @@
 
 #include "common/prompt.h"
 #include "dialogs/sound_player.h"
+#include "model/homepage.h"
 
 namespace korvix {
 namespace {

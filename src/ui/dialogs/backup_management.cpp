@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/exe_folder.h"
 #include "common/prompt.h"
 
 namespace korvix {
@@ -44,8 +45,7 @@ QString TfrmBackupManagement::KilobyteText(qint64 bytes) {
   return text + QStringLiteral("kb");
 }
 
-TfrmBackupManagement::TfrmBackupManagement(const QString& exeFolder, QWidget* parent)
-    : QDialog(parent), exeFolder_(exeFolder) {
+TfrmBackupManagement::TfrmBackupManagement(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Backup Management"));
 
   lvwBackups_ = new QTreeWidget(this);
@@ -88,7 +88,7 @@ TfrmBackupManagement::TfrmBackupManagement(const QString& exeFolder, QWidget* pa
 }
 
 QString TfrmBackupManagement::BackupFolder() const {
-  return QDir(exeFolder_).filePath(QStringLiteral("Backups"));
+  return ExeFolderPath(QStringLiteral("Backups"));
 }
 
 void TfrmBackupManagement::RefreshBackupList() {

@@ -10,13 +10,13 @@ class QTreeWidget;
 
 namespace korvix {
 
-// Lists the ZIP backups that saving leaves in <exe folder>/Backups, with the date,
+// Lists the ZIP backups that saving leaves in the Backups folder of ExeFolder(), with the date,
 // time and size of each, and deletes them on request.
 class TfrmBackupManagement : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TfrmBackupManagement(const QString& exeFolder, QWidget* parent = nullptr);
+  explicit TfrmBackupManagement(QWidget* parent = nullptr);
 
   // Whether `name` is a backup name as saving writes it: "MsPac dd-mm-yyyy hh-mm-ss.zip".
   static bool IsBackupName(const QString& name);
@@ -35,7 +35,6 @@ class TfrmBackupManagement : public QDialog {
   void DeleteSelected();
   QString BackupFolder() const;
 
-  QString exeFolder_;
   QTreeWidget* lvwBackups_ = nullptr;
   QLabel* lblOverallSize_ = nullptr;
   QAction* mnuDelete_ = nullptr;
