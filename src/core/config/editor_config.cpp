@@ -1,0 +1,315 @@
+#include "config/editor_config.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "rom/errors.h"
+#include "rom/mem_ini_hex_file.h"
+
+namespace korvix {
+namespace {
+
+constexpr uint32_t kOpaqueRed = 0xFFFF0000;
+constexpr uint32_t kOpaqueGreen = 0xFF00FF00;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr const char* kDefaultPalette = "fx3nespal.pal";
+constexpr const char* kDefaultDataFile = "Ms. Pac-Man (U) (Namco).ini";
+constexpr const char* kGeneral = "General";
+constexpr const char* kRecent = "Recent";
+constexpr const char* kIPS = "IPS";
+
+// The parts are added in 32-bit arithmetic without masking, so a part above 255
+// carries into the next byte (R = 300 reaches the alpha byte), as the file has
+// always been read.
+uint32_t ReadColour(const TMemINIHexFile& ini, const char* section, uint32_t fallback) {
+  const auto part = [&](const char* key, int shift) {
+    return static_cast<uint32_t>(
+        ini.ReadInteger(section, key, static_cast<int32_t>((fallback >> shift) & 0xFF)));
+  };
+  return part("A", 24) * 0x1000000u + part("R", 16) * 0x10000u + part("G", 8) * 0x100u +
+         part("B", 0);
+}
+
+void WriteColour(TMemINIHexFile& ini, const char* section, uint32_t colour) {
+  ini.WriteInteger(section, "R", static_cast<int32_t>((colour >> 16) & 0xFF));
+  ini.WriteInteger(section, "G", static_cast<int32_t>((colour >> 8) & 0xFF));
+  ini.WriteInteger(section, "B", static_cast<int32_t>(colour & 0xFF));
+  ini.WriteInteger(section, "A", static_cast<int32_t>((colour >> 24) & 0xFF));
+}
+
+uint8_t ReadByteSetting(const TMemINIHexFile& ini, const char* key, uint8_t fallback) {
+  return static_cast<uint8_t>(ini.ReadInteger(kGeneral, key, fallback) & 0xFF);
+}
+
+std::string RecentKey(int slot) {
+  return "RecentFile" + std::to_string(slot);
+}
+
+std::string Join(const std::string& folder, const std::string& rest) {
+  if (folder.empty()) return rest;
+  if (folder.back() == '/') return folder + rest;
+  return folder + "/" + rest;
+}
+
+char FoldAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Recent entries are the same file when their paths are. Windows and macOS file
+// systems ignore case, so there a path in another case is the same entry; on a
+// case-sensitive system two such paths are two ROMs and must stay two entries.
+bool SamePath(const std::string& a, const std::string& b) {
+#if defined(_WIN32) || defined(__APPLE__)
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+#else
+  (void)FoldAscii;
+  return a == b;
+#endif
+}
+
+bool FileExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
+}
+
+}  // namespace
+
+TEditorConfig::TEditorConfig(std::string OptionsFileName, std::string ExeFolder)
+    : optionsFileName_(std::move(OptionsFileName)), exeFolder_(std::move(ExeFolder)) {
+  SetDefaults();
+  dataFile_ = kDefaultDataFile;
+  Load();
+  try {
+    Save();
+  } catch (const EFileError& e) {
+    // The settings are complete in memory; the caller reports the error and the
+    // next write tries again.
+    startupSaveError_ = e.what();
+    changed_ = true;
+  }
+}
+
+TEditorConfig::~TEditorConfig() = default;
+
+// Everything RestoreDefaults covers; DataFile and the kept settings are set apart.
+void TEditorConfig::SetDefaults() {
+  leftText_ = kOpaqueRed;
+  midText_ = kOpaqueGreen;
+  gridline_ = kOpaqueWhite;
+  specOutline_ = kOpaqueRed;
+  palette_ = kDefaultPalette;
+  gridlines_ = true;
+  dispMidLeftText_ = true;
+  backup_ = true;
+  emuFileSettings_ = 0;
+  emulatorPath_.clear();
+  emuDisplaySaveWarning_ = true;
+  mapperWarnings_ = 1;
+  autoCheck_ = true;
+  ipsOriginal_.clear();
+  ipsOutput_.clear();
+  autoObjMode_ = true;
+  iconTrans_ = false;
+  iconOpaque_ = 200;
+  disableEnemyDeletePrompt_ = false;
+  mirrorLevels_ = false;
+}
+
+void TEditorConfig::RestoreDefaults() {
+  SetDefaults();
+}
+
+void TEditorConfig::Load() {
+  const TMemINIHexFile ini(optionsFileName_);
+  LoadColours(ini);
+  LoadGeneral(ini);
+  showGridlines_ = gridlines_;
+  for (int slot = 0; slot < kRecentFileSlots; ++slot) {
+    recentFiles_[slot] = ini.ReadString(kRecent, RecentKey(slot), "");
+  }
+  ipsOriginal_ = ini.ReadString(kIPS, "Original", "");
+  ipsOutput_ = ini.ReadString(kIPS, "Output", "");
+  PruneRecentFiles();
+}
+
+void TEditorConfig::LoadColours(const TMemINIHexFile& ini) {
+  leftText_ = ReadColour(ini, "LeftText", kOpaqueRed);
+  midText_ = ReadColour(ini, "MidText", kOpaqueGreen);
+  gridline_ = ReadColour(ini, "Gridline", kOpaqueWhite);
+  specOutline_ = ReadColour(ini, "SpecOutline", kOpaqueRed);
+}
+
+void TEditorConfig::LoadGeneral(const TMemINIHexFile& ini) {
+  palette_ = ini.ReadString(kGeneral, "Palette", kDefaultPalette);
+  gridlines_ = ini.ReadBool(kGeneral, "Gridlines", true);
+  dispMidLeftText_ = ini.ReadBool(kGeneral, "DispMidLeftText", true);
+  dataFile_ = ini.ReadString(kGeneral, "DataFile", kDefaultDataFile);
+  emulatorPath_ = ini.ReadString(kGeneral, "EmulatorPath", "");
+  // Looked up in lower case and written in mixed case; the case-blind key match
+  // makes the two the same key.
+  emuFileSettings_ = ReadByteSetting(ini, "emufilesettings", 0);
+  backup_ = ini.ReadBool(kGeneral, "Backup", true);
+  emuDisplaySaveWarning_ = ini.ReadBool(kGeneral, "EmuDisplaySaveWarning", true);
+  lastPalTilEd_ = ReadByteSetting(ini, "LastPalTilEd", 0);
+  lastPalTSA_ = ReadByteSetting(ini, "LastPalTSA", 0);
+  lastPalTitle_ = ReadByteSetting(ini, "LastPalTitle", 0);
+  mapperWarnings_ = ReadByteSetting(ini, "MapperWarnings", 1);
+  autoCheck_ = ini.ReadBool(kGeneral, "AutoCheck", true);
+  disableEnemyDeletePrompt_ = ini.ReadBool(kGeneral, "DisableEnemyDeletePrompt", false);
+  autoObjMode_ = ini.ReadBool(kGeneral, "AutoObjMode", true);
+  iconTrans_ = ini.ReadBool(kGeneral, "IconTrans", false);
+  iconOpaque_ = ReadByteSetting(ini, "IconOpaque", 200);
+  mirrorLevels_ = ini.ReadBool(kGeneral, "MirrorLevels", false);
+}
+
+void TEditorConfig::Save() {
+  // Read first, so that foreign sections and keys survive the rewrite.
+  TMemINIHexFile ini(optionsFileName_);
+  WriteColour(ini, "LeftText", leftText_);
+  WriteColour(ini, "MidText", midText_);
+  WriteColour(ini, "Gridline", gridline_);
+  WriteColour(ini, "SpecOutline", specOutline_);
+  SaveGeneral(ini);
+  for (int slot = 0; slot < kRecentFileSlots; ++slot) {
+    ini.WriteString(kRecent, RecentKey(slot), recentFiles_[slot]);
+  }
+  ini.WriteString(kIPS, "Original", ipsOriginal_);
+  ini.WriteString(kIPS, "Output", ipsOutput_);
+  // Written after [IPS]; [General] exists by then, so in a new file these keys
+  // still land at the end of it.
+  ini.WriteBool(kGeneral, "AutoObjMode", autoObjMode_);
+  ini.WriteBool(kGeneral, "IconTrans", iconTrans_);
+  ini.WriteInteger(kGeneral, "IconOpaque", iconOpaque_);
+  ini.WriteBool(kGeneral, "MirrorLevels", mirrorLevels_);
+  ini.UpdateFile();
+  changed_ = false;
+}
+
+void TEditorConfig::SaveGeneral(TMemINIHexFile& ini) const {
+  ini.WriteString(kGeneral, "Palette", palette_);
+  ini.WriteBool(kGeneral, "Gridlines", gridlines_);
+  ini.WriteBool(kGeneral, "DispMidLeftText", dispMidLeftText_);
+  ini.WriteString(kGeneral, "DataFile", dataFile_);
+  ini.WriteString(kGeneral, "EmulatorPath", emulatorPath_);
+  ini.WriteInteger(kGeneral, "EmuFileSettings", emuFileSettings_);
+  ini.WriteBool(kGeneral, "Backup", backup_);
+  ini.WriteBool(kGeneral, "EmuDisplaySaveWarning", emuDisplaySaveWarning_);
+  ini.WriteInteger(kGeneral, "LastPalTilEd", lastPalTilEd_);
+  ini.WriteInteger(kGeneral, "LastPalTSA", lastPalTSA_);
+  ini.WriteInteger(kGeneral, "LastPalTitle", lastPalTitle_);
+  ini.WriteInteger(kGeneral, "MapperWarnings", mapperWarnings_);
+  ini.WriteBool(kGeneral, "AutoCheck", autoCheck_);
+  ini.WriteBool(kGeneral, "DisableEnemyDeletePrompt", disableEnemyDeletePrompt_);
+}
+
+std::string TEditorConfig::PaletteFilePath() const {
+  return Join(exeFolder_, "Resources/Palettes/" + palette_);
+}
+
+std::string TEditorConfig::DataFilePath() const {
+  return Join(exeFolder_, "Resources/" + dataFile_);
+}
+
+void TEditorConfig::AddRecentFile(const std::string& FileName) {
+  int found = kRecentFileSlots;
+  for (int slot = 0; slot < kRecentFileSlots; ++slot) {
+    if (SamePath(recentFiles_[slot], FileName)) {
+      found = slot;
+      break;
+    }
+  }
+  // Not found: everything moves one slot down and slot 4 drops out. Found in slot
+  // k: slots k-1..0 move down and the entry, with its stored spelling, goes first.
+  std::string entry = found < kRecentFileSlots ? recentFiles_[found] : FileName;
+  for (int slot = std::min(found, kRecentFileSlots - 1); slot > 0; --slot) {
+    recentFiles_[slot] = std::move(recentFiles_[slot - 1]);
+  }
+  recentFiles_[0] = std::move(entry);
+  changed_ = true;
+}
+
+std::string TEditorConfig::RecentFile(int Index) const {
+  if (Index < 0 || Index >= kRecentFileSlots) return "";
+  return recentFiles_[Index];
+}
+
+int TEditorConfig::RecentFileCount() const {
+  int count = 0;
+  for (const std::string& path : recentFiles_) {
+    if (!path.empty()) ++count;
+  }
+  return count;
+}
+
+void TEditorConfig::PruneRecentFiles() {
+  for (int slot = kRecentFileSlots - 1; slot >= 0; --slot) {
+    if (!FileExists(recentFiles_[slot])) {
+      recentFiles_[slot].clear();
+      changed_ = true;
+    }
+  }
+}
+
+void TEditorConfig::SetLeftText(uint32_t Value) {
+  Store(leftText_, Value);
+}
+void TEditorConfig::SetMidText(uint32_t Value) {
+  Store(midText_, Value);
+}
+void TEditorConfig::SetGridline(uint32_t Value) {
+  Store(gridline_, Value);
+}
+void TEditorConfig::SetPalette(const std::string& Value) {
+  Store(palette_, Value);
+}
+void TEditorConfig::SetGridlines(bool Value) {
+  Store(gridlines_, Value);
+}
+void TEditorConfig::SetDataFile(const std::string& Value) {
+  Store(dataFile_, Value);
+}
+void TEditorConfig::SetBackup(bool Value) {
+  Store(backup_, Value);
+}
+void TEditorConfig::SetEmulatorPath(const std::string& Value) {
+  Store(emulatorPath_, Value);
+}
+void TEditorConfig::SetEmuFileSettings(uint8_t Value) {
+  Store(emuFileSettings_, Value);
+}
+void TEditorConfig::SetEmuDisplaySaveWarning(bool Value) {
+  Store(emuDisplaySaveWarning_, Value);
+}
+void TEditorConfig::SetLastPalTSA(uint8_t Value) {
+  Store(lastPalTSA_, Value);
+}
+void TEditorConfig::SetMapperWarnings(uint8_t Value) {
+  Store(mapperWarnings_, Value);
+}
+void TEditorConfig::SetAutoCheck(bool Value) {
+  Store(autoCheck_, Value);
+}
+void TEditorConfig::SetIPSOriginal(const std::string& Value) {
+  Store(ipsOriginal_, Value);
+}
+void TEditorConfig::SetIPSOutput(const std::string& Value) {
+  Store(ipsOutput_, Value);
+}
+void TEditorConfig::SetIconTrans(bool Value) {
+  Store(iconTrans_, Value);
+}
+void TEditorConfig::SetIconOpaque(uint8_t Value) {
+  Store(iconOpaque_, Value);
+}
+void TEditorConfig::SetMirrorLevels(bool Value) {
+  Store(mirrorLevels_, Value);
+}
+
+}  // namespace korvix

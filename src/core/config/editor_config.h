@@ -1,0 +1,164 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace korvix {
+
+class TMemINIHexFile;
+
+// The user's preferences, kept in options.ini. One flat set of settings, each read
+// with a fixed default and written back whole. Changed records whether a setter,
+// AddRecentFile or PruneRecentFiles changed anything since the last successful Save.
+//
+// Colours are 0xAARRGGBB values (the pixel format of the core's 32-bit bitmaps);
+// each is stored as a section of the integer keys R, G, B and A.
+class TEditorConfig {
+ public:
+  static constexpr int kRecentFileSlots = 5;
+
+  // Stores the paths, runs Load, then Save, so that a missing options.ini is created
+  // with every default and vanished recent ROMs are dropped from it. OptionsFileName
+  // is the full path of options.ini; ExeFolder is the folder that holds Resources.
+  //
+  // A file that exists but cannot be read raises EFileError (a write would replace
+  // settings that could not be read). A failing first Save does not throw: the
+  // store is complete in memory, Changed stays set and StartupSaveError() holds
+  // the error's text for the caller to report.
+  TEditorConfig(std::string OptionsFileName, std::string ExeFolder);
+  ~TEditorConfig();
+
+  TEditorConfig(const TEditorConfig&) = delete;
+  TEditorConfig& operator=(const TEditorConfig&) = delete;
+
+  // Reads every setting from the file, a missing file or key giving its default.
+  void Load();
+  // Writes every setting into the file, keeping its foreign sections and keys, then
+  // clears Changed. A file that cannot be read or written raises EFileError naming
+  // the path; Changed then stays set and the settings in memory stay as they are.
+  void Save();
+  // Resets every setting a user can change back to its default except DataFile,
+  // the recent files and ShowGridlines; LastPalTilEd, LastPalTSA and LastPalTitle
+  // are kept too. Leaves Changed alone: its caller saves straight afterwards.
+  void RestoreDefaults();
+
+  const std::string& StartupSaveError() const { return startupSaveError_; }
+
+  // <exe folder>/Resources/Palettes/<Palette> and <exe folder>/Resources/<DataFile>.
+  std::string PaletteFilePath() const;
+  std::string DataFilePath() const;
+
+  // Puts a ROM path in slot 0. A path already in a slot moves to the front with
+  // its stored spelling; a new one pushes the others down and slot 4 drops out.
+  // Sets Changed in every case.
+  void AddRecentFile(const std::string& FileName);
+  // Slot Index (0..4); empty for an empty slot or an Index outside 0..4.
+  std::string RecentFile(int Index) const;
+  // The number of non-empty slots.
+  int RecentFileCount() const;
+  // Empties, from slot 4 down to 0, every slot whose file no longer exists (an
+  // empty slot counts as missing) and sets Changed for each.
+  void PruneRecentFiles();
+
+  bool Changed() const { return changed_; }
+  const std::string& OptionsFileName() const { return optionsFileName_; }
+  const std::string& ExeFolder() const { return exeFolder_; }
+
+  uint32_t LeftText() const { return leftText_; }
+  uint32_t MidText() const { return midText_; }
+  uint32_t Gridline() const { return gridline_; }
+  uint32_t SpecOutline() const { return specOutline_; }
+  const std::string& Palette() const { return palette_; }
+  bool ShowGridlines() const { return showGridlines_; }
+  bool Gridlines() const { return gridlines_; }
+  bool DispMidLeftText() const { return dispMidLeftText_; }
+  const std::string& DataFile() const { return dataFile_; }
+  bool Backup() const { return backup_; }
+  const std::string& EmulatorPath() const { return emulatorPath_; }
+  // 0 the path unchanged, 1 its short form, 2 in double quotation marks.
+  uint8_t EmuFileSettings() const { return emuFileSettings_; }
+  bool EmuDisplaySaveWarning() const { return emuDisplaySaveWarning_; }
+  uint8_t LastPalTilEd() const { return lastPalTilEd_; }
+  uint8_t LastPalTSA() const { return lastPalTSA_; }
+  uint8_t LastPalTitle() const { return lastPalTitle_; }
+  // 0 refuse a ROM whose mapper differs from the data file, 1 ask, 2 ignore.
+  uint8_t MapperWarnings() const { return mapperWarnings_; }
+  const std::array<std::string, kRecentFileSlots>& RecentFiles() const { return recentFiles_; }
+  bool AutoCheck() const { return autoCheck_; }
+  const std::string& IPSOriginal() const { return ipsOriginal_; }
+  const std::string& IPSOutput() const { return ipsOutput_; }
+  bool AutoObjMode() const { return autoObjMode_; }
+  bool IconTrans() const { return iconTrans_; }
+  uint8_t IconOpaque() const { return iconOpaque_; }
+  bool DisableEnemyDeletePrompt() const { return disableEnemyDeletePrompt_; }
+  bool MirrorLevels() const { return mirrorLevels_; }
+
+  // Each setter stores its value and sets Changed, without comparing.
+  void SetLeftText(uint32_t Value);
+  void SetMidText(uint32_t Value);
+  void SetGridline(uint32_t Value);
+  void SetPalette(const std::string& Value);
+  void SetGridlines(bool Value);
+  void SetDataFile(const std::string& Value);
+  void SetBackup(bool Value);
+  void SetEmulatorPath(const std::string& Value);
+  void SetEmuFileSettings(uint8_t Value);
+  void SetEmuDisplaySaveWarning(bool Value);
+  void SetLastPalTSA(uint8_t Value);
+  void SetMapperWarnings(uint8_t Value);
+  void SetAutoCheck(bool Value);
+  void SetIPSOriginal(const std::string& Value);
+  void SetIPSOutput(const std::string& Value);
+  void SetIconTrans(bool Value);
+  void SetIconOpaque(uint8_t Value);
+  void SetMirrorLevels(bool Value);
+  // The main window's grid-line toggle: stores the value and leaves Changed alone,
+  // so toggling never causes a write.
+  void SetShowGridlines(bool Value) { showGridlines_ = Value; }
+
+ private:
+  template <typename T>
+  void Store(T& field, const T& value) {
+    field = value;
+    changed_ = true;
+  }
+  void SetDefaults();
+  void LoadColours(const TMemINIHexFile& ini);
+  void LoadGeneral(const TMemINIHexFile& ini);
+  void SaveGeneral(TMemINIHexFile& ini) const;
+
+  bool changed_ = false;
+  uint32_t leftText_ = 0;
+  uint32_t midText_ = 0;
+  uint32_t gridline_ = 0;
+  std::string optionsFileName_;
+  std::string palette_;
+  bool showGridlines_ = true;
+  bool gridlines_ = true;
+  bool dispMidLeftText_ = true;
+  std::string dataFile_;
+  bool backup_ = true;
+  std::string emulatorPath_;
+  uint8_t emuFileSettings_ = 0;
+  bool emuDisplaySaveWarning_ = true;
+  uint8_t lastPalTilEd_ = 0;
+  uint8_t lastPalTSA_ = 0;
+  uint8_t lastPalTitle_ = 0;
+  uint8_t mapperWarnings_ = 1;
+  std::array<std::string, kRecentFileSlots> recentFiles_;
+  bool autoCheck_ = true;
+  std::string ipsOriginal_;
+  std::string ipsOutput_;
+  bool autoObjMode_ = true;
+  uint32_t specOutline_ = 0;
+  bool iconTrans_ = false;
+  uint8_t iconOpaque_ = 200;
+  bool disableEnemyDeletePrompt_ = false;
+  bool mirrorLevels_ = false;
+
+  std::string exeFolder_;
+  std::string startupSaveError_;
+};
+
+}  // namespace korvix
