@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "model/layout_check.h"
+#include "model/level_file.h"
+#include "model/level_renderer.h"
 #include "model/level_store.h"
+#include "model/palette_hack.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
 
@@ -333,8 +336,60 @@ void TROMData::SelectLevel(int Index) {
   RenderTiles();
 }
 
-// The tile renderer fills this in; until then the strip stays as SetSize left it.
-void TROMData::RenderTiles() {}
+void TROMData::RenderTile(int Index) {
+  TLevelRenderer::RenderTile(*Image, TileCache, std::span(LevelPalette).first(4),
+                             TileBitmap.get(), Index);
+}
+
+void TROMData::RenderTiles() {
+  TLevelRenderer::RenderTiles(*Image, TileCache, std::span(LevelPalette).first(4),
+                              TileBitmap.get());
+}
+
+void TROMData::RefreshTiles() { RenderTiles(); }
+
+void TROMData::DrawLevel(TBitmap32& Bitmap, bool ShowStart, const TIconList& Icons) const {
+  TLevelRenderer::DrawLevel(TileBitmap.get(), CurrentLevel, StartX, StartY, ShowStart, Icons,
+                            Bitmap);
+}
+
+void TROMData::DrawTiles(TBitmap32& Bitmap, std::span<const uint8_t> Cells) const {
+  TLevelRenderer::DrawTiles(TileBitmap.get(), Cells, Bitmap);
+}
+
+void TROMData::DrawTileSheet(TBitmap32& Bitmap) const {
+  TLevelRenderer::DrawTileSheet(TileBitmap.get(), Bitmap);
+}
+
+TRect TROMData::TileSheetRect(uint8_t Tile) { return TLevelRenderer::TileSheetRect(Tile); }
+
+void TROMData::ExportLevel(const std::string& FileName, int LevelIndex, const std::string& Name,
+                           const std::string& Description, const std::string& Author,
+                           const std::string& Homepage) const {
+  TLevelFile::Export(*this, FileName, LevelIndex, {Name, Description, Author, Homepage});
+}
+
+int TROMData::ImportLevel(const std::string& FileName, int LevelIndex) {
+  return TLevelFile::Import(*this, FileName, LevelIndex);
+}
+
+TLevelHeaderInfo TROMData::ReadLevelHeader(const std::string& FileName) const {
+  return TLevelFile::ReadHeader(FileName);
+}
+
+void TROMData::DrawLevelFile(TBitmap32& Bitmap, const std::string& FileName) const {
+  TLevelFile::DrawFile(*this, Bitmap, FileName);
+}
+
+void TROMData::ExportLevelAtOffset(int64_t Offset) const {
+  TLevelFile::ExportAtOffset(*this, Offset);
+}
+
+bool TROMData::InstallPaletteHack(const std::string& RoutineFileName) {
+  return TPaletteHack::InstallFromFile(*Image, RoutineFileName,
+                                       PropertyOffset("ASMHackInstallOffset"), ASMHackCodeSize,
+                                       ASMHackJSR);
+}
 
 namespace {
 

@@ -3,16 +3,20 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/free_space.h"
 #include "model/free_space_list.h"
 #include "model/level.h"
+#include "model/level_header_info.h"
 #include "model/level_list.h"
+#include "model/start_marker.h"
 #include "rom/bitmap32.h"
 #include "rom/byte_property_list.h"
 #include "rom/ines_image.h"
+#include "rom/rect.h"
 
 namespace korvix {
 
@@ -125,8 +129,35 @@ class TROMData {
   bool PackLevels();
   int LevelOffset(int Index) const;
 
-  // Renders tiles 0..63 of the tile cache into the tile bitmap.
+  // Drawing (TLevelRenderer). RenderTile(Index 0..63) draws one tile of the tile
+  // cache into the tile bitmap through sub-palette 0 of the level palette;
+  // RenderTiles and RefreshTiles draw all 64 (slots 64..254 black). The rest copy
+  // blocks of the tile bitmap: the current level with, when ShowStart is true, the
+  // start marker of Icons in its own draw mode; any 594 cells; the 4 x 16 tile sheet.
+  // Without a tile bitmap (before the first SelectLevel) they draw nothing.
+  void RenderTile(int Index);
   void RenderTiles();
+  void RefreshTiles();
+  void DrawLevel(TBitmap32& Bitmap, bool ShowStart, const TIconList& Icons) const;
+  void DrawTiles(TBitmap32& Bitmap, std::span<const uint8_t> Cells) const;
+  void DrawTileSheet(TBitmap32& Bitmap) const;
+  static TRect TileSheetRect(uint8_t Tile);
+
+  // Level files (TLevelFile). Texts are Latin-1 bytes of at most 255 each.
+  // ImportLevel gives 0 (accepted, and read into level LevelIndex when that is 0 or
+  // more, which marks the game changed), 1 (no level file) or 2 (other version).
+  void ExportLevel(const std::string& FileName, int LevelIndex, const std::string& Name,
+                   const std::string& Description, const std::string& Author,
+                   const std::string& Homepage) const;
+  int ImportLevel(const std::string& FileName, int LevelIndex);
+  TLevelHeaderInfo ReadLevelHeader(const std::string& FileName) const;
+  void DrawLevelFile(TBitmap32& Bitmap, const std::string& FileName) const;
+  // Writes the maze packed at Offset to extract.pac in the current working directory.
+  void ExportLevelAtOffset(int64_t Offset) const;
+
+  // Installs the palette routine read from RoutineFileName unless it is there
+  // already (TPaletteHack): true when found, false when just installed.
+  bool InstallPaletteHack(const std::string& RoutineFileName);
 
   // Start position and starting score.
   void ReadStartPosition();
