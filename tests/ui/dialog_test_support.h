@@ -51,3 +51,27 @@ inline void WhenModalShows(std::function<void(QWidget*)> action) {
 }
 
 }  // namespace korvix::test
+
+// A game built from the core's fixture: two mazes, the fixture's byte layout, no
+// file on disk unless a path is given (Save then writes there).
+#include <memory>
+
+#include "fixtures/rom_fixture.h"
+#include "model/rom_data.h"
+
+namespace korvix::test {
+
+inline fixtures::TGameFixture TwoMazeFixture() {
+  fixtures::TGameFixture game;
+  game.Mazes = {fixtures::PatternMaze(1), fixtures::PatternMaze(2)};
+  return game;
+}
+
+inline std::unique_ptr<TROMData> MakeRom(const fixtures::TGameFixture& game,
+                                         const std::string& fileName = {}) {
+  auto rom = std::make_unique<TROMData>(game.Image(), game.DataFileText(), fileName);
+  rom->SelectLevel(0);
+  return rom;
+}
+
+}  // namespace korvix::test
