@@ -1,0 +1,41 @@
+#include "model/mirror_configuration.h"
+
+#include <utility>
+
+#include "rom/mem_ini_hex_file.h"
+
+namespace korvix {
+namespace {
+
+constexpr const char* kSection = "Mirror";
+constexpr uint8_t kTileMask = TMirrorConfiguration::kTileCount - 1;
+
+}  // namespace
+
+TMirrorConfiguration::TMirrorConfiguration(std::string FileName) : fileName_(std::move(FileName)) {
+  for (int t = 0; t < kTileCount; ++t) MirrorOf[t] = static_cast<uint8_t>(t);
+  LoadFromFile(fileName_);
+}
+
+void TMirrorConfiguration::LoadFromFile(const std::string& FileName) {
+  const TMemINIHexFile ini(FileName);
+  for (int t = 0; t < kTileCount; ++t) {
+    const auto partner = static_cast<uint8_t>(ini.ReadInteger(kSection, std::to_string(t), t));
+    MirrorOf[t] = partner < kTileCount ? partner : static_cast<uint8_t>(t);
+  }
+}
+
+void TMirrorConfiguration::SaveToFile(const std::string& FileName) const {
+  TMemINIHexFile ini(FileName);
+  for (int t = 0; t < kTileCount; ++t) {
+    ini.WriteInteger(kSection, std::to_string(t), MirrorOf[t]);
+  }
+  ini.SaveToFile(FileName);
+}
+
+uint8_t TMirrorConfiguration::PartnerOf(uint8_t Tile) const {
+  const uint8_t tile = Tile & kTileMask;
+  return MirrorOf[tile] < kTileCount ? MirrorOf[tile] : tile;
+}
+
+}  // namespace korvix
