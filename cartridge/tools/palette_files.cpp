@@ -1,0 +1,69 @@
+#include "palette_files.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace korvix::cartridge {
+
+std::vector<uint8_t> DefaultPaletteFile() {
+  static constexpr std::array<uint32_t, 64> kColours = {
+      0x788084, 0x0000FC, 0x0000C4, 0x4028C4, 0x94008C, 0xAC0028, 0xAC1000, 0x8C1800,
+      0x503000, 0x007800, 0x006800, 0x005800, 0x004058, 0x000000, 0x000000, 0x000008,
+      0xBCC0C4, 0x0078FC, 0x0088FC, 0x6848FC, 0xDC00D4, 0xE40060, 0xFC3800, 0xE46018,
+      0xAC8000, 0x00B800, 0x00A800, 0x00A848, 0x008894, 0x2C2C2C, 0x000000, 0x000000,
+      0xFCF8FC, 0x38C0FC, 0x6888FC, 0x9C78FC, 0xFC78FC, 0xFC589C, 0xFC7858, 0xFCA048,
+      0xFCB800, 0xBCF818, 0x58D858, 0x58F89C, 0x00E8E4, 0x606060, 0x000000, 0x000000,
+      0xFCF8FC, 0xA4E8FC, 0xBCB8FC, 0xDCB8FC, 0xFCB8FC, 0xF4C0E0, 0xF4D0B4, 0xFCE0B4,
+      0xFCD884, 0xDCF878, 0xB8F878, 0xB0F0D8, 0x00F8FC, 0xC8C0C0, 0x000000, 0x000000,
+  };
+  std::vector<uint8_t> out;
+  for (uint32_t c : kColours) {
+    out.push_back(static_cast<uint8_t>(c >> 16));
+    out.push_back(static_cast<uint8_t>(c >> 8));
+    out.push_back(static_cast<uint8_t>(c));
+  }
+  return out;
+}
+
+std::vector<uint8_t> CompositePaletteFile() {
+  // Signal levels of the PPU in volts, low and high half of each wave, for the
+  // four luminance rows; black and white bound the picture.
+  constexpr std::array<double, 4> kLow = {0.350, 0.518, 0.962, 1.550};
+  constexpr std::array<double, 4> kHigh = {1.094, 1.506, 1.962, 1.962};
+  constexpr double kBlack = 0.518;
+  constexpr double kWhite = 1.962;
+  constexpr double kPi = 3.14159265358979323846;
+  std::vector<uint8_t> out;
+  for (int index = 0; index < 64; ++index) {
+    const int hue = index & 0x0F;
+    const int level = index >> 4;
+    double low = kLow[level];
+    double high = kHigh[level];
+    if (hue == 0) low = high;            // greys: no wave
+    if (hue == 13) high = low;           // the darkest greys
+    if (hue >= 14) low = high = kBlack;  // the two black columns
+    double y = 0, i = 0, q = 0;
+    for (int phase = 0; phase < 12; ++phase) {
+      // Hue h is high during the six phases that start at h.
+      const bool on = ((phase - hue + 12 + 6) % 12) < 6;
+      const double v = ((on ? high : low) - kBlack) / (kWhite - kBlack);
+      const double angle = kPi * (phase + 3) / 6.0;
+      y += v;
+      i += v * std::cos(angle);
+      q += v * std::sin(angle);
+    }
+    y /= 12;
+    i /= 12;
+    q /= 12;
+    const double rgb[3] = {y + 0.956 * i + 0.621 * q, y - 0.272 * i - 0.647 * q,
+                           y - 1.106 * i + 1.703 * q};
+    for (double c : rgb) {
+      const double gamma = std::pow(std::clamp(c, 0.0, 1.0), 1.0 / 1.1);  // mild display gamma
+      out.push_back(static_cast<uint8_t>(std::lround(gamma * 255.0)));
+    }
+  }
+  return out;
+}
+
+}  // namespace korvix::cartridge
