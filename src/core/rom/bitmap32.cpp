@@ -154,8 +154,10 @@ void TBitmap32::StretchDraw(const TRect& dstRect, const TBitmap32& src, const TR
   if (dstRect.IsEmpty() || srcRect.IsEmpty()) return;
   const TRect visible = dstRect.Intersect(BoundsRect());
   if (visible.IsEmpty()) return;
-  const int64_t dw = dstRect.Width(), dh = dstRect.Height();
-  const int64_t sw = srcRect.Width(), sh = srcRect.Height();
+  const int64_t dw = int64_t{dstRect.Right} - dstRect.Left;
+  const int64_t dh = int64_t{dstRect.Bottom} - dstRect.Top;
+  const int64_t sw = int64_t{srcRect.Right} - srcRect.Left;
+  const int64_t sh = int64_t{srcRect.Bottom} - srcRect.Top;
   // Source column of every visible destination column, worked out once per call.
   std::vector<int> columns(static_cast<size_t>(visible.Width()));
   for (int x = visible.Left; x < visible.Right; ++x) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "rom/atomic_write.h"
+#include "rom/crc32.h"
 #include "rom/errors.h"
 
 namespace korvix {
@@ -71,6 +72,11 @@ std::span<const uint8_t> TROMImage::ReadBytes(int64_t Offset, int64_t Count) con
   CheckRange(Offset, Count);
   return std::span<const uint8_t>(bytes_).subspan(static_cast<size_t>(Offset),
                                                   static_cast<size_t>(Count));
+}
+
+uint32_t TROMImage::Crc32Of(int64_t Offset, int64_t Count) const {
+  const auto bytes = ReadBytes(Offset, Count);
+  return Crc32(bytes.data(), bytes.size());
 }
 
 void TROMImage::WriteBytes(int64_t Offset, std::span<const uint8_t> Data) {

@@ -56,6 +56,10 @@ class TROMImage {
   // range first, so that nothing is written when any part lies outside.
   void WriteBytes(int64_t Offset, std::span<const uint8_t> Data);
 
+  // The CRC-32 of Count bytes from Offset (ERangeError when they leave the image);
+  // identical contents have identical checksums.
+  uint32_t Crc32Of(int64_t Offset, int64_t Count) const;
+
   // All bytes, for bulk readers (checksums, searches, saving).
   std::span<const uint8_t> Bytes() const { return bytes_; }
 

@@ -107,6 +107,19 @@ TEST(RomImage, BlockWritesAreAllOrNothing) {
   EXPECT_THROW(image.ReadBytes(6, 3), ERangeError);
 }
 
+TEST(RomImage, ChecksumsOfEqualRangesAgree) {
+  std::vector<uint8_t> bytes(64, 0);
+  const uint8_t text[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+  std::copy(std::begin(text), std::end(text), bytes.begin() + 3);
+  std::copy(std::begin(text), std::end(text), bytes.begin() + 40);
+  TROMImage image(bytes, "x.nes");
+  // The standard check value of CRC-32 for "123456789".
+  EXPECT_EQ(image.Crc32Of(3, 9), 0xCBF43926u);
+  EXPECT_EQ(image.Crc32Of(40, 9), image.Crc32Of(3, 9));
+  EXPECT_NE(image.Crc32Of(40, 8), image.Crc32Of(3, 9));
+  EXPECT_THROW(image.Crc32Of(60, 9), ERangeError);
+}
+
 TEST(RomImage, SaveWritesEveryByteAndClearsChanged) {
   TScratchFolder folder;
   const std::string path = folder.File("game.nes");
