@@ -45,8 +45,9 @@ std::vector<uint8_t> CompositePaletteFile() {
     if (hue >= 14) low = high = kBlack;  // the two black columns
     double y = 0, i = 0, q = 0;
     for (int phase = 0; phase < 12; ++phase) {
-      // Hue h is high during the six phases that start at h.
-      const bool on = ((phase - hue + 12 + 6) % 12) < 6;
+      // The wave of hue h is high during six of the twelve phases; the phase
+      // of the high half runs against the carrier, so that 1 is blue and 6 red.
+      const bool on = ((phase + hue) % 12) < 6;
       const double v = ((on ? high : low) - kBlack) / (kWhite - kBlack);
       const double angle = kPi * (phase + 3) / 6.0;
       y += v;
