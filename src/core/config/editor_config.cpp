@@ -53,22 +53,20 @@ std::string Join(const std::string& folder, const std::string& rest) {
   return folder + "/" + rest;
 }
 
-char FoldAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Recent entries are the same file when their paths are. Windows and macOS file
 // systems ignore case, so there a path in another case is the same entry; on a
 // case-sensitive system two such paths are two ROMs and must stay two entries.
 bool SamePath(const std::string& a, const std::string& b) {
 #if defined(_WIN32) || defined(__APPLE__)
+  const auto fold = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (fold(a[i]) != fold(b[i])) return false;
   }
   return true;
 #else
-  (void)FoldAscii;
   return a == b;
 #endif
 }
