@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "fixtures/rom_fixture.h"
 #include "model/level.h"
 #include "model/level_renderer.h"
+#include "model/rom_data.h"
 #include "model/start_marker.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
@@ -243,6 +246,100 @@ TEST_F(RendererTest, SheetTileAndMazeCellShowTheSameBlock) {
   untouched.Clear(kBackground);
   TLevelRenderer::DrawTileSheet(nullptr, untouched);
   EXPECT_EQ(untouched.Pixel(31, 127), kBackground);
+}
+
+// The same drawing through the opened game, whose tiles come from its CHR data.
+class GameRenderTest : public ::testing::Test {
+ protected:
+  GameRenderTest() {
+    game_.Mazes = {fixtures::UniformMaze(0), fixtures::PatternMaze(4)};
+    rom_ = std::make_unique<TROMData>(game_.Image(), game_.DataFileText());
+    rom_->LoadDefaultPalette();
+  }
+  // Every pixel of a 176 x 216 maze bitmap drawn from the current state.
+  std::vector<TColor32> Maze(bool showStart) {
+    TBitmap32 bitmap(176, 216);
+    rom_->DrawLevel(bitmap, showStart, icons_);
+    return {bitmap.Bits(), bitmap.Bits() + 176 * 216};
+  }
+
+  fixtures::TGameFixture game_;
+  std::unique_ptr<TROMData> rom_;
+  TIconList icons_ = TStartMarker::MakeIconList();
+};
+
+TEST_F(GameRenderTest, NothingIsDrawnBeforeALevelIsSelected) {
+  ASSERT_EQ(rom_->TileBitmap, nullptr);
+  TBitmap32 sheet(32, 128);
+  sheet.Clear(kBackground);
+  rom_->RenderTile(0);
+  rom_->RefreshTiles();
+  rom_->DrawTileSheet(sheet);
+  EXPECT_EQ(rom_->TileBitmap, nullptr);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(sheet.Pixel(x, y), kBackground);
+  }
+}
+
+TEST_F(GameRenderTest, MarkerOnlyWithShowStart) {
+  rom_->SelectLevel(0);
+  ASSERT_EQ(rom_->TileBitmap->Width(), 2040);
+  EXPECT_EQ(rom_->TileBitmap->Pixel(2039, 7), TLevelRenderer::kUnusedSlot);
+  ASSERT_EQ(rom_->StartX, 0x68);
+  ASSERT_EQ(rom_->StartY, 100);
+
+  const std::vector<TColor32> plain = Maze(false);
+  // All cells 0: every block is tile 0's block.
+  for (int y = 0; y < 216; ++y) {
+    for (int x = 0; x < 176; ++x) {
+      ASSERT_EQ(plain[y * 176 + x], rom_->TileBitmap->Pixel(x % 8, y % 8)) << x << "," << y;
+    }
+  }
+  const std::vector<TColor32> marked = Maze(true);
+  const TBitmap32& marker = icons_[kStartMarkerIcon];
+  for (int y = 0; y < 216; ++y) {
+    for (int x = 0; x < 176; ++x) {
+      const bool inMarker = x >= 0x68 && x < 0x68 + 16 && y >= 100 && y < 116;
+      ASSERT_EQ(marked[y * 176 + x],
+                inMarker ? marker.Pixel(x - 0x68, y - 100) : plain[y * 176 + x]);
+    }
+  }
+  // The marker follows StartX / StartY as the window moves it.
+  rom_->StartX = 0;
+  rom_->StartY = 0;
+  EXPECT_EQ(Maze(true)[0], TStartMarker::kFrame);
+}
+
+TEST_F(GameRenderTest, OnlySubPaletteZeroColoursTheTiles) {
+  rom_->SelectLevel(1);
+  const std::vector<TColor32> before = Maze(false);
+  for (int pal = 1; pal < 8; ++pal) {
+    for (int idx = 0; idx < 4; ++idx) rom_->SetLevelPaletteEntry(pal, idx, 0x30);
+  }
+  rom_->RefreshTiles();
+  EXPECT_EQ(Maze(false), before);
+
+  TBitmap32 sheetBefore(32, 128);
+  rom_->DrawTileSheet(sheetBefore);
+  for (int idx = 0; idx < 4; ++idx) rom_->SetLevelPaletteEntry(0, idx, 0x21 + idx);
+  EXPECT_EQ(Maze(false), before);  // drawing never renders tiles
+  rom_->RefreshTiles();
+  TBitmap32 sheetAfter(32, 128);
+  rom_->DrawTileSheet(sheetAfter);
+  // Every tile of the strip now uses the new colours.
+  for (int t = 0; t < 64; ++t) {
+    const TRect r = TROMData::TileSheetRect(static_cast<uint8_t>(t));
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      for (int x = r.Left; x < r.Right; ++x) {
+        const TColor32 now = sheetAfter.Pixel(x, y);
+        ASSERT_TRUE(now == rom_->Colour(0x21) || now == rom_->Colour(0x22) ||
+                    now == rom_->Colour(0x23) || now == rom_->Colour(0x24))
+            << "tile " << t;
+        ASSERT_NE(now, sheetBefore.Pixel(x, y)) << "tile " << t;
+      }
+    }
+  }
+  EXPECT_NE(Maze(false), before);
 }
 
 }  // namespace
