@@ -1,0 +1,91 @@
+#include "patch/lunar_ips.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "patch/ips_writer.h"
+#include "rom/atomic_write.h"
+#include "rom/errors.h"
+
+namespace korvix {
+namespace {
+
+// A failure with the file it concerns, so that the report can name it.
+struct TPatchFailure {
+  std::string FileName;
+  std::string Reason;
+};
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+std::vector<uint8_t> ReadInput(const std::string& path) {
+  try {
+    return ReadWholeFile(path);
+  } catch (const EKorvixError& error) {
+    throw TPatchFailure{path, error.what()};
+  }
+}
+
+void MakePatch(const std::string& patchPath, const std::string& unpatchedPath,
+               const std::string& modifiedPath) {
+  // The patch must never take the place of a ROM it is made from.
+  for (const std::string* rom : {&unpatchedPath, &modifiedPath}) {
+    if (SameFile(patchPath, *rom)) {
+      throw TPatchFailure{patchPath, "The patch file is the ROM \"" + *rom +
+                                         "\" itself; choose another name for the patch."};
+    }
+  }
+  const std::vector<uint8_t> unpatched = ReadInput(unpatchedPath);
+  const std::vector<uint8_t> modified = ReadInput(modifiedPath);
+  std::vector<uint8_t> patch;
+  try {
+    patch = CreateIPS(unpatched, modified);
+  } catch (const ERangeError& error) {
+    throw TPatchFailure{modifiedPath, error.what()};
+  }
+  try {
+    WriteFileAtomic(patchPath, patch);
+  } catch (const EKorvixError& error) {
+    throw TPatchFailure{patchPath, error.what()};
+  }
+}
+
+}  // namespace
+
+uint32_t LunarVersion() {
+  return kPatchWriterVersion;
+}
+
+std::string FormatPatchWriterVersion(uint32_t version) {
+  std::string text = std::to_string(version / 100);
+  const uint32_t cents = version % 100;
+  if (cents != 0) {
+    text += '.';
+    text += char('0' + cents / 10);
+    if (cents % 10 != 0) text += char('0' + cents % 10);
+  }
+  return text;
+}
+
+uint32_t LunarIPSCreate(TWindowHandle Window, const std::string& PatchFileName,
+                        const std::string& UnpatchedFileName, const std::string& ModifiedFileName,
+                        uint32_t /*Flags*/, const TPatchFailureReporter& Report) {
+  try {
+    if (PatchFileName.empty()) throw TPatchFailure{PatchFileName, "No patch file name was given."};
+    MakePatch(PatchFileName, UnpatchedFileName, ModifiedFileName);
+    return 1;
+  } catch (const TPatchFailure& failure) {
+    if (Report) Report(Window, failure.FileName, failure.Reason);
+    return 0;
+  } catch (const std::bad_alloc&) {
+    if (Report)
+      Report(Window, ModifiedFileName, "There is not enough memory to compare the files.");
+    return 0;
+  }
+}
+
+}  // namespace korvix
