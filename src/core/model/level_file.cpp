@@ -1,6 +1,7 @@
 #include "model/level_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -105,8 +106,11 @@ std::vector<uint8_t> TLevelFile::UnpackAt(const TROMImage& image, int64_t offset
   cells.reserve(kLevelCells + 3);
   for (int64_t position = offset; cells.size() < kLevelCells; ++position) {
     if (!image.Contains(position)) {
-      throw ERangeError("The packed maze at offset " + std::to_string(offset) +
-                        " runs past the end of " + image.FileName() + ".");
+      char at[24];
+      std::snprintf(at, sizeof at, "0x%llX", static_cast<unsigned long long>(offset));
+      throw ERangeError(offset < 0 ? "A maze cannot lie at a negative offset."
+                                   : std::string("The packed maze at offset ") + at +
+                                         " runs past the end of the ROM image.");
     }
     const uint8_t b = image.ReadByte(position);
     cells.insert(cells.end(), ((b >> 6) & 3) + 1, b & 0x3F);

@@ -1,5 +1,6 @@
 #include "model/palette_hack.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "rom/atomic_write.h"
@@ -12,14 +13,10 @@ namespace korvix {
 namespace {
 
 std::string Hex(int64_t value) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  uint64_t v = static_cast<uint64_t>(value);
-  do {
-    text.insert(text.begin(), kDigits[v & 0xF]);
-    v >>= 4;
-  } while (v != 0);
-  return "$" + text;
+  char text[24];
+  std::snprintf(text, sizeof text, value < 0 ? "-0x%llX" : "0x%llX",
+                static_cast<unsigned long long>(value < 0 ? -value : value));
+  return text;
 }
 
 }  // namespace
