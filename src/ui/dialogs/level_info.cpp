@@ -1,0 +1,87 @@
+#include "dialogs/level_info.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "common/exe_folder.h"
+#include "common/prompt.h"
+#include "model/rom_data.h"
+#include "rom/atomic_write.h"
+
+namespace korvix {
+namespace {
+
+QString Hex(int value) {
+  return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+}  // namespace
+
+TfrmLevelInfo::TfrmLevelInfo(const TROMData& rom, QWidget* parent) : QDialog(parent), rom_(rom) {
+  setWindowTitle(QStringLiteral("Level Information"));
+  setFixedSize(441, 415);
+
+  lvwLevelInfo_ = new QTreeWidget(this);
+  lvwLevelInfo_->setObjectName(QStringLiteral("lvwLevelInfo"));
+  lvwLevelInfo_->setGeometry(8, 8, 425, 369);
+  lvwLevelInfo_->setRootIsDecorated(false);
+  lvwLevelInfo_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvwLevelInfo_->setAllColumnsShowFocus(true);
+  lvwLevelInfo_->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+  lvwLevelInfo_->setHeaderLabels({QStringLiteral("Stage Number"), QStringLiteral("Start Offset"),
+                                  QStringLiteral("End Offset"), QStringLiteral("Compressed Size")});
+  for (int c = 0; c < 4; ++c) lvwLevelInfo_->setColumnWidth(c, 100);
+
+  cmdCopyToClip_ = new QPushButton(QStringLiteral("Output"), this);
+  cmdCopyToClip_->setObjectName(QStringLiteral("cmdCopyToClip"));
+  cmdCopyToClip_->setGeometry(8, 384, 137, 25);
+  cmdCopyToClip_->setAutoDefault(false);
+  connect(cmdCopyToClip_, &QPushButton::clicked, this, &TfrmLevelInfo::cmdCopyToClipClick);
+
+  cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
+  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK_->setGeometry(360, 384, 75, 25);
+  cmdOK_->setDefault(true);
+  connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+
+  FormShow();
+}
+
+QList<TfrmLevelInfo::TRow> TfrmLevelInfo::Rows() const {
+  QList<TRow> rows;
+  for (int i = 0; i < rom_.Levels->Count(); ++i) {
+    const int start = rom_.LevelOffset(i);
+    const int size = rom_.Levels->Items(i)->PackedSize;
+    rows.append({i + 1, Hex(start), Hex(start + size - 1), Hex(size)});
+  }
+  return rows;
+}
+
+void TfrmLevelInfo::FormShow() {
+  for (const TRow& row : Rows()) {
+    lvwLevelInfo_->addTopLevelItem(
+        new QTreeWidgetItem({QString::number(row.stage), row.start, row.end, row.size}));
+  }
+}
+
+QStringList TfrmLevelInfo::OutputLines() const {
+  QStringList lines;
+  for (const TRow& row : Rows()) {
+    lines.append(
+        QStringLiteral("Stage: %1,%2,%3,%4").arg(row.stage).arg(row.start, row.end, row.size));
+  }
+  return lines;
+}
+
+void TfrmLevelInfo::cmdCopyToClipClick() {
+  QString text;
+  for (const QString& line : OutputLines()) text += line + QStringLiteral("\r\n");
+  try {
+    WriteFileAtomic(ExeFolderPath(QStringLiteral("levelinfo.txt")).toStdString(),
+                    text.toStdString());
+  } catch (const std::exception& e) {
+    Prompt().Error(this, QString::fromStdString(e.what()));
+  }
+}
+
+}  // namespace korvix

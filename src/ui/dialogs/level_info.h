@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QPushButton;
+class QTreeWidget;
+
+namespace korvix {
+
+class TROMData;
+
+// Where each packed maze lies and how long it is, with an export of that table
+// to levelinfo.txt in the program folder.
+class TfrmLevelInfo : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfrmLevelInfo(const TROMData& rom, QWidget* parent = nullptr);
+
+  // "Stage: 1,3F0,417,28" for each level, in level order.
+  QStringList OutputLines() const;
+
+  QTreeWidget* lvwLevelInfo() const { return lvwLevelInfo_; }
+  QPushButton* cmdCopyToClip() const { return cmdCopyToClip_; }
+  QPushButton* cmdOK() const { return cmdOK_; }
+
+ private:
+  struct TRow {
+    int stage;
+    QString start, end, size;
+  };
+  QList<TRow> Rows() const;
+  void FormShow();
+  void cmdCopyToClipClick();
+
+  const TROMData& rom_;
+  QTreeWidget* lvwLevelInfo_ = nullptr;
+  QPushButton* cmdCopyToClip_ = nullptr;
+  QPushButton* cmdOK_ = nullptr;
+};
+
+}  // namespace korvix
