@@ -79,6 +79,8 @@ class TROMData {
   void WriteTileCache();
   // Level palette: sub-palette 0 from the current level's entry of the per-level
   // table, sub-palettes 1..7 from the shared block; title palette: 32 bytes.
+  // The level palette is read and written only while a level is selected (before
+  // that the cache holds nothing from the image; both calls then do nothing).
   void ReadLevelPalette();
   void WriteLevelPalette();
   void ReadTitlePalette();

@@ -297,6 +297,9 @@ TEST(ROMDataTest, SaveTellsNoRoomFromAFileThatCannotBeWritten) {
   EXPECT_FALSE(unwritable->Save());
   EXPECT_EQ(unwritable->LastSaveError(), TSaveError::WriteFailed);
   EXPECT_TRUE(unwritable->Changed());
+  auto unnamed = OpenGame(TwoLevels());
+  EXPECT_FALSE(unnamed->Save());
+  EXPECT_EQ(unnamed->LastSaveError(), TSaveError::WriteFailed);
 
   auto fine = OpenGame(TwoLevels(), dir.File("game.nes"));
   EXPECT_TRUE(fine->Save());
