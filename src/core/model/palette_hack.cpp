@@ -24,6 +24,14 @@ std::string Hex(int64_t value) {
 bool TPaletteHack::Install(TiNESImage& image, std::span<const uint8_t> routine,
                            const std::string& routineName, int64_t installOffset, uint8_t codeSize,
                            int64_t jsrOffset) {
+  // With no identifying bytes the routine could never be recognised, and every opening
+  // would install it again over the per-level colours the user has edited since.
+  if (codeSize == 0) {
+    throw EKorvixError(
+        "The data file gives ASMHackCodeSize 0, so the palette routine cannot be recognised "
+        "in this ROM. Set ASMHackCodeSize to the number of leading bytes of " +
+        routineName + " that identify it (1 to 255).");
+  }
   if (routine.size() < codeSize) {
     throw EFileError(routineName + " holds " + std::to_string(routine.size()) +
                      " bytes, fewer than the " + std::to_string(codeSize) +
@@ -40,11 +48,9 @@ bool TPaletteHack::Install(TiNESImage& image, std::span<const uint8_t> routine,
 
   // Only the identifying bytes decide: the palette table behind them may have been
   // edited and must survive.
-  if (codeSize > 0) {
-    const uint32_t wanted = Crc32(routine.data(), codeSize);
-    const uint32_t found = Crc32(image.ReadBytes(installOffset, codeSize).data(), codeSize);
-    if (wanted == found) return true;
-  }
+  const uint32_t wanted = Crc32(routine.data(), codeSize);
+  const uint32_t found = Crc32(image.ReadBytes(installOffset, codeSize).data(), codeSize);
+  if (wanted == found) return true;
 
   image.WriteBytes(installOffset, routine);
   const int64_t address = TiNESImage::OffsetToAddress(installOffset, kRoutineBase);

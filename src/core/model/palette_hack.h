@@ -21,11 +21,10 @@ class TPaletteHack {
   // already. True when the routine was found (nothing written); false when it has
   // just been written, with the three call bytes JSR lo hi at jsrOffset.
   //
-  // The routine only counts as present when at least one byte was compared, so a
-  // codeSize of 0 always installs. Everything is checked before the first write:
-  // a routine shorter than codeSize raises EFileError naming routineName; a routine
-  // or call that does not fit inside the image raises ERangeError. In both cases the
-  // image is unchanged.
+  // A codeSize of 0 is refused with EKorvixError: nothing could identify the routine.
+  // Everything is checked before the first write: a routine shorter than codeSize raises EFileError
+  // naming routineName; a routine or call that does not fit inside the image raises ERangeError. In
+  // both cases the image is unchanged.
   static bool Install(TiNESImage& image, std::span<const uint8_t> routine,
                       const std::string& routineName, int64_t installOffset, uint8_t codeSize,
                       int64_t jsrOffset);

@@ -89,14 +89,18 @@ TEST_F(PaletteHackTest, OneDifferingIdentifyingByteReinstallsTheWholeRoutine) {
   EXPECT_EQ(At(*rom, kInstall, Routine().size()), Routine());
 }
 
-TEST_F(PaletteHackTest, CodeSizeZeroNeverCountsAsInstalled) {
+TEST_F(PaletteHackTest, CodeSizeZeroIsRefusedWithoutWriting) {
   std::unique_ptr<TROMData> rom = Open(0);
+  const std::vector<uint8_t> before(rom->Image->Bytes().begin(), rom->Image->Bytes().end());
   const std::string file = RoutineFile(Routine());
-  EXPECT_FALSE(rom->InstallPaletteHack(file));
-  EXPECT_EQ(At(*rom, kInstall, Routine().size()), Routine());
-  rom->SetChanged(false);
-  EXPECT_FALSE(rom->InstallPaletteHack(file));  // nothing compared, so not found
-  EXPECT_FALSE(rom->Changed());                 // but the bytes were already equal
+  try {
+    rom->InstallPaletteHack(file);
+    FAIL() << "code size 0 was accepted";
+  } catch (const EKorvixError& e) {
+    EXPECT_NE(std::string(e.what()).find("ASMHackCodeSize 0"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(std::vector<uint8_t>(rom->Image->Bytes().begin(), rom->Image->Bytes().end()), before);
+  EXPECT_FALSE(rom->Changed());
 }
 
 TEST_F(PaletteHackTest, BadRoutinesAndPlacesLeaveTheImageUnchanged) {
