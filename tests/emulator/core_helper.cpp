@@ -7,7 +7,8 @@
 // An edit script has one command a line:
 //   open ROM | install ROUTINE | select LEVEL | paint X Y TILE | import LEVEL PAC
 //   copy FROM TO | levelpal PAL IDX VALUE | start X Y | lives N | stage N
-//   score D0 D1 D2 D3 D4 D5 | tile INDEX PIXELS(64 digits) | save
+//   score D0 D1 D2 D3 D4 D5 | tile INDEX PIXELS(64 digits) | worst LEVEL
+//   save | save-fails (the mazes must not fit)
 // draw writes OUTDIR/levelN.rgb (176 x 216, red, green, blue) and OUTDIR/core.json.
 
 #include <cstdio>
@@ -93,8 +94,20 @@ void RunCommand(std::unique_ptr<TROMData>& rom, const std::string& dataFile,
     for (int i = 0; i < 64; ++i) pixels[i] = static_cast<uint8_t>(digits[i] - '0');
     Need(rom).SetTilePixels(index, pixels);
     rom->WriteTileCache();
+  } else if (command == "worst") {
+    // Every cell differs from its left neighbour: the longest packed form.
+    int level = 0;
+    words >> level;
+    for (int cell = 0; cell < 594; ++cell) {
+      // A wall tile of the level's own between pellets, so that no two levels match.
+      const int tile = cell % 2 ? 3 : 16 + level % 40;
+      Need(rom).Levels->Items(level)->SetTile(cell, static_cast<uint8_t>(tile));
+    }
   } else if (command == "save") {
     if (!Need(rom).Save()) Fail("save failed");
+  } else if (command == "save-fails") {
+    if (Need(rom).Save()) Fail("save succeeded");
+    if (rom->LastSaveError() != korvix::TSaveError::NoRoom) Fail("save failed, but not for room");
   } else {
     Fail("unknown command " + command);
   }

@@ -170,3 +170,36 @@ test("saving changes nothing but the edited places", () => {
     assert.ok(allowed.some(([from, to]) => i >= from && i < to), `byte ${i.toString(16)} changed`);
   }
 });
+
+test("the free space holds eight different mazes, but not eight of the longest", () => {
+  // One cell changed in each level makes all eight mazes different.
+  const different = join(dir, "different.nes");
+  copyFileSync(stockPath, different);
+  const lines = [`open ${different}`, `install ${routinePath}`];
+  for (let level = 0; level < levels; level++) lines.push(`select ${level}`, `paint 1 ${level + 1} 0`);
+  writeFileSync(script(), lines.concat("save").join("\n"));
+  runHelper(helper, ["edit", dataFile, script()]);
+  const rom = readFileSync(different);
+  const starts = new Set();
+  for (let level = 0; level < levels; level++) {
+    const start = pointerAt(rom, hex(g.levelpointers) + 2 * level);
+    const cells = stockCells(level);
+    cells[(level + 1) * 22 + 1] = 0;
+    assert.deepEqual(decodeMaze(rom, start), cells, `level ${level + 1}`);
+    starts.add(start);
+  }
+  assert.equal(starts.size, levels, "eight copies");
+
+  // Eight mazes of 594 bytes find no room, and the file stays as it was.
+  const longest = join(dir, "longest.nes");
+  copyFileSync(stockPath, longest);
+  const worst = [`open ${longest}`];
+  for (let level = 0; level < levels; level++) worst.push(`worst ${level}`);
+  writeFileSync(script(), worst.concat("save-fails").join("\n"));
+  runHelper(helper, ["edit", dataFile, script()]);
+  assert.ok(readFileSync(longest).equals(stock));
+});
+
+function script() {
+  return join(dir, "script.txt");
+}

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { Console, Controller } from "./nes_harness.mjs";
+import { Console, Controller, readDataFile, hex } from "./nes_harness.mjs";
 import { assertLevelMatchesCore, coreDrawing, runHelper, writeMasterPalette } from "./core_compare.mjs";
 
 const [helper, stockPath, dataFile, routine] = process.argv.slice(2);
@@ -21,6 +21,18 @@ test("every level shows what the core draws", () => {
   writeFileSync(script, `open ${opened}\ninstall ${routine}\nsave\n`);
   runHelper(helper, ["edit", dataFile, script]);
   const rom = readFileSync(opened);
+  // Packing the stock mazes again puts every byte back where it was: only the
+  // palette routine and its call are new.
+  const g = readDataFile(dataFile).general;
+  const install = hex(g.asmhackinstalloffset);
+  const routineSize = readFileSync(routine).length;
+  const call = hex(g.asmhackjsr);
+  const stock = readFileSync(stockPath);
+  for (let i = 0; i < rom.length; i++) {
+    const inRoutine = i >= install && i < install + routineSize;
+    const inCall = i >= call && i < call + 3;
+    if (!inRoutine && !inCall) assert.equal(rom[i], stock[i], `byte ${i.toString(16)}`);
+  }
 
   const con = new Console(rom);
   const pal = join(dir, "jsnes.pal");
