@@ -37,7 +37,6 @@ void TBalloonHint::ShowAt(QWidget* anchor, const QString& title, const QString& 
   const QPoint tip = anchor->mapToGlobal(anchor->rect().center());
   move(tip.x(), tip.y() - height());
   show();
-  raise();
   timer_->start(milliseconds);
 }
 

@@ -8,7 +8,6 @@ namespace korvix {
 
 TKorvixApplication::TKorvixApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Korvix"));
-  setApplicationDisplayName(ApplicationTitle());
 }
 
 bool TKorvixApplication::notify(QObject* receiver, QEvent* event) {

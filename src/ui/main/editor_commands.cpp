@@ -1,0 +1,246 @@
+#include "main/editor_commands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "main/editor_main.h"
+#include "main/toolbar_icons.h"
+
+namespace korvix {
+namespace {
+
+// The drop target is off while a few dialogs are open, so that a file dropped on
+// the main window cannot replace the ROM under a dialog that shows it.
+class TDropTargetPause {
+ public:
+  explicit TDropTargetPause(QWidget* window) : window_(window) { window_->setAcceptDrops(false); }
+  ~TDropTargetPause() { window_->setAcceptDrops(true); }
+  TDropTargetPause(const TDropTargetPause&) = delete;
+  TDropTargetPause& operator=(const TDropTargetPause&) = delete;
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
+TEditorCommands::TEditorCommands(TfrmEditorMain* window) : QObject(window), window_(window) {
+  CreateActions();
+  CreateMenus();
+  CreateToolbar();
+  Connect();
+}
+
+QAction* TEditorCommands::Make(const char* objectName, const QString& caption, const QString& hint,
+                               const QKeySequence& shortcut, const QString& icon) {
+  auto* action = new QAction(caption, window_);
+  action->setObjectName(QString::fromLatin1(objectName));
+  if (!hint.isEmpty()) {
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+  }
+  action->setShortcut(shortcut);
+  if (!icon.isEmpty()) action->setIcon(TToolbarIcons::Icon(icon));
+  // Every command lives on the window, so its shortcut works even when it has no
+  // visible menu item (Level Information).
+  window_->addAction(action);
+  return action;
+}
+
+void TEditorCommands::CreateActions() {
+  using QS = QKeySequence;
+  actOpenROM = Make("actOpenROM", "Open ROM", "Opens a ROM in the editor.", QS("Ctrl+O"), "open");
+  actSaveROM =
+      Make("actSaveROM", "Save ROM", "Saves the currently loaded ROM.", QS("Ctrl+S"), "save");
+  actCloseROM =
+      Make("actCloseROM", "Close ROM", "Closes the currently opened ROM.", QS("Ctrl+W"), "close");
+  actDistributeHack = Make("actDistributeHack", "Distribute Hack", "", QS("Ctrl+Alt+S"));
+  actImportLevel = Make("actImportLevel", "Import Level", "", QS("Ctrl+I"));
+  actExportLevel = Make("actExportLevel", "Export Level", "", QS("Ctrl+E"));
+  actBackupManager = Make("actBackupManager", "Backup Manager", "", QS("Ctrl+B"));
+  actPreferences = Make("actPreferences", "Preferences", "Preferences", QS("Ctrl+Alt+P"));
+  actProperties = Make("actProperties", "File Properties", "", QS("Ctrl+R"));
+  actSetMapEditingMode =
+      Make("actSetMapEditingMode", "Map Editing Mode", "Map Editing Mode", QS("F2"), "mapmode");
+  actObjectEditingMode = Make("actObjectEditingMode", "Object Editing Mode", "Object Editing Mode",
+                              QS("F3"), "objmode");
+  actMirroringMode = Make("actMirroringMode", "Mirror Maze", "", QS("F4"), "mirror");
+  actCreateGhostTrap =
+      Make("actCreateGhostTrap", "Create Ghost Trap", "Create Ghost Trap", QS("F5"), "ghosttrap");
+  actIndentLevel = Make("actIndentLevel", "Indent Level", "Indent Level", QS("F6"), "indent");
+  actEraseLevel =
+      Make("actEraseLevel", "Erase Level (Blank)", "Erase Levels (Blank)", QS("F7"), "eraseblank");
+  actEraseLevelPellets = Make("actEraseLevelPellets", "Erase Level (Pellets)",
+                              "Erase Level (Pellets)", QS("F8"), "erasepellets");
+  actEnableGridlines = Make("actEnableGridlines", "Gridlines", "", QS("Shift+F5"), "grid");
+  actLevelInfo = Make("actLevelInfo", "Level Information", "", QS("Ctrl+Alt+I"));
+  actGoToLevel = Make("actGoToLevel", "Go To Level...", "Go to level...", QS("Ctrl+J"), "goto");
+  actPalette = Make("actPalette", "Palette Editor", "", QS());
+  actValuesEditor = Make("actValuesEditor", "Values Editor", "", QS());
+  actStartingStage = Make("actStartingStage", "Starting Stage", "", QS());
+  actMirrorEditor = Make("actMirrorEditor", "Mirror Editor", "", QS("F11"));
+  actDebugROMViewer = Make("actDebugROMViewer", "Debug ROM Viewer", "", QS());
+  actKeyboardLayout = Make("actKeyboardLayout", "Keyboard Layout", "", QS("Ctrl+F1"));
+  actAbout = Make("actAbout", "About...", "", QS());
+
+  for (QAction* toggle :
+       {actSetMapEditingMode, actObjectEditingMode, actEnableGridlines, actMirroringMode}) {
+    toggle->setCheckable(true);
+    // In the menu these show a check mark rather than their picture.
+    toggle->setIconVisibleInMenu(false);
+  }
+
+  for (int i = 0; i < kRecentItems; ++i) {
+    mnuRecentItem[i] = new QAction(window_);
+    mnuRecentItem[i]->setObjectName(QStringLiteral("mnuRecentItem%1").arg(i + 1));
+    mnuRecentItem[i]->setVisible(false);
+  }
+  mnuLaunchAssociatedEmulator =
+      Make("mnuLaunchAssociatedEmulator", "Launch Associated Emulator", "", QS("F12"), "emulator");
+  mnuStartPosition = Make("mnuStartPosition", "Start Position", "", QS("Shift+F2"));
+  mnuStartPosition->setCheckable(true);
+  mnuStartPosition->setChecked(true);
+  mnuExit = Make("mnuExit", "Exit", "", QS("Ctrl+X"));
+  mnuVisitHomepage = Make("mnuVisitHomepage", "Visit Korvix Homepage", "", QS());
+}
+
+void TEditorCommands::CreateMenus() {
+  QMenuBar* bar = window_->menuBar();
+
+  mnuFile = bar->addMenu("File");
+  mnuFile->setObjectName("mnuFile");
+  mnuFile->addAction(actOpenROM);
+  mnuRecent = mnuFile->addMenu("Recent");
+  mnuRecent->setObjectName("mnuRecent");
+  for (QAction* item : mnuRecentItem) mnuRecent->addAction(item);
+  mnuFile->addAction(actSaveROM);
+  mnuFile->addAction(actDistributeHack);
+  mnuFile->addAction(actCloseROM);
+  mnuFile->addSeparator();
+  mnuFile->addAction(actImportLevel);
+  mnuFile->addAction(actExportLevel);
+  mnuFile->addSeparator();
+  mnuFile->addAction(actBackupManager);
+  mnuFile->addAction(actPreferences);
+  mnuFile->addAction(actProperties);
+  mnuFile->addAction(mnuLaunchAssociatedEmulator);
+  mnuFile->addSeparator();
+  mnuFile->addAction(mnuExit);
+
+  mnuEdit = bar->addMenu("Edit");
+  mnuEdit->setObjectName("mnuEdit");
+  mnuEdit->addAction(actSetMapEditingMode);
+  mnuEdit->addAction(actObjectEditingMode);
+  mnuEdit->addSeparator();
+  mnuEdit->addAction(actMirroringMode);
+  mnuEdit->addAction(actCreateGhostTrap);
+  mnuEdit->addAction(actIndentLevel);
+  mnuEdit->addAction(actEraseLevel);
+  mnuEdit->addAction(actEraseLevelPellets);
+
+  // Level Information has no visible menu item: only its shortcut reaches it.
+  mnuView = bar->addMenu("View");
+  mnuView->setObjectName("mnuView");
+  mnuView->addAction(mnuStartPosition);
+  mnuView->addAction(actEnableGridlines);
+  mnuView->addSeparator();
+  mnuView->addAction(actGoToLevel);
+
+  mnuTools = bar->addMenu("Tools");
+  mnuTools->setObjectName("mnuTools");
+  mnuTools->addAction(actPalette);
+  mnuTools->addAction(actValuesEditor);
+  Debug1 = mnuTools->addMenu("Debug");
+  Debug1->setObjectName("Debug1");
+  Debug1->addAction(actStartingStage);
+  Debug1->addAction(actMirrorEditor);
+  mnuTools->addAction(actDebugROMViewer);
+
+  mnuHelp = bar->addMenu("Help");
+  mnuHelp->setObjectName("mnuHelp");
+  mnuHelp->addAction(actKeyboardLayout);
+  mnuHelp->addSeparator();
+  mnuHelp->addAction(mnuVisitHomepage);
+  mnuHelp->addSeparator();
+  mnuHelp->addAction(actAbout);
+}
+
+void TEditorCommands::CreateToolbar() {
+  tlbToolbar = new QToolBar(window_);
+  tlbToolbar->setObjectName("tlbToolbar");
+  tlbToolbar->setMovable(false);
+  tlbToolbar->setFloatable(false);
+  tlbToolbar->setIconSize(QSize(16, 16));
+  tlbToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  tlbToolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+  tlbToolbar->addAction(actOpenROM);
+  tlbToolbar->addAction(actSaveROM);
+  tlbToolbar->addAction(actCloseROM);
+  tlbToolbar->addSeparator();
+  tlbToolbar->addAction(actGoToLevel);
+  tlbToolbar->addSeparator();
+  tlbToolbar->addAction(actEnableGridlines);
+  tlbToolbar->addAction(actMirroringMode);
+  tlbToolbar->addSeparator();
+  tlbToolbar->addAction(actSetMapEditingMode);
+  tlbToolbar->addAction(actObjectEditingMode);
+  tlbToolbar->addSeparator();
+  tlbToolbar->addAction(actCreateGhostTrap);
+  tlbToolbar->addAction(actIndentLevel);
+  tlbToolbar->addAction(actEraseLevel);
+  tlbToolbar->addAction(actEraseLevelPellets);
+}
+
+void TEditorCommands::Connect() {
+  TfrmEditorMain* w = window_;
+  auto on = [this](QAction* action, auto&& handler) {
+    connect(action, &QAction::triggered, window_, std::forward<decltype(handler)>(handler));
+  };
+  auto paused = [w](void (TfrmEditorMain::*show)()) {
+    return [w, show] {
+      TDropTargetPause pause(w);
+      (w->*show)();
+    };
+  };
+
+  on(actOpenROM, [w] { w->OpenROMCommand(); });
+  on(actSaveROM, [w] { w->SaveROM(); });
+  on(actCloseROM, [w] { w->CloseROM(); });
+  on(actDistributeHack, [w] { w->ShowDistributeHack(); });
+  on(actImportLevel, [w] { w->ShowImportLevel(); });
+  on(actExportLevel, [w] { w->ShowExportLevel(); });
+  on(actBackupManager, paused(&TfrmEditorMain::ShowBackupManager));
+  on(actPreferences, [w] { w->ShowPreferences(); });
+  on(actProperties, paused(&TfrmEditorMain::ShowProperties));
+  on(actSetMapEditingMode, [w] { w->SetMapEditingMode(); });
+  on(actObjectEditingMode, [w] { w->SetObjectEditingMode(); });
+  on(actMirroringMode, [w] { w->ToggleMirrorMaze(); });
+  on(actCreateGhostTrap, [w] { w->CreateGhostTrap(); });
+  on(actIndentLevel, [w] { w->IndentLevel(); });
+  on(actEraseLevel, [w] { w->EraseLevel(0); });
+  on(actEraseLevelPellets, [w] { w->EraseLevel(3); });
+  on(actEnableGridlines, [w] { w->ToggleGridlines(); });
+  on(actLevelInfo, [w] { w->ShowLevelInfo(); });
+  on(actGoToLevel, paused(&TfrmEditorMain::ShowGoToLevel));
+  on(actPalette, [w] { w->ShowPaletteEditor(); });
+  on(actValuesEditor, [w] { w->ShowValuesEditor(); });
+  on(actStartingStage, [w] { w->ShowStartingStage(); });
+  // The mirror editor is always enabled, but its menu item sits in the Debug
+  // submenu: while that submenu is disabled its shortcut does nothing.
+  on(actMirrorEditor, [this, w] {
+    if (Debug1->isEnabled()) w->ShowMirrorEditor();
+  });
+  on(actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
+  on(actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
+  on(actAbout, [w] { w->ShowAbout(); });
+
+  for (int i = 0; i < kRecentItems; ++i) on(mnuRecentItem[i], [w, i] { w->OpenRecent(i); });
+  on(mnuLaunchAssociatedEmulator, [w] { w->LaunchEmulator(); });
+  on(mnuStartPosition, [w] { w->ToggleStartPosition(); });
+  on(mnuExit, [w] { w->close(); });
+  on(mnuVisitHomepage, [w] { w->VisitHomepage(); });
+}
+
+}  // namespace korvix

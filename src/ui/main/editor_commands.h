@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace korvix {
+
+class TfrmEditorMain;
+
+// The commands of the main window and where they appear: every QAction with its
+// caption, hint, shortcut and check behaviour, the main menu, the toolbar, and
+// the connection of each command to the window operation it runs. Enabling and
+// disabling is the window's business (EnableROMControls); this class only builds.
+class TEditorCommands : public QObject {
+  Q_OBJECT
+ public:
+  explicit TEditorCommands(TfrmEditorMain* window);
+
+  static constexpr int kRecentItems = 5;
+
+  QAction* actOpenROM;
+  QAction* actSaveROM;
+  QAction* actCloseROM;
+  QAction* actDistributeHack;
+  QAction* actImportLevel;
+  QAction* actExportLevel;
+  QAction* actBackupManager;
+  QAction* actPreferences;
+  QAction* actProperties;
+  QAction* actSetMapEditingMode;
+  QAction* actObjectEditingMode;
+  QAction* actMirroringMode;
+  QAction* actCreateGhostTrap;
+  QAction* actIndentLevel;
+  QAction* actEraseLevel;
+  QAction* actEraseLevelPellets;
+  QAction* actEnableGridlines;
+  QAction* actLevelInfo;
+  QAction* actGoToLevel;
+  QAction* actPalette;
+  QAction* actValuesEditor;
+  QAction* actStartingStage;
+  QAction* actMirrorEditor;
+  QAction* actDebugROMViewer;
+  QAction* actKeyboardLayout;
+  QAction* actAbout;
+
+  // Menu items with handlers of their own.
+  std::array<QAction*, kRecentItems> mnuRecentItem;
+  QAction* mnuLaunchAssociatedEmulator;
+  QAction* mnuStartPosition;
+  QAction* mnuExit;
+  QAction* mnuVisitHomepage;
+
+  QMenu* mnuFile;
+  QMenu* mnuRecent;
+  QMenu* mnuEdit;
+  QMenu* mnuView;
+  QMenu* mnuTools;
+  QMenu* Debug1;
+  QMenu* mnuHelp;
+  QToolBar* tlbToolbar;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolbar();
+  void Connect();
+
+  QAction* Make(const char* objectName, const QString& caption, const QString& hint,
+                const QKeySequence& shortcut, const QString& icon = QString());
+
+  TfrmEditorMain* window_;
+};
+
+}  // namespace korvix

@@ -1,0 +1,288 @@
+#include "main/editor_main.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QToolBar>
+#include <QUrl>
+#include <exception>
+
+#include "common/balloon_hint.h"
+#include "common/exe_folder.h"
+#include "common/prompt.h"
+#include "config/editor_config.h"
+#include "main/editor_commands.h"
+#include "main/maze_view.h"
+#include "main/tile_sheet_view.h"
+#include "model/homepage.h"
+#include "model/mirror_configuration.h"
+#include "model/rom_data.h"
+#include "rom/errors.h"
+
+namespace korvix {
+namespace {
+
+// Status bar panels: widths and alignment while a ROM is open.
+constexpr int kPanelWidths[] = {125, 130, 50};
+constexpr Qt::Alignment kPanelAlignment[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
+                                             Qt::AlignRight | Qt::AlignVCenter};
+
+// A hexadecimal number written without prefix, read the way data files are: "$"
+// in front and the text as a hexadecimal integer.
+int64_t ParseHexArgument(const QString& text) {
+  bool ok = !text.isEmpty();
+  for (const QChar c : text) ok = ok && (c.isDigit() || QStringLiteral("abcdefABCDEF").contains(c));
+  const qlonglong value = ok && text.size() <= 8 ? text.toLongLong(&ok, 16) : 0;
+  if (!ok || text.size() > 8) {
+    throw EConvertError("'$" + text.toStdString() + "' is not a valid integer value");
+  }
+  return value;
+}
+
+}  // namespace
+
+TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("frmEditorMain"));
+  BuildWindow();
+
+  // 1. Without the debug switch the debug ROM viewer is not offered at all.
+#ifndef KORVIX_DEBUG
+  commands_->actDebugROMViewer->setVisible(false);
+#endif
+  // 2.-3. The program-wide objects, from the program's own folder.
+  config_ = std::make_unique<TEditorConfig>(ExeFolderPath("options.ini").toStdString(),
+                                            ExeFolder().toStdString());
+  if (!config_->StartupSaveError().empty()) {
+    Prompt().Error(this, QString::fromStdString(config_->StartupSaveError()));
+  }
+  mirror_ = std::make_unique<TMirrorConfiguration>(
+      ResourcePath(QStringLiteral("MirrorSetup.ini")).toStdString());
+  icons_ = TStartMarker::MakeIconList();
+
+  // 4.-7.
+  EnableROMControls(false);
+  GrabKind = -1;
+  GrabIndex = -1;
+  setWindowTitle(ApplicationTitle());
+  UpdateRecentMenu();
+  UpdateEmulatorItem();
+  UpdateCaption();
+  commands_->actEnableGridlines->setChecked(config_->ShowGridlines());
+  commands_->actMirroringMode->setChecked(config_->MirrorLevels());
+}
+
+TfrmEditorMain::~TfrmEditorMain() = default;
+
+void TfrmEditorMain::BuildWindow() {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  setFont(font);
+  setAcceptDrops(true);
+
+  commands_ = new TEditorCommands(this);
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("clientArea"));
+  central->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(central);
+
+  QToolBar* toolbar = commands_->tlbToolbar;
+  toolbar->setParent(central);
+  toolbar->setGeometry(0, 0, kClientWidth, 25);
+
+  imgScreen_ = new TMazeView(central);
+  imgScreen_->move(0, 26);
+  imgTiles_ = new TTileSheetView(central);
+  imgTiles_->move(358, 26);
+
+  statusBar_ = new QWidget(central);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setGeometry(0, 462, kClientWidth, 19);
+  for (int i = 0; i < kStatusPanels; ++i) {
+    panels_[i] = new QLabel(statusBar_);
+    panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panels_[i]->setAlignment(kPanelAlignment[i]);
+    panels_[i]->setFrameShape(QFrame::StyledPanel);
+    panels_[i]->setFrameShadow(QFrame::Sunken);
+  }
+
+  // The invisible anchor of the palette notice, at the lower left of the window.
+  label1_ = new QLabel(central);
+  label1_->setObjectName(QStringLiteral("Label1"));
+  label1_->setGeometry(8, 464, 31, 13);
+  label1_->setVisible(false);
+  balloon_ = new TBalloonHint(this);
+  balloon_->setObjectName(QStringLiteral("PaletteHackNotice"));
+
+  connect(imgScreen_, &TMazeView::MousePressed, this, &TfrmEditorMain::ScreenMousePressed);
+  connect(imgScreen_, &TMazeView::MouseMoved, this, &TfrmEditorMain::ScreenMouseMoved);
+  connect(imgScreen_, &TMazeView::MouseReleased, this, &TfrmEditorMain::ScreenMouseReleased);
+  connect(imgTiles_, &TTileSheetView::TilePressed, this, &TfrmEditorMain::TilesMousePressed);
+
+  // A fixed size: the window refuses every resize and has no maximise button.
+  menuBar()->adjustSize();
+  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+void TfrmEditorMain::SetPanelWidths(int first, int second, int third) {
+  const int widths[] = {first, second, third};
+  int x = 0;
+  for (int i = 0; i < kStatusPanels; ++i) {
+    panels_[i]->setGeometry(x, 0, widths[i], statusBar_->height());
+    panels_[i]->setVisible(widths[i] > 0);
+    x += widths[i];
+  }
+}
+
+void TfrmEditorMain::EnableROMControls(bool value) {
+  imgScreen_->setVisible(value);
+  imgTiles_->setVisible(value);
+  TEditorCommands& c = *commands_;
+  for (QAction* action : {c.actLevelInfo,         c.mnuLaunchAssociatedEmulator,
+                          c.actSetMapEditingMode, c.actObjectEditingMode,
+                          c.actValuesEditor,      c.actStartingStage,
+                          c.actSaveROM,           c.actCloseROM,
+                          c.actProperties,        c.actGoToLevel,
+                          c.actDebugROMViewer,    c.mnuStartPosition,
+                          c.actEnableGridlines,   c.actEraseLevel,
+                          c.actEraseLevelPellets, c.actIndentLevel,
+                          c.actDistributeHack,    c.actCreateGhostTrap,
+                          c.actMirroringMode,     c.actPalette,
+                          c.actExportLevel,       c.actImportLevel}) {
+    action->setEnabled(value);
+  }
+  c.Debug1->setEnabled(value);
+  if (value) {
+    SetPanelWidths(kPanelWidths[0], kPanelWidths[1], kPanelWidths[2]);
+  } else {
+    panels_[0]->setText(QStringLiteral("ROM not loaded."));
+    SetPanelWidths(kClientWidth, 0, 0);
+  }
+#ifndef KORVIX_DEBUG
+  c.actDebugROMViewer->setVisible(false);
+  c.actDebugROMViewer->setEnabled(false);
+#endif
+}
+
+void TfrmEditorMain::UpdateCaption() {
+  QString caption = ApplicationTitle();
+  if (rom_) {
+    caption += QStringLiteral(" - [") +
+               QFileInfo(QString::fromStdString(rom_->FileName())).fileName() + QLatin1Char(']');
+    if (rom_->Changed()) caption += QStringLiteral(" *");
+  }
+  setWindowTitle(caption);
+}
+
+void TfrmEditorMain::SaveSettingsReporting() {
+  // A settings file that cannot be written is reported, and closing goes on: the
+  // question about the ROM's changes must still come, and the window must still
+  // be able to close.
+  if (config_->Changed()) {
+    try {
+      config_->Save();
+    } catch (const std::exception& error) {
+      Prompt().Error(this, QString::fromUtf8(error.what()));
+    }
+  }
+  try {
+    mirror_->Save();
+  } catch (const std::exception& error) {
+    Prompt().Error(this, QString::fromUtf8(error.what()));
+  }
+}
+
+void TfrmEditorMain::FreeROM() {
+  rom_.reset();
+  GrabKind = -1;
+  GrabIndex = -1;
+  UpdateCaption();
+  EnableROMControls(false);
+}
+
+bool TfrmEditorMain::SaveForQuestion() {
+  if (rom_->Save()) return true;
+  ShowSaveFailure();
+  UpdateCaption();
+  return false;
+}
+
+bool TfrmEditorMain::CloseROM() {
+  SaveSettingsReporting();
+  if (!rom_) return false;
+  if (rom_->Changed()) {
+    switch (Prompt().Confirm(
+        this, QStringLiteral("This ROM has some changes. Do you wish to save?"), true)) {
+      case TPromptAnswer::Cancel:
+        return true;
+      case TPromptAnswer::Yes:
+        // A save that fails keeps the ROM open with its changes, as Cancel does.
+        if (!SaveForQuestion()) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  FreeROM();
+  return false;
+}
+
+void TfrmEditorMain::closeEvent(QCloseEvent* event) {
+  if (CloseROM()) {
+    event->ignore();
+    return;
+  }
+  SaveSettingsReporting();
+  event->accept();
+}
+
+void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
+  // The level keys act wherever the focus is and are left for others to see too.
+  if (rom_ && event->key() == Qt::Key_PageUp) {
+    NextLevel();
+  } else if (rom_ && event->key() == Qt::Key_PageDown) {
+    PreviousLevel();
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void TfrmEditorMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TfrmEditorMain::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (url.isLocalFile()) {
+      event->acceptProposedAction();
+      OpenDropped(url.toLocalFile());
+      return;
+    }
+  }
+}
+
+void TfrmEditorMain::ProcessCommandLine(const QStringList& arguments) {
+  if (arguments.isEmpty() || !QFileInfo(arguments[0]).isFile()) return;
+  OpenROM(arguments[0], QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
+  if (arguments.size() >= 2 && rom_) rom_->ExportLevelAtOffset(ParseHexArgument(arguments[1]));
+}
+
+void TfrmEditorMain::VisitHomepage() {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(kKorvixHomepage)));
+}
+
+}  // namespace korvix

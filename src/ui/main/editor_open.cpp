@@ -1,0 +1,200 @@
+// Opening a ROM: the four routes (dialog, recent items, drop, command line), the
+// data file choice by signature, the recent-file menu.
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <exception>
+#include <memory>
+
+#include "common/balloon_hint.h"
+#include "common/data_file_list.h"
+#include "common/exe_folder.h"
+#include "common/prompt.h"
+#include "config/editor_config.h"
+#include "main/editor_commands.h"
+#include "main/editor_main.h"
+#include "main/open_dialog.h"
+#include "main/path_shortener.h"
+#include "model/homepage.h"
+#include "model/rom_data.h"
+#include "rom/ines_image.h"
+#include "rom/mem_ini_hex_file.h"
+
+namespace korvix {
+namespace {
+
+constexpr int kRecentCaptionWidth = 400;
+// Named in the notice shown when the palette routine has just been installed.
+constexpr char kPaletteHackHomepage[] = "https://korvix.example.org/palette-hack/";
+
+bool FileExists(const QString& path) {
+  return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+}  // namespace
+
+void TfrmEditorMain::OpenROMCommand() {
+  TfrmOpenDialog dialog(this, config_->AutoCheck(), QString::fromStdString(config_->DataFile()));
+  const QString recent = QString::fromStdString(config_->RecentFile(0));
+  dialog.InitialDirectory = recent.isEmpty() ? QString() : QFileInfo(recent).absolutePath();
+  dialog.exec();
+  if (FileExists(dialog.ROMFileName())) {
+    OpenROM(dialog.ROMFileName(), dialog.DataFileName(), dialog.AutoSelect());
+  }
+}
+
+void TfrmEditorMain::OpenRecent(int slot) {
+  OpenROM(QString::fromStdString(config_->RecentFile(slot)),
+          QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
+}
+
+void TfrmEditorMain::OpenDropped(const QString& fileName) {
+  if (fileName.isEmpty()) return;
+  OpenROM(fileName, QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
+}
+
+QString TfrmEditorMain::MissingDataFileMessage(const QString& romFileName,
+                                               const QString& dataFileName) const {
+  const QString rom = QFileInfo(romFileName).fileName();
+  if (QFileInfo(dataFileName).isDir()) {
+    return QStringLiteral(
+               "No data file was chosen to open \"%1\" with. Choose one under \"Open With Data "
+               "File\" in the Open ROM dialog, or tick \"Attempt to select correct data file for "
+               "ROM?\".")
+        .arg(rom);
+  }
+  return QStringLiteral(
+             "The data file \"%1\" does not exist, so \"%2\" cannot be opened. Choose another "
+             "data file in the Open ROM dialog, or set the default data file in the "
+             "Preferences.")
+      .arg(dataFileName, rom);
+}
+
+bool TfrmEditorMain::MayDropROM() {
+  if (!rom_ || !rom_->Changed()) return true;
+  switch (Prompt().Confirm(this, QStringLiteral("This ROM has some changes. Do you wish to save?"),
+                           true)) {
+    case TPromptAnswer::Yes:
+      return SaveForQuestion();
+    case TPromptAnswer::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFileName,
+                             bool autoCheck) {
+  // 1.-3. Nothing changes until the ROM and its data file are known to exist.
+  if (!FileExists(romFileName)) return;
+  QString data = dataFileName;
+  if (autoCheck) {
+    const QString name = DetectDataFile(romFileName);
+    if (!name.isEmpty()) data = ResourcePath(name);
+  }
+  if (!FileExists(data)) {
+    Prompt().Error(this, MissingDataFileMessage(romFileName, data));
+    return;
+  }
+  // Unsaved changes of the open ROM are not dropped without asking.
+  if (!MayDropROM()) return;
+
+  // 4.-6. From here on the ROM that was open is gone whatever happens.
+  FreeROM();
+  config_->AddRecentFile(romFileName.toStdString());
+  UpdateRecentMenu();
+  try {
+    rom_ = std::make_unique<TROMData>(romFileName.toStdString(), data.toStdString());
+  } catch (...) {
+    FreeROM();
+    throw;
+  }
+
+  // 7. The mapper check.
+  if (!rom_->MapperMatchesDataFile()) {
+    const int warnings = config_->MapperWarnings();
+    if (warnings == 0) {
+      Prompt().Information(this, QStringLiteral("This is not a <insertgame> ROM."));
+      FreeROM();
+      return;
+    }
+    if (warnings == 1 &&
+        Prompt().Confirm(this,
+                         QStringLiteral("The memory mapper of this ROM does not match the "
+                                        "specifications of valid Ms Pacman ROMs. Do you wish to "
+                                        "continue?"),
+                         false) != TPromptAnswer::Yes) {
+      FreeROM();
+      return;
+    }
+  }
+
+  try {
+    // 8. Colours, 9. the palette routine.
+    const QString paletteFile = QString::fromStdString(config_->PaletteFilePath());
+    if (FileExists(paletteFile)) {
+      rom_->LoadPaletteFile(paletteFile.toStdString());
+    } else {
+      rom_->LoadDefaultPalette();
+    }
+    if (!rom_->InstallPaletteHack(ResourcePath(QStringLiteral("palhack.bin")).toStdString())) {
+      ShowPaletteNotice();
+    }
+    // 10.
+    rom_->SelectLevel(0);
+  } catch (...) {
+    // A half-prepared game is never shown.
+    FreeROM();
+    throw;
+  }
+  EnableROMControls(true);
+  SetMapEditingMode();
+  ApplyIconTransparency();
+  UpdateEmulatorItem();
+  RefreshView();
+  UpdateCaption();
+}
+
+void TfrmEditorMain::ShowPaletteNotice() {
+  const QString text = QStringLiteral(
+                           "Vennoth's extended palette hack has been applied to the ROM.\r\n"
+                           "Please save the ROM so you never get this message again.\r\n\r\n"
+                           "Vennoth's Homepage: ") +
+                       QString::fromLatin1(kPaletteHackHomepage);
+  balloon_->ShowAt(label1_, QStringLiteral("Palette Hack"), text, kBalloonMilliseconds);
+}
+
+QString TfrmEditorMain::DetectDataFile(const QString& romFileName) {
+  const QStringList names = ReadDataFileList();
+  for (const QString& name : names) {
+    const TMemINIHexFile ini(ResourcePath(name).toStdString());
+    const int64_t location = ini.ReadHex("AutoCheck", "Location", 0);
+    uint8_t expected[4];
+    for (int i = 0; i < 4; ++i) {
+      expected[i] =
+          static_cast<uint8_t>(ini.ReadHex("AutoCheck", "Auto" + std::to_string(i + 1), 0) & 0xFF);
+    }
+    const TiNESImage image(romFileName.toStdString());
+    if (!image.Contains(location, 4)) continue;
+    bool match = true;
+    for (int i = 0; i < 4; ++i) match = match && image.ReadByte(location + i) == expected[i];
+    if (match) return name;
+  }
+  return QString();
+}
+
+void TfrmEditorMain::UpdateRecentMenu() {
+  TEditorCommands& c = *commands_;
+  c.mnuRecent->menuAction()->setVisible(config_->RecentFileCount() != 0);
+  const QFontMetrics metrics(c.mnuRecent->font());
+  for (int i = 0; i < TEditorCommands::kRecentItems; ++i) {
+    const QString path = QString::fromStdString(config_->RecentFile(i));
+    c.mnuRecentItem[i]->setVisible(!path.isEmpty());
+    // A '&' in a path is shown, not taken as a menu accelerator.
+    c.mnuRecentItem[i]->setText(ShortenPath(path, metrics, kRecentCaptionWidth)
+                                    .replace(QLatin1Char('&'), QStringLiteral("&&")));
+  }
+}
+
+}  // namespace korvix

@@ -1,0 +1,122 @@
+// Saving with its backup, and the emulator item.
+#include <QAction>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <set>
+
+#include "common/exe_folder.h"
+#include "common/prompt.h"
+#include "config/editor_config.h"
+#include "main/backup_writer.h"
+#include "main/editor_commands.h"
+#include "main/editor_main.h"
+#include "main/emulator_launcher.h"
+#include "main/toolbar_icons.h"
+#include "model/level_packer.h"
+#include "model/rom_data.h"
+
+namespace korvix {
+namespace {
+
+// How many bytes the mazes lack, counted over the whole free space: the packed
+// size of every distinct maze against the size of every free-space range. Zero
+// or less when the total would fit but no single range has a long enough run left.
+int64_t MissingBytes(const TROMData& rom) {
+  int64_t needed = 0;
+  std::set<uint32_t> seen;
+  for (int i = 0; i < rom.Levels->Count(); ++i) {
+    const TLevel& level = *rom.Levels->Items(i);
+    if (seen.insert(level.Checksum()).second) {
+      needed += static_cast<int64_t>(PackLevelCells(level.Tiles).size());
+    }
+  }
+  int64_t room = 0;
+  for (int i = 0; i < rom.FreeSpaces->Count(); ++i) {
+    const TFreeSpace& space = *rom.FreeSpaces->Items(i);
+    room += std::max<int64_t>(0, int64_t{space.EndOffset} - space.Offset + 1);
+  }
+  return needed - room;
+}
+
+}  // namespace
+
+void TfrmEditorMain::ShowSaveFailure() {
+  if (rom_->LastSaveError() != TSaveError::NoRoom) {
+    Prompt().Error(
+        this, QStringLiteral("ROM cannot be saved. Another program is probably using the file."));
+    return;
+  }
+  const int64_t missing = MissingBytes(*rom_);
+  if (missing > 0) {
+    Prompt().Error(this, QStringLiteral("The mazes do not fit into the free space of this ROM: "
+                                        "%1 more bytes are needed.")
+                             .arg(missing));
+  } else {
+    Prompt().Error(this, QStringLiteral("The mazes do not fit into the free space of this ROM: "
+                                        "level %1 packs to %2 bytes, and no free-space range "
+                                        "has that many free bytes in a row left.")
+                             .arg(rom_->NoRoomLevel() + 1)
+                             .arg(rom_->NoRoomSize()));
+  }
+}
+
+void TfrmEditorMain::SaveROM() {
+  if (!rom_) return;
+  if (config_->Backup()) MakeBackup();
+  if (rom_->Save()) {
+    Prompt().Information(this, QStringLiteral("Changes saved."));
+  } else {
+    ShowSaveFailure();
+  }
+  UpdateCaption();
+}
+
+void TfrmEditorMain::MakeBackup() {
+  if (!rom_) return;
+  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()),
+                            ExeFolderPath(QStringLiteral("Backups")));
+}
+
+void TfrmEditorMain::UpdateEmulatorItem() {
+  QAction* item = commands_->mnuLaunchAssociatedEmulator;
+  const QString emulator = QString::fromStdString(config_->EmulatorPath());
+  const bool exists = !emulator.isEmpty() && QFileInfo(emulator).isFile();
+  if (exists) {
+    item->setText(QStringLiteral("Launch ") + QFileInfo(emulator).fileName());
+    item->setEnabled(true);
+  } else {
+    item->setText(QStringLiteral("No emulator associated"));
+    item->setEnabled(false);
+  }
+  if (exists && QFileInfo::exists(ExeFolderPath(QStringLiteral("emu.ico")))) {
+    item->setIcon(QFileIconProvider().icon(QFileInfo(emulator)));
+  } else {
+    item->setIcon(TToolbarIcons::Icon(QStringLiteral("emulator")));
+  }
+  if (!rom_) item->setEnabled(false);
+}
+
+bool TfrmEditorMain::StartSaveWarningAccepted() {
+  if (!config_->EmuDisplaySaveWarning()) return true;
+  return Prompt().Confirm(this,
+                          QStringLiteral("Warning: This will save all currently made changes to "
+                                         "the ROM. Do you wish to proceed?\n\nPlease note, this "
+                                         "warning can be disabled in the Preferences dialog."),
+                          false) == TPromptAnswer::Yes;
+}
+
+void TfrmEditorMain::LaunchEmulator() {
+  if (!rom_) return;
+  const QString emulator = QString::fromStdString(config_->EmulatorPath());
+  if (emulator.isEmpty() || !QFileInfo(emulator).isFile()) {
+    Prompt().Information(
+        this, QStringLiteral("There is no emulator associated, or the emulator cannot be found."));
+    return;
+  }
+  if (!StartSaveWarningAccepted()) return;
+  rom_->Save();
+  TEmulatorLauncher::Start(emulator, QString::fromStdString(rom_->FileName()),
+                           config_->EmuFileSettings());
+}
+
+}  // namespace korvix

@@ -1,0 +1,151 @@
+#include "main/toolbar_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+#include <map>
+
+namespace korvix {
+namespace {
+
+using TPainterFn = std::function<void(QPainter&)>;
+
+const QColor kInk(40, 40, 40);
+const QColor kBlue(40, 90, 200);
+const QColor kYellow(250, 200, 40);
+const QColor kRed(200, 40, 30);
+
+void DrawOpen(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(kYellow);
+  p.drawPolygon(QPolygon({{1, 4}, {6, 4}, {7, 5}, {14, 5}, {14, 13}, {1, 13}}));
+}
+
+void DrawSave(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(kBlue);
+  p.drawRect(1, 1, 13, 13);
+  p.setBrush(Qt::white);
+  p.drawRect(4, 1, 7, 5);
+  p.drawRect(3, 9, 9, 5);
+}
+
+void DrawClose(QPainter& p) {
+  p.setPen(QPen(kRed, 2));
+  p.drawLine(3, 3, 12, 12);
+  p.drawLine(12, 3, 3, 12);
+}
+
+void DrawGoTo(QPainter& p) {
+  p.setPen(QPen(kInk, 2));
+  p.drawLine(2, 8, 12, 8);
+  p.drawLine(8, 4, 12, 8);
+  p.drawLine(8, 12, 12, 8);
+}
+
+void DrawGrid(QPainter& p) {
+  p.setPen(kInk);
+  for (int i = 1; i <= 14; i += 4) {
+    p.drawLine(i, 1, i, 14);
+    p.drawLine(1, i, 14, i);
+  }
+}
+
+void DrawMirror(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(kBlue);
+  p.drawPolygon(QPolygon({{6, 2}, {6, 13}, {1, 13}}));
+  p.drawPolygon(QPolygon({{9, 2}, {9, 13}, {14, 13}}));
+}
+
+void DrawMapMode(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(kYellow);
+  p.drawPolygon(QPolygon({{2, 13}, {3, 10}, {11, 2}, {13, 4}, {5, 12}}));
+}
+
+void DrawObjectMode(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(kYellow);
+  p.drawPie(QRect(1, 1, 13, 13), 35 * 16, 290 * 16);
+}
+
+void DrawGhostTrap(QPainter& p) {
+  p.setPen(QPen(kBlue, 2));
+  p.drawLine(2, 4, 2, 13);
+  p.drawLine(2, 13, 13, 13);
+  p.drawLine(13, 13, 13, 4);
+  p.drawLine(2, 4, 5, 4);
+  p.drawLine(10, 4, 13, 4);
+  p.setPen(QPen(QColor(250, 160, 200), 2));
+  p.drawLine(6, 4, 9, 4);
+}
+
+void DrawIndent(QPainter& p) {
+  p.setPen(QPen(kInk, 2));
+  p.drawLine(2, 2, 2, 13);
+  p.drawLine(5, 8, 13, 8);
+  p.drawLine(5, 8, 8, 5);
+  p.drawLine(5, 8, 8, 11);
+}
+
+void DrawEraseBlank(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(Qt::black);
+  p.drawRect(1, 1, 13, 13);
+}
+
+void DrawErasePellets(QPainter& p) {
+  DrawEraseBlank(p);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 200, 170));
+  for (int y = 3; y < 14; y += 4)
+    for (int x = 3; x < 14; x += 4) p.drawRect(x, y, 2, 2);
+}
+
+void DrawEmulator(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(QColor(180, 180, 180));
+  p.drawRoundedRect(1, 4, 13, 8, 2, 2);
+  p.setBrush(kInk);
+  p.drawRect(3, 7, 3, 1);
+  p.drawRect(4, 6, 1, 3);
+  p.setBrush(kRed);
+  p.drawEllipse(9, 6, 2, 2);
+  p.drawEllipse(11, 8, 2, 2);
+}
+
+const std::map<QString, TPainterFn>& Painters() {
+  static const std::map<QString, TPainterFn> painters = {
+      {"open", DrawOpen},
+      {"save", DrawSave},
+      {"close", DrawClose},
+      {"goto", DrawGoTo},
+      {"grid", DrawGrid},
+      {"mirror", DrawMirror},
+      {"mapmode", DrawMapMode},
+      {"objmode", DrawObjectMode},
+      {"ghosttrap", DrawGhostTrap},
+      {"indent", DrawIndent},
+      {"eraseblank", DrawEraseBlank},
+      {"erasepellets", DrawErasePellets},
+      {"emulator", DrawEmulator},
+  };
+  return painters;
+}
+
+}  // namespace
+
+QIcon TToolbarIcons::Icon(const QString& name) {
+  const auto found = Painters().find(name);
+  if (found == Painters().end()) return QIcon();
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  found->second(painter);
+  painter.end();
+  return QIcon(pixmap);
+}
+
+}  // namespace korvix

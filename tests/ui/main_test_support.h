@@ -1,0 +1,101 @@
+#pragma once
+
+// Helpers shared by the main window tests: a temporary program folder holding a
+// copy of the built Resources and of the demo cartridge, and small drivers for
+// mouse events that QTest has no form for (a move with modifiers).
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include "common/exe_folder.h"
+#include "dialog_test_support.h"
+
+namespace korvix::test {
+
+// Where the build put the demo cartridge and Resources (the test runs from there).
+inline QString BuildFolder() {
+  const QString fromEnv = qEnvironmentVariable("KORVIX_BUILD_DIR");
+  return fromEnv.isEmpty() ? QCoreApplication::applicationDirPath() : fromEnv;
+}
+
+inline bool CopyTree(const QString& from, const QString& to) {
+  QDir source(from);
+  if (!QDir().mkpath(to)) return false;
+  for (const QFileInfo& entry :
+       source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString target = to + QLatin1Char('/') + entry.fileName();
+    if (entry.isDir() ? !CopyTree(entry.filePath(), target)
+                      : !QFile::copy(entry.filePath(), target)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A fresh program folder for one test: Resources copied from the build, a copy of
+// the demo cartridge at Rom(), and the working folder moved there so that
+// extract.pac lands inside it. Nothing is written next to the test binary.
+class TProgramFolder {
+ public:
+  TProgramFolder() {
+    ok_ = dir_.isValid() && CopyTree(BuildFolder() + "/Resources", dir_.filePath("Resources")) &&
+          QFile::copy(BuildFolder() + "/korvix-demo.nes", Rom());
+    previousCwd_ = QDir::currentPath();
+    SetExeFolder(dir_.path());
+    QDir::setCurrent(dir_.path());
+  }
+  ~TProgramFolder() {
+    QDir::setCurrent(previousCwd_);
+    SetExeFolder(QString());
+  }
+  bool Ok() const { return ok_; }
+  QString Path() const { return dir_.path(); }
+  QString File(const QString& name) const { return dir_.filePath(name); }
+  QString Rom() const { return dir_.filePath("korvix-demo.nes"); }
+  QString DataFile() const { return dir_.filePath("Resources/Korvix Demo.ini"); }
+  // A second copy of the demo cartridge under another name.
+  QString CopyRom(const QString& name) const {
+    const QString path = dir_.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::copy(Rom(), path);
+    return path;
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString previousCwd_;
+  bool ok_ = false;
+};
+
+inline QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButton button,
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QMouseEvent event(type, QPointF(point), QPointF(widget->mapToGlobal(point)), button, buttons,
+                    modifiers);
+  QApplication::sendEvent(widget, &event);
+}
+
+inline void Press(QWidget* widget, QPoint point, Qt::MouseButton button,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  SendMouse(widget, QEvent::MouseButtonPress, point, button, button, modifiers);
+}
+inline void Move(QWidget* widget, QPoint point, Qt::MouseButtons buttons,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  SendMouse(widget, QEvent::MouseMove, point, Qt::NoButton, buttons, modifiers);
+}
+inline void Release(QWidget* widget, QPoint point, Qt::MouseButton button,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  SendMouse(widget, QEvent::MouseButtonRelease, point, button, Qt::NoButton, modifiers);
+}
+
+}  // namespace korvix::test

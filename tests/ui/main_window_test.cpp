@@ -1,0 +1,369 @@
+// The main window's shell: its no-ROM look, commands, title, the four routes that
+// open a ROM, the data file and mapper checks, and the unsaved-changes questions.
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "common/balloon_hint.h"
+#include "config/editor_config.h"
+#include "main/editor_commands.h"
+#include "main/editor_main.h"
+#include "main/maze_view.h"
+#include "main/open_dialog.h"
+#include "main/tile_sheet_view.h"
+#include "main_test_support.h"
+#include "model/rom_data.h"
+#include "rom/errors.h"
+
+using namespace korvix;
+using namespace korvix::test;
+
+namespace {
+const QString kDemoTitle = QStringLiteral("Korvix v0.1 - [korvix-demo.nes]");
+}
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TProgramFolder> folder_;
+  std::unique_ptr<TScriptedPrompt> prompt_;
+  std::unique_ptr<TfrmEditorMain> window_;
+
+  TfrmEditorMain& W() { return *window_; }
+  TEditorCommands& C() { return window_->Commands(); }
+  void StartWindow() {
+    window_ = std::make_unique<TfrmEditorMain>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  // Opens the demo cartridge and forgets the palette routine it just received, so
+  // that the ROM counts as unchanged.
+  void OpenDemo() {
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QVERIFY(W().ROM());
+    W().ROM()->SetChanged(false);
+    W().UpdateCaption();
+  }
+  // Paints cell (6, 2) with a tile it does not hold, so that the ROM has changes.
+  void MakeChange() {
+    W().LeftTile = (W().ROM()->GetTile(6, 2) + 1) & 0x3F;
+    QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
+    QVERIFY(W().ROM()->Changed());
+  }
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<TProgramFolder>();
+    QVERIFY(folder_->Ok());
+    prompt_ = std::make_unique<TScriptedPrompt>();
+    StartWindow();
+  }
+  void cleanup() {
+    window_.reset();
+    prompt_.reset();
+    folder_.reset();
+  }
+
+  void startsWithTheNoRomLook() {
+    QCOMPARE(W().windowTitle(), QStringLiteral("Korvix v0.1"));
+    QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("ROM not loaded."));
+    QCOMPARE(W().StatusPanel(0)->width(), TfrmEditorMain::kClientWidth);
+    QVERIFY(!W().StatusPanel(1)->isVisible());
+    QVERIFY(!W().StatusPanel(2)->isVisible());
+    QVERIFY(!W().imgScreen()->isVisible());
+    QVERIFY(!W().imgTiles()->isVisible());
+    // Creating the window wrote options.ini into the program folder.
+    QVERIFY(QFileInfo::exists(folder_->File("options.ini")));
+
+    const QList<QAction*> always = {C().actOpenROM,        C().actBackupManager, C().actPreferences,
+                                    C().actKeyboardLayout, C().actAbout,         C().mnuExit,
+                                    C().mnuVisitHomepage};
+    for (QAction* action : W().findChildren<QAction*>()) {
+      if (action->objectName().isEmpty() || action->menu()) continue;
+      if (action->objectName().startsWith("mnuRecentItem") || action == C().actMirrorEditor)
+        continue;
+      QVERIFY2(action->isEnabled() == always.contains(action), qPrintable(action->objectName()));
+    }
+    // The mirror editor's shortcut is dead while its Debug submenu is disabled.
+    QVERIFY(!C().Debug1->isEnabled());
+    QVERIFY(!C().actDebugROMViewer->isVisible());
+    QCOMPARE(C().mnuLaunchAssociatedEmulator->text(), QStringLiteral("No emulator associated"));
+    QVERIFY(!C().mnuRecent->menuAction()->isVisible());
+  }
+
+  void windowHasAFixedSizeAndNoMaximiseButton() {
+    QCOMPARE(W().minimumSize(), W().maximumSize());
+    QVERIFY(!(W().windowFlags() & Qt::WindowMaximizeButtonHint));
+    const QSize before = W().size();
+    W().resize(before + QSize(100, 100));
+    QCOMPARE(W().size(), before);
+    QCOMPARE(W().centralWidget()->width(), 427);
+  }
+
+  void commandsCarryTheirCaptionsHintsAndShortcuts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("shortcut");
+    auto row = [](const char* n, const char* c, const char* h, const char* s) {
+      QTest::newRow(n) << n << c << h << s;
+    };
+    row("actOpenROM", "Open ROM", "Opens a ROM in the editor.", "Ctrl+O");
+    row("actSaveROM", "Save ROM", "Saves the currently loaded ROM.", "Ctrl+S");
+    row("actCloseROM", "Close ROM", "Closes the currently opened ROM.", "Ctrl+W");
+    row("actDistributeHack", "Distribute Hack", "", "Ctrl+Alt+S");
+    row("actImportLevel", "Import Level", "", "Ctrl+I");
+    row("actExportLevel", "Export Level", "", "Ctrl+E");
+    row("actBackupManager", "Backup Manager", "", "Ctrl+B");
+    row("actPreferences", "Preferences", "Preferences", "Ctrl+Alt+P");
+    row("actProperties", "File Properties", "", "Ctrl+R");
+    row("actSetMapEditingMode", "Map Editing Mode", "Map Editing Mode", "F2");
+    row("actObjectEditingMode", "Object Editing Mode", "Object Editing Mode", "F3");
+    row("actMirroringMode", "Mirror Maze", "", "F4");
+    row("actCreateGhostTrap", "Create Ghost Trap", "Create Ghost Trap", "F5");
+    row("actIndentLevel", "Indent Level", "Indent Level", "F6");
+    row("actEraseLevel", "Erase Level (Blank)", "Erase Levels (Blank)", "F7");
+    row("actEraseLevelPellets", "Erase Level (Pellets)", "Erase Level (Pellets)", "F8");
+    row("actEnableGridlines", "Gridlines", "", "Shift+F5");
+    row("actLevelInfo", "Level Information", "", "Ctrl+Alt+I");
+    row("actGoToLevel", "Go To Level...", "Go to level...", "Ctrl+J");
+    row("actPalette", "Palette Editor", "", "");
+    row("actMirrorEditor", "Mirror Editor", "", "F11");
+    row("actKeyboardLayout", "Keyboard Layout", "", "Ctrl+F1");
+    row("actAbout", "About...", "", "");
+    row("mnuLaunchAssociatedEmulator", "No emulator associated", "", "F12");
+    row("mnuStartPosition", "Start Position", "", "Shift+F2");
+    row("mnuExit", "Exit", "", "Ctrl+X");
+  }
+  void commandsCarryTheirCaptionsHintsAndShortcuts() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QString, shortcut);
+    auto* action = W().findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    if (!hint.isEmpty()) QCOMPARE(action->toolTip(), hint);
+    QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+  }
+
+  void commandLineOpensTheRomWithTheNotice() {
+    W().ProcessCommandLine({folder_->Rom()});
+    QVERIFY(W().ROM());
+    // The demo cartridge ships without the palette routine: opening installs it.
+    QCOMPARE(W().windowTitle(), kDemoTitle + " *");
+    QVERIFY(W().BalloonHint()->isVisible());
+    QCOMPARE(W().BalloonHint()->Title(), QStringLiteral("Palette Hack"));
+    QVERIFY(W().BalloonHint()->Text().startsWith(
+        "Vennoth's extended palette hack has been applied to the ROM.\r\n"));
+    QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Map Editing Mode"));
+    QCOMPARE(W().StatusPanel(1)->text(), QStringLiteral("Level: 1"));
+    QVERIFY(W().StatusPanel(2)->text().startsWith("Pellet Count: "));
+    QCOMPARE(W().StatusPanel(0)->width(), 125);
+    QVERIFY(W().imgScreen()->isVisible());
+    QVERIFY(C().actSaveROM->isEnabled());
+    QVERIFY(C().Debug1->isEnabled());
+    // AutoCheck found the demo's data file by its signature.
+    QCOMPARE(QFileInfo(QString::fromStdString(W().ROM()->DataFileName)).fileName(),
+             QStringLiteral("Korvix Demo.ini"));
+    QVERIFY(C().mnuRecent->menuAction()->isVisible());
+    QCOMPARE(C().mnuRecentItem[0]->isVisible(), true);
+    QVERIFY(prompt_->errors.isEmpty());
+  }
+
+  void commandLineExportsTheMazeAtAHexOffset() {
+    // Learn where level 1 lies, then start again with that offset in hexadecimal.
+    OpenDemo();
+    const QString offset = QString::number(W().ROM()->LevelOffset(0), 16).toUpper();
+    W().CloseROM();
+    W().ProcessCommandLine({folder_->Rom(), offset});
+    QVERIFY(W().ROM());
+    QVERIFY(QFileInfo::exists(folder_->File("extract.pac")));
+    QVERIFY(ReadAll(folder_->File("extract.pac")).startsWith("KORVIX"));
+  }
+
+  void commandLineRejectsABadOffsetAndIgnoresAMissingRom() {
+    QVERIFY_THROWS_EXCEPTION(EConvertError, W().ProcessCommandLine({folder_->Rom(), "12G4"}));
+    QVERIFY(W().ROM());  // the ROM stays open; only the export failed
+    QVERIFY(!QFileInfo::exists(folder_->File("extract.pac")));
+    W().CloseROM();
+    W().ProcessCommandLine({folder_->File("missing.nes"), "10"});
+    QVERIFY(!W().ROM());
+    QVERIFY(prompt_->errors.isEmpty() && prompt_->messages.isEmpty());
+  }
+
+  void openDialogRouteOpensTheChosenRom() {
+    WhenModalShows([this](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmOpenDialog*>(modal);
+      QVERIFY(dialog);
+      dialog->ShowFolder(folder_->Path());
+      auto* list = dialog->lvwFiles;
+      QModelIndex found;
+      QTRY_VERIFY([&] {
+        const QModelIndex root = list->rootIndex();
+        for (int r = 0; r < list->model()->rowCount(root); ++r) {
+          const QModelIndex i = list->model()->index(r, 0, root);
+          if (i.data().toString() == "korvix-demo.nes") found = i;
+        }
+        return found.isValid();
+      }());
+      if (!found.isValid()) {
+        dialog->reject();
+        return;
+      }
+      list->setCurrentIndex(found);
+      QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+    });
+    C().actOpenROM->trigger();
+    QVERIFY(W().ROM());
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+  }
+
+  void recentItemsFollowTheOpenedRoms() {
+    const QString other = folder_->CopyRom("other.nes");
+    OpenDemo();
+    W().OpenROM(other, folder_->DataFile(), false);
+    QCOMPARE(C().mnuRecentItem[0]->text(), other);
+    QCOMPARE(C().mnuRecentItem[1]->text(), folder_->Rom());
+    QVERIFY(!C().mnuRecentItem[2]->isVisible());
+    C().mnuRecentItem[1]->trigger();
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+    QCOMPARE(C().mnuRecentItem[0]->text(), folder_->Rom());
+    // A recent ROM deleted since does nothing and says nothing.
+    QFile::remove(other);
+    C().mnuRecentItem[1]->trigger();
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+    QVERIFY(prompt_->errors.isEmpty());
+  }
+
+  void droppedFileIsOpened() {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder_->Rom())});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&W(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&W(), &drop);
+    QVERIFY(W().ROM());
+    QCOMPARE(W().windowTitle(), kDemoTitle + " *");
+  }
+
+  void missingDataFileIsNamed() {
+    W().OpenROM(folder_->Rom(), folder_->File("Resources/Missing Game.ini"), false);
+    QVERIFY(!W().ROM());
+    QCOMPARE(prompt_->errors.size(), 1);
+    QVERIFY(prompt_->errors[0].contains("Missing Game.ini"));
+    QVERIFY(prompt_->errors[0].contains("Preferences"));
+    // The open dialog's "no data file" (the Resources folder itself) says so too.
+    W().OpenROM(folder_->Rom(), folder_->File("Resources/"), false);
+    QVERIFY(!W().ROM());
+    QVERIFY(prompt_->errors[1].startsWith("No data file was chosen"));
+  }
+
+  void mapperMismatchFollowsThePreference() {
+    QByteArray bytes = ReadAll(folder_->Rom());
+    bytes[6] = char(0x10);  // mapper 1
+    const QString mmc1 = folder_->File("mmc1.nes");
+    QFile file(mmc1);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    W().Config().SetMapperWarnings(0);
+    OpenDemo();
+    W().OpenROM(mmc1, folder_->DataFile(), false);
+    QCOMPARE(prompt_->messages.value(0), QStringLiteral("This is not a <insertgame> ROM."));
+    QVERIFY(!W().ROM());  // the ROM that was open is gone as well
+    QCOMPARE(W().windowTitle(), QStringLiteral("Korvix v0.1"));
+
+    W().Config().SetMapperWarnings(1);
+    prompt_->answers = {TPromptAnswer::No, TPromptAnswer::Yes};
+    W().OpenROM(mmc1, folder_->DataFile(), false);
+    QVERIFY(prompt_->questions.value(0).startsWith("The memory mapper of this ROM does not match"));
+    QVERIFY(!W().ROM());
+    W().OpenROM(mmc1, folder_->DataFile(), false);
+    QVERIFY(W().ROM());
+
+    W().Config().SetMapperWarnings(2);
+    W().CloseROM();
+    const int asked = prompt_->questions.size();
+    W().OpenROM(mmc1, folder_->DataFile(), false);
+    QVERIFY(W().ROM());
+    QCOMPARE(prompt_->questions.size(), asked);
+  }
+
+  void paintingMarksTheTitleUntilSaved() {
+    OpenDemo();
+    QCOMPARE(W().windowTitle(), kDemoTitle);
+    MakeChange();
+    QCOMPARE(W().windowTitle(), kDemoTitle + " *");
+    W().Config().SetBackup(false);
+    C().actSaveROM->trigger();
+    QCOMPARE(prompt_->messages.last(), QStringLiteral("Changes saved."));
+    QCOMPARE(W().windowTitle(), kDemoTitle);
+  }
+
+  void openingAnotherRomAsksAboutUnsavedChanges() {
+    const QString other = folder_->CopyRom("other.nes");
+    const QByteArray before = ReadAll(folder_->Rom());
+    OpenDemo();
+    MakeChange();
+
+    prompt_->answers = {TPromptAnswer::Cancel};
+    W().OpenROM(other, folder_->DataFile(), false);
+    QCOMPARE(prompt_->questions.value(0),
+             QStringLiteral("This ROM has some changes. Do you wish to save?"));
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+    QVERIFY(W().ROM()->Changed());
+
+    prompt_->answers = {TPromptAnswer::No};
+    W().OpenROM(other, folder_->DataFile(), false);
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), other);
+    QCOMPARE(ReadAll(folder_->Rom()), before);  // No wrote nothing
+
+    // Yes saves first: reopening the first ROM shows the painted cell.
+    MakeChange();
+    const uint8_t painted = W().ROM()->GetTile(6, 2);
+    prompt_->answers = {TPromptAnswer::Yes};
+    OpenDemo();
+    W().OpenROM(other, folder_->DataFile(), false);
+    QCOMPARE(W().ROM()->GetTile(6, 2), painted);
+    QCOMPARE(prompt_->questions.size(), 3);
+  }
+
+  void closingAsksAboutUnsavedChanges() {
+    const QByteArray before = ReadAll(folder_->Rom());
+    OpenDemo();
+    QVERIFY(!W().CloseROM());  // unchanged: no question
+    QVERIFY(prompt_->questions.isEmpty());
+
+    OpenDemo();
+    MakeChange();
+    prompt_->answers = {TPromptAnswer::Cancel};
+    W().close();
+    QVERIFY(W().isVisible());
+    QVERIFY(W().ROM());
+
+    prompt_->answers = {TPromptAnswer::No};
+    C().actCloseROM->trigger();
+    QVERIFY(!W().ROM());
+    QCOMPARE(ReadAll(folder_->Rom()), before);
+    QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("ROM not loaded."));
+    QCOMPARE(prompt_->questions.size(), 2);
+  }
+
+  void ctrlAltSDoesNothingWithoutARom() {
+    QSignalSpy spy(C().actDistributeHack, &QAction::triggered);
+    QApplication::setActiveWindow(&W());
+    QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(spy.count(), 0);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
