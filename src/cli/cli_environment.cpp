@@ -1,0 +1,97 @@
+#include "cli/cli_environment.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "rom/atomic_write.h"
+#include "rom/errors.h"
+#include "rom/mem_ini_hex_file.h"
+
+namespace korvix::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The same defaults the preferences store starts from.
+constexpr const char* kDefaultDataFile = "Ms. Pac-Man (U) (Namco).ini";
+constexpr const char* kDefaultPalette = "fx3nespal.pal";
+
+std::string ExecutableFolder() {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error) return fs::current_path().string();
+  return exe.parent_path().string();
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+bool SignatureMatches(const TMemINIHexFile& ini, std::span<const uint8_t> rom) {
+  const int64_t location = static_cast<uint32_t>(ini.ReadHex("AutoCheck", "Location"));
+  const char* keys[] = {"Auto1", "Auto2", "Auto3", "Auto4"};
+  for (int k = 0; k < 4; ++k) {
+    const int64_t at = location + k;
+    if (at >= static_cast<int64_t>(rom.size())) return false;
+    if (rom[at] != static_cast<uint8_t>(ini.ReadHex("AutoCheck", keys[k]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TCliEnvironment::TCliEnvironment() {
+  const char* home = std::getenv("KORVIX_HOME");
+  exeFolder_ = (home != nullptr && *home != '\0') ? home : ExecutableFolder();
+}
+
+std::string TCliEnvironment::ResourcePath(const std::string& name) const {
+  return (fs::path(exeFolder_) / "Resources" / name).string();
+}
+
+std::string TCliEnvironment::OptionsPath() const {
+  return (fs::path(exeFolder_) / "options.ini").string();
+}
+
+std::string TCliEnvironment::PreferenceText(const char* key, const std::string& fallback) const {
+  const TMemINIHexFile options(OptionsPath());
+  return options.ReadString("General", key, fallback);
+}
+
+std::string TCliEnvironment::DetectDataFile(std::span<const uint8_t> romBytes) const {
+  const std::string listPath = ResourcePath("data.dat");
+  if (!IsFile(listPath)) return {};
+  const std::vector<uint8_t> list = ReadWholeFile(listPath);
+  std::istringstream lines(std::string(list.begin(), list.end()));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const TMemINIHexFile ini(ResourcePath(line));
+    if (SignatureMatches(ini, romBytes)) return line;
+  }
+  return {};
+}
+
+std::string TCliEnvironment::ChooseDataFile(const std::string& romPath,
+                                            std::span<const uint8_t> romBytes) const {
+  const std::string detected = DetectDataFile(romBytes);
+  if (!detected.empty() && IsFile(ResourcePath(detected))) return ResourcePath(detected);
+  const std::string preferred = ResourcePath(PreferenceText("DataFile", kDefaultDataFile));
+  if (IsFile(preferred)) return preferred;
+  throw EKorvixError("\"" + romPath + "\": no data file matches this ROM (none listed in \"" +
+                     ResourcePath("data.dat") +
+                     "\" has its signature, and the default data file \"" + preferred +
+                     "\" does not exist); name one with --data.");
+}
+
+std::string TCliEnvironment::PreferredPaletteFile() const {
+  const std::string path =
+      (fs::path(exeFolder_) / "Resources" / "Palettes" / PreferenceText("Palette", kDefaultPalette))
+          .string();
+  return IsFile(path) ? path : std::string();
+}
+
+}  // namespace korvix::cli

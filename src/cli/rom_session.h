@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cli/cli_environment.h"
+#include "model/rom_data.h"
+
+namespace korvix::cli {
+
+// One ROM opened for a command, as the editor's window opens it: the data file
+// chosen (or named), the mapper checked, the palette routine installed into the
+// image when missing, level 1 selected. Everything happens in memory; the file on
+// disk changes only through SaveTo, and only when the whole save succeeds.
+class TRomSession {
+ public:
+  // dataFile: a data file path, or "" to choose one as the window does with AutoCheck.
+  // paletteFile: a palette file to use, or "" for the preferences' one (when it
+  // exists) or the built-in colours.
+  TRomSession(const TCliEnvironment& environment, const std::string& romPath,
+              const std::string& dataFile, const std::string& paletteFile = {});
+
+  TROMData& Rom() { return *rom_; }
+  const TROMData& Rom() const { return *rom_; }
+  const std::string& RomPath() const { return romPath_; }
+  const std::string& DataFilePath() const { return dataFile_; }
+  // Whether the palette routine was in the ROM before it was opened.
+  bool PaletteRoutineWasInstalled() const { return routineWasInstalled_; }
+
+  int LevelCount() const { return rom_->Levels->Count(); }
+  // A level number as the user writes it (from 1) checked and turned into an index.
+  int LevelIndex(int levelNumber) const;
+
+  // Saves as the model's Save does (every maze packed and placed, palettes and start
+  // position written) to `path` in one step. A failure throws EKorvixError naming
+  // the file and leaves it untouched.
+  void SaveTo(const std::string& path);
+
+  // Bytes the mazes take when packed now (identical mazes counted once) and the
+  // bytes of all free-space ranges.
+  int PackedBytesNeeded() const;
+  int FreeBytes() const;
+
+ private:
+  std::string romPath_;
+  std::string dataFile_;
+  std::unique_ptr<TROMData> rom_;
+  bool routineWasInstalled_ = false;
+};
+
+}  // namespace korvix::cli
