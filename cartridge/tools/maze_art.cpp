@@ -116,11 +116,12 @@ MazeSet ReadMazeArt(const std::filesystem::path& file) {
         if (it == set.mazes.end()) Fail(file, lineNo, "no maze named " + name);
         set.levels.push_back(static_cast<int>(it - set.mazes.begin()));
       }
-    } else if (rows < kRows && !(line.empty() || line[0] == '#')) {
+    } else if (rows < kRows) {
+      // Inside a maze every line is a row, a blank one included.
       if (line.size() > kColumns) Fail(file, lineNo, "a maze row has at most 22 cells");
       grid[rows++] = line + std::string(kColumns - line.size(), ' ');
-    } else if (rows < kRows && line.empty() && rows > 0) {
-      Fail(file, lineNo, "maze " + set.mazes.back().name + " needs 27 rows");
+    } else if (!line.empty() && line[0] != '#') {
+      Fail(file, lineNo, "expected \"maze NAME\", \"levels ...\", a comment or a blank line");
     }
   }
   finishMaze();
