@@ -1,0 +1,182 @@
+#include "dialogs/palette_editor.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "dialogs/bitmap_view.h"
+#include "model/rom_data.h"
+
+namespace korvix {
+namespace {
+
+constexpr int kCell = 18;  // a 17-pixel colour cell and a black line
+constexpr int kGridColumns = 16;
+constexpr int kGridRows = 4;
+constexpr int kSquare = 25;  // one entry of a strip
+constexpr int kEntries = 4;
+constexpr TColor32 kOpaqueBlack = 0xFF000000;
+constexpr TColor32 kOpaqueRed = 0xFFFF0000;
+
+QString Hex2(int value) {
+  return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// The grid cell under a position, or -1 off the 16 x 4 cells.
+int ColourAt(QPoint p) {
+  if (p.x() < 0 || p.y() < 0) return -1;
+  const int column = p.x() / kCell, row = p.y() / kCell;
+  if (column >= kGridColumns || row >= kGridRows) return -1;
+  return column + kGridColumns * row;
+}
+
+}  // namespace
+
+TfrmPaletteEditor::TfrmPaletteEditor(TROMData& rom, QWidget* parent) : QDialog(parent), rom_(rom) {
+  setWindowTitle(QStringLiteral("Palette Editor"));
+  setFixedSize(472, 256);
+
+  imgNESColours_ = new TBitmapView(TBitmapView::TScaling::Actual, this);
+  imgNESColours_->setObjectName(QStringLiteral("imgNESColours"));
+  imgNESColours_->setGeometry(64, 8, 286, 73);
+  imgNESColours_->setMouseTracking(true);
+  connect(imgNESColours_, &TBitmapView::MouseMoved, this,
+          [this](QPoint p) { imgNESColoursMouseMove(p); });
+  connect(imgNESColours_, &TBitmapView::MouseReleased, this,
+          [this](QPoint p) { imgNESColoursMouseUp(p); });
+  const char* rowLabels[] = {"00 - 0F", "10 - 1F", "20 - 2F", "30 - 3F"};
+  for (int i = 0; i < kGridRows; ++i) {
+    (new QLabel(QLatin1String(rowLabels[i]), this))->move(352, 9 + kCell * i);
+  }
+
+  lblCurrentPalette_ = new QLabel(QStringLiteral("Current Palette Colour: $00"), this);
+  lblCurrentPalette_->setObjectName(QStringLiteral("lblCurrentPalette"));
+  lblCurrentPalette_->setGeometry(64, 88, 280, 17);
+
+  pgcPalettes_ = new QTabWidget(this);
+  pgcPalettes_->setObjectName(QStringLiteral("pgcPalettes"));
+  pgcPalettes_->setGeometry(8, 112, 457, 105);
+  pgcPalettes_->addTab(MakePage(levelStrips_, "imgLevelBGPal%1", "imgLevelSpr%1"),
+                       QStringLiteral("Level Palette"));
+  pgcPalettes_->addTab(MakePage(titleStrips_, "imgTitleBG%1", "imgTitleSpr%1"),
+                       QStringLiteral("Title Screen Palette"));
+  for (TBitmapView* strip : levelStrips_) {
+    connect(strip, &TBitmapView::MouseReleased, this,
+            [this, strip](QPoint p) { StripMouseUp(strip, p, true); });
+  }
+  for (TBitmapView* strip : titleStrips_) {
+    connect(strip, &TBitmapView::MouseReleased, this,
+            [this, strip](QPoint p) { StripMouseUp(strip, p, false); });
+  }
+
+  cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK_->setGeometry(312, 224, 75, 25);
+  cmdOK_->setDefault(true);
+  connect(cmdOK_, &QPushButton::clicked, this, &TfrmPaletteEditor::cmdOKClick);
+  cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+  cmdCancel_->setGeometry(392, 224, 75, 25);
+  connect(cmdCancel_, &QPushButton::clicked, this, &TfrmPaletteEditor::cmdCancelClick);
+
+  DrawColourGrid();
+  DrawStrips(levelStrips_, true);
+  DrawStrips(titleStrips_, false);
+}
+
+QWidget* TfrmPaletteEditor::MakePage(TStrips& strips, const char* bgName, const char* sprName) {
+  auto* page = new QWidget;
+  (new QLabel(QStringLiteral("BG:"), page))->move(2, 6);
+  (new QLabel(QStringLiteral("Spr:"), page))->move(0, 40);
+  const int left[] = {26, 130, 234, 338};
+  for (int tag = 0; tag < kSubPalettes; ++tag) {
+    auto* strip = new TBitmapView(TBitmapView::TScaling::Actual, page);
+    const bool sprite = tag >= 4;
+    strip->setObjectName(QString::fromLatin1(sprite ? sprName : bgName).arg(tag % 4 + 1));
+    strip->setGeometry(left[tag % 4], sprite ? 38 : 6, 100, 25);
+    strip->Tag = tag;
+    strip->Bitmap().SetSize(100, 25);
+    strips[tag] = strip;
+  }
+  return page;
+}
+
+void TfrmPaletteEditor::DrawColourGrid() {
+  TBitmap32& grid = imgNESColours_->Bitmap();
+  grid.SetSize(287, 74);
+  grid.Clear(kOpaqueBlack);
+  for (int i = 0; i < kGridRows; ++i) {
+    for (int j = 0; j < kGridColumns; ++j) {
+      grid.FillRect(TRect{kCell * j, kCell * i + 1, kCell * j + 17, kCell * i + 18},
+                    rom_.Colour(kGridColumns * i + j));
+    }
+  }
+  grid.VertLine(0, 0, 73, kOpaqueBlack);
+  const int left = selectedX_ == 0 ? 0 : selectedX_ - 1;
+  grid.FrameRect(TRect{left, selectedY_, selectedX_ + 18, selectedY_ + 19}, kOpaqueRed);
+  imgNESColours_->update();
+}
+
+void TfrmPaletteEditor::DrawStrips(const TStrips& strips, bool level) {
+  for (int p = 0; p < kSubPalettes; ++p) {
+    TBitmap32& bitmap = strips[p]->Bitmap();
+    QStringList hint;
+    for (int k = 0; k < kEntries; ++k) {
+      const uint8_t entry = level ? rom_.LevelPaletteEntry(p, k) : rom_.TitlePaletteEntry(p, k);
+      bitmap.FillRect(TRect{kSquare * k, 0, kSquare * k + kSquare, kSquare}, rom_.Colour(entry));
+      hint.append(QLatin1Char('$') + Hex2(entry));
+    }
+    strips[p]->setToolTip(hint.join(QLatin1Char(' ')));
+    strips[p]->update();
+  }
+}
+
+void TfrmPaletteEditor::imgNESColoursMouseMove(QPoint position) {
+  const int colour = ColourAt(position);
+  if (colour < 0) return;
+  lblCurrentPalette_->setText(QStringLiteral("Current Colour: $") + Hex2(colour));
+}
+
+void TfrmPaletteEditor::imgNESColoursMouseUp(QPoint position) {
+  const int colour = ColourAt(position);
+  if (colour < 0) return;
+  selectedColour_ = static_cast<uint8_t>(colour);
+  selectedX_ = kCell * (position.x() / kCell);
+  selectedY_ = kCell * (position.y() / kCell);
+  DrawColourGrid();
+}
+
+void TfrmPaletteEditor::StripMouseUp(const TBitmapView* strip, QPoint position, bool level) {
+  if (!strip->rect().contains(position)) return;
+  const int entry = position.x() / kSquare;
+  if (entry >= kEntries) return;
+  if (level) {
+    rom_.SetLevelPaletteEntry(strip->Tag, entry, selectedColour_);
+    DrawStrips(levelStrips_, true);
+    emit LevelPaletteChanged();
+  } else {
+    rom_.SetTitlePaletteEntry(strip->Tag, entry, selectedColour_);
+    DrawStrips(titleStrips_, false);
+  }
+}
+
+void TfrmPaletteEditor::cmdOKClick() {
+  rom_.WriteLevelPalette();
+  rom_.WriteTitlePalette();
+  accept();
+}
+
+void TfrmPaletteEditor::cmdCancelClick() {
+  rom_.ReadLevelPalette();
+  rom_.ReadTitlePalette();
+  emit LevelPaletteChanged();
+  // Like OK, Cancel ends with the OK result: the owner redraws once more with the
+  // palettes as they were read back.
+  accept();
+}
+
+void TfrmPaletteEditor::reject() {
+  cmdCancelClick();
+}
+
+}  // namespace korvix
