@@ -119,6 +119,10 @@ MazeSet ReadMazeArt(const std::filesystem::path& file) {
     } else if (rows < kRows) {
       // Inside a maze every line is a row, a blank one included.
       if (line.size() > kColumns) Fail(file, lineNo, "a maze row has at most 22 cells");
+      const size_t bad = line.find_first_not_of(" .o-<>()#");
+      if (bad != std::string::npos) {
+        Fail(file, lineNo, std::string("unknown maze character '") + line[bad] + "'");
+      }
       grid[rows++] = line + std::string(kColumns - line.size(), ' ');
     } else if (!line.empty() && line[0] != '#') {
       Fail(file, lineNo, "expected \"maze NAME\", \"levels ...\", a comment or a blank line");
