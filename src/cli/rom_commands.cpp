@@ -92,8 +92,13 @@ int RunExtract(const TCommandContext& context) {
       context.HasArgument(2) ? context.Argument(2) : TLevelFile::kOffsetExportFileName;
   const TRomSession session = Open(context);
   const TLevelHeaderInfo header{"Offset Export", "n/a", "Korvix", kKorvixHomepage};
-  WriteFileAtomic(out,
-                  TLevelFile::Compose(header, TLevelFile::UnpackAt(*session.Rom().Image, offset)));
+  std::vector<uint8_t> cells;
+  try {
+    cells = TLevelFile::UnpackAt(*session.Rom().Image, offset);
+  } catch (const ERangeError& error) {
+    throw ERangeError("\"" + session.RomPath() + "\": " + error.what());
+  }
+  WriteFileAtomic(out, TLevelFile::Compose(header, cells));
   return kExitSuccess;
 }
 

@@ -1,0 +1,145 @@
+// Failing commands: exit status 1 with one line naming the file and the problem, or 2
+// for a usage error, and in every case the files on disk as they were.
+#include "cli_test_support.h"
+#include "fixtures/rom_fixture.h"
+
+namespace korvix::cli::test {
+namespace {
+
+using fixtures::TGameFixture;
+
+class CliErrorsTest : public CliTest {
+ protected:
+  // A fixture game as fixture.nes with its data file fixture.ini in the work folder.
+  void WriteFixture(const TGameFixture& game, const fixtures::TDataFileKeys& keys) {
+    WriteFileAtomic(W("fixture.nes"), game.Image());
+    WriteFileAtomic(W("fixture.ini"), fixtures::ToText(keys));
+    WriteFileAtomic((Home() / "Resources" / "palhack.bin").string(), Bytes(64, 0x60));
+  }
+  static TGameFixture TwoMazes() {
+    TGameFixture game;
+    game.Mazes = {fixtures::PatternMaze(1), fixtures::PatternMaze(2)};
+    return game;
+  }
+};
+
+struct TErrorCase {
+  std::string Name;
+  std::vector<std::string> Args;
+  std::string Names;  // what the one line must mention
+};
+
+void PrintTo(const TErrorCase& c, std::ostream* out) {
+  *out << c.Name;
+}
+
+class CliDemoErrorsTest : public CliTest, public ::testing::WithParamInterface<TErrorCase> {};
+
+TEST_P(CliDemoErrorsTest, FailsWithOneLineAndChangesNothing) {
+  UseDemo();
+  WriteFileAtomic(W("bogus.pac"), std::string("not a level file at all"));
+  const auto before = Snapshot();
+  const TRun run = Run(GetParam().Args);
+  ExpectOneLineError(run, GetParam().Names);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, CliDemoErrorsTest,
+    ::testing::Values(
+        TErrorCase{"missing_rom", {"info", "absent.nes"}, "absent.nes"},
+        TErrorCase{"missing_data_file", {"info", "demo.nes", "--data", "none.ini"}, "none.ini"},
+        TErrorCase{"level_out_of_range", {"render", "demo.nes", "9", "x.png"}, "level 9"},
+        TErrorCase{
+            "export_level_out_of_range", {"export-level", "demo.nes", "12", "x.pac"}, "demo.nes"},
+        TErrorCase{"wrong_pac_header", {"import-level", "demo.nes", "1", "bogus.pac"}, "bogus.pac"},
+        TErrorCase{"missing_pac", {"import-level", "demo.nes", "1", "absent.pac"}, "absent.pac"},
+        TErrorCase{"offset_outside",
+                   {"extract", "demo.nes", "FFFFF"},
+                   "\"demo.nes\": The packed maze at offset 0xFFFFF"},
+        TErrorCase{"missing_palette",
+                   {"render", "demo.nes", "1", "x.png", "--palette", "no.pal"},
+                   "no.pal"},
+        TErrorCase{"unwritable_output",
+                   {"set", "demo.nes", "--lives", "2", "--output", "no/dir/x.nes"},
+                   "no/dir/x.nes"},
+        TErrorCase{"patch_over_its_rom", {"ips", "demo.nes", "demo.nes", "demo.nes"}, "demo.nes"},
+        TErrorCase{"missing_patch_input", {"ips", "demo.nes", "absent.nes", "x.ips"}, "absent.nes"},
+        TErrorCase{"malformed_patch", {"apply", "bogus.pac", "demo.nes", "out.nes"}, "bogus.pac"}),
+    [](const auto& info) { return info.param.Name; });
+
+class CliUsageTest : public CliTest, public ::testing::WithParamInterface<TErrorCase> {};
+
+TEST_P(CliUsageTest, ExitsWithTwoAndChangesNothing) {
+  UseDemo();
+  const auto before = Snapshot();
+  const TRun run = Run(GetParam().Args);
+  EXPECT_EQ(run.Status, 2) << run.Err;
+  EXPECT_NE(run.Err.find(GetParam().Names), std::string::npos) << run.Err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, CliUsageTest,
+    ::testing::Values(
+        TErrorCase{"no_command", {}, "no command"},
+        TErrorCase{"unknown_command", {"paint", "demo.nes"}, "paint"},
+        TErrorCase{"unknown_option", {"info", "demo.nes", "--colour"}, "--colour"},
+        TErrorCase{"missing_argument", {"render", "demo.nes", "1"}, "missing"},
+        TErrorCase{"too_many", {"info", "demo.nes", "x"}, "too many"},
+        TErrorCase{"value_missing", {"render", "demo.nes", "1", "x.png", "--scale"}, "--scale"},
+        TErrorCase{"level_not_a_number", {"render", "demo.nes", "one", "x.png"}, "LEVEL"},
+        TErrorCase{
+            "scale_too_large", {"render", "demo.nes", "1", "x.png", "--scale", "17"}, "--scale"},
+        TErrorCase{"lives_zero", {"set", "demo.nes", "--lives", "0"}, "--lives"},
+        TErrorCase{"stage_33", {"set", "demo.nes", "--stage", "33"}, "--stage"},
+        TErrorCase{"score_letters", {"set", "demo.nes", "--score", "12a456"}, "--score"},
+        TErrorCase{"start_outside", {"set", "demo.nes", "--start", "176,0"}, "--start"},
+        TErrorCase{"nothing_to_set", {"set", "demo.nes"}, "nothing to set"},
+        TErrorCase{"offset_not_hex", {"extract", "demo.nes", "$3F0"}, "OFFSET"}),
+    [](const auto& info) { return info.param.Name; });
+
+TEST_F(CliErrorsTest, NoDataFileMatches) {
+  UseDemo();
+  WriteFileAtomic(W("zeros.nes"), Bytes(40976, 0x11));
+  const auto before = Snapshot();
+  const TRun run = Run({"info", "zeros.nes"});
+  ExpectOneLineError(run, "zeros.nes");
+  EXPECT_NE(run.Err.find("no data file matches"), std::string::npos) << run.Err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliErrorsTest, DataFileValueOutsideTheRom) {
+  const TGameFixture game = TwoMazes();
+  auto keys = game.Keys();
+  fixtures::SetKey(keys, "General", "StartingScore", "FFFFF0");
+  WriteFixture(game, keys);
+  const auto before = Snapshot();
+  const TRun run = Run({"set", "fixture.nes", "--lives", "2", "--data", "fixture.ini"});
+  ExpectOneLineError(run, "StartingScore");
+  EXPECT_NE(run.Err.find("fixture.nes"), std::string::npos) << run.Err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliErrorsTest, MazesThatDoNotFitTellTheBytesMissing) {
+  TGameFixture game;
+  game.Mazes = {fixtures::WorstCaseMaze(), fixtures::PatternMaze(3)};
+  game.FreeSpace = {{0x2000, 0x20FF}};
+  WriteFixture(game, game.Keys());
+  const auto before = Snapshot();
+  const TRun run = Run({"set", "fixture.nes", "--lives", "2", "--data", "fixture.ini"});
+  ExpectOneLineError(run, "fixture.nes");
+  EXPECT_NE(run.Err.find("bytes missing"), std::string::npos) << run.Err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliErrorsTest, FixtureGameSavesWhenItFits) {
+  const TGameFixture game = TwoMazes();
+  WriteFixture(game, game.Keys());
+  const TRun run = Run({"set", "fixture.nes", "--stage", "3", "--data", "fixture.ini"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(ReadWholeFile(W("fixture.nes"))[game.StartStage], 3);
+}
+
+}  // namespace
+}  // namespace korvix::cli::test

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "rom/atomic_write.h"
+
+namespace korvix::cli::test {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+struct TRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+inline std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+inline std::string ReadText(const fs::path& path) {
+  const Bytes bytes = fs::exists(path) ? ReadWholeFile(path.string()) : Bytes{};
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Each test works in a folder of its own: `work` for the files it passes, `home` as
+// the program folder (KORVIX_HOME) with a Resources folder.
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    root_ = fs::temp_directory_path() / ("korvix_cli_" + name);
+    fs::remove_all(root_);
+    fs::create_directories(Work());
+    fs::create_directories(Home() / "Resources");
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(root_);
+  }
+
+  fs::path Work() const { return root_ / "work"; }
+  fs::path Home() const { return root_ / "home"; }
+  std::string W(const std::string& name) const { return (Work() / name).string(); }
+
+  static fs::path BuildDir() { return KORVIX_BUILD_DIR; }
+  static fs::path DemoRom() { return BuildDir() / "korvix-demo.nes"; }
+
+  // The build's Resources (data.dat, the demo's data file, palhack.bin) in the home
+  // folder, and the demo cartridge in the work folder as demo.nes.
+  void UseDemo() {
+    if (!fs::exists(DemoRom())) GTEST_SKIP() << "the demo cartridge is not built";
+    for (const char* name : {"data.dat", "Korvix Demo.ini", "palhack.bin"}) {
+      fs::copy_file(BuildDir() / "Resources" / name, Home() / "Resources" / name);
+    }
+    fs::copy_file(DemoRom(), Work() / "demo.nes");
+  }
+
+  TRun Run(const std::vector<std::string>& args) const {
+    std::string command = "cd " + Quote(Work().string()) +
+                          " && KORVIX_HOME=" + Quote(Home().string()) + " " + Quote(KORVIX_CLI_EXE);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    const fs::path out = root_ / "stdout.txt";
+    const fs::path err = root_ / "stderr.txt";
+    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int raw = std::system(command.c_str());
+    TRun run;
+    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.Out = ReadText(out);
+    run.Err = ReadText(err);
+    return run;
+  }
+
+  // The files of the work folder and their bytes, to show that nothing changed.
+  std::vector<std::pair<std::string, Bytes>> Snapshot() const {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const auto& entry : fs::directory_iterator(Work())) {
+      files.emplace_back(entry.path().filename().string(), ReadWholeFile(entry.path().string()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  fs::path root_;
+};
+
+// An error: exit status 1 and exactly one line on standard error that mentions `names`.
+inline void ExpectOneLineError(const TRun& run, const std::string& names) {
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  ASSERT_FALSE(run.Err.empty());
+  EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;
+  EXPECT_NE(run.Err.find(names), std::string::npos) << run.Err;
+}
+
+}  // namespace korvix::cli::test
