@@ -1,0 +1,147 @@
+// Opening a game: the ROM bytes and the data-file text, then everything the editor
+// does with a freshly opened game: every level selected and drawn, palettes and start
+// position written back, the palette routine installed, and the mazes packed again.
+//
+// Input: the data-file text, the part separator, then the ROM bytes.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "model/level_file.h"
+#include "model/palette_hack.h"
+#include "model/rom_data.h"
+#include "model/start_marker.h"
+#include "rom/errors.h"
+
+using namespace korvix;
+using korvix::fuzz::Check;
+
+namespace {
+
+struct TRange {
+  int64_t From;
+  int64_t To;  // exclusive
+  bool Overlaps(const TRange& other) const { return From < other.To && other.From < To; }
+};
+
+int64_t Offset(const TROMData& game, const char* name) {
+  return game.Properties->ByName(name).Offset();
+}
+
+// Whole images are compared with memcmp: a byte loop would feed the fuzzer's
+// comparison hooks 40 KB at a time.
+bool SameBytes(const std::vector<uint8_t>& a, std::span<const uint8_t> b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// Packing rewrites the pointer table and fills the free space; it only gives back the
+// same mazes when neither the free space nor the wiped old mazes cover the bytes a
+// reopening reads first (the pointer table and both palette pointers). A data file
+// that declares those as free is broken in a way no check could tell from a good one.
+bool RoundTripExpected(const TROMData& game) {
+  const int64_t table = Offset(game, "LevelPointers");
+  const std::vector<TRange> kept = {
+      {table, table + 2LL * game.Levels->Count()},
+      {Offset(game, "PalettePointer"), Offset(game, "PalettePointer") + 2},
+      {Offset(game, "TitlePalettePointer"), Offset(game, "TitlePalettePointer") + 2}};
+  std::vector<TRange> written;
+  for (int n = 0; n < game.FreeSpaces->Count(); ++n) {
+    written.push_back(
+        {game.FreeSpaces->Items(n)->Offset, game.FreeSpaces->Items(n)->EndOffset + 1LL});
+  }
+  for (int i = 0; i < game.Levels->Count(); ++i) {
+    const int64_t at = game.LevelOffset(i);
+    written.push_back({at, at + game.Levels->Items(i)->PackedSize});
+  }
+  for (const TRange& k : kept) {
+    for (const TRange& w : written) {
+      if (k.Overlaps(w)) return false;
+    }
+  }
+  return true;
+}
+
+void ExerciseLevels(TROMData& game, const TIconList& icons) {
+  TBitmap32 maze;
+  maze.SetSize(176, 216);
+  TBitmap32 sheet;
+  sheet.SetSize(32, 128);
+  for (int i = 0; i < game.Levels->Count(); ++i) {
+    game.SelectLevel(i);
+    game.DrawLevel(maze, true, icons);
+    game.DrawTileSheet(sheet);
+    Check(game.GetTile(21, 26) < 64, "a decoded cell holds a tile number");
+    // Exporting the maze at its own offset reads the stream the opening decoded.
+    const std::vector<uint8_t> cells = TLevelFile::UnpackAt(*game.Image, game.LevelOffset(i));
+    Check(
+        std::equal(game.CurrentLevel->Tiles.begin(), game.CurrentLevel->Tiles.end(), cells.begin()),
+        "the offset export unpacks the cells the opening decoded");
+    game.WriteLevelPalette();
+  }
+  game.WriteTitlePalette();
+  game.WriteStartPosition();
+  for (int d = 0; d < 6; ++d) game.SetScoreDigit(d, game.ScoreDigit(d));
+}
+
+void InstallRoutine(TROMData& game) {
+  const std::vector<uint8_t> routine(300, 0xEA);
+  const std::vector<uint8_t> before(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  try {
+    TPaletteHack::Install(*game.Image, routine, "palhack.bin", Offset(game, "ASMHackInstallOffset"),
+                          game.ASMHackCodeSize, game.ASMHackJSR);
+  } catch (const EKorvixError&) {
+    Check(SameBytes(before, game.Image->Bytes()),
+          "a refused palette routine leaves the image unchanged");
+  }
+}
+
+void PackAndReopen(TROMData& game, const std::string& dataFile) {
+  const std::vector<uint8_t> before(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  std::vector<int32_t> sizes;
+  for (int i = 0; i < game.Levels->Count(); ++i) sizes.push_back(game.Levels->Items(i)->PackedSize);
+  const bool expectRoundTrip = RoundTripExpected(game);
+
+  if (!game.PackLevels()) {
+    Check(SameBytes(before, game.Image->Bytes()), "a failed packing leaves the image as it was");
+    for (int i = 0; i < game.Levels->Count(); ++i) {
+      Check(game.Levels->Items(i)->PackedSize == sizes[i],
+            "a failed packing keeps every PackedSize");
+    }
+    return;
+  }
+  if (!expectRoundTrip) return;
+  const std::vector<uint8_t> packed(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  const TROMData again(packed, dataFile);
+  Check(again.Levels->Count() == game.Levels->Count(), "the reopened game has every level");
+  for (int i = 0; i < game.Levels->Count(); ++i) {
+    Check(again.Levels->Items(i)->Tiles == game.Levels->Items(i)->Tiles,
+          "packed mazes decode to the cells they were packed from");
+    Check(again.Levels->Items(i)->PackedSize == game.Levels->Items(i)->PackedSize,
+          "PackedSize describes the packed bytes");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto parts = fuzz::SplitParts({data, size}, 2);
+  const std::string dataFile = fuzz::AsText(parts[0]);
+  static const TIconList icons = TStartMarker::MakeIconList();
+
+  std::unique_ptr<TROMData> game;
+  try {
+    game = std::make_unique<TROMData>(fuzz::AsBytes(parts[1]), dataFile);
+  } catch (const EKorvixError&) {
+    return 0;  // refused with a message: the expected answer to a broken pair
+  }
+  // Once a game has opened, nothing the editor does with it may fail on a range.
+  game->MapperMatchesDataFile();
+  game->LoadDefaultPalette();
+  ExerciseLevels(*game, icons);
+  PackAndReopen(*game, dataFile);
+  InstallRoutine(*game);
+  game->RestoreHeader();
+  return 0;
+}

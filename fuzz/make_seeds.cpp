@@ -1,0 +1,153 @@
+// Writes the seed corpora under fuzz/corpus/<target>/ from the fixture builder and,
+// when their paths are given, from the demo cartridge and the built resources:
+//
+//   fuzz_make_seeds <corpus folder> [<demo ROM> <demo data file> <MirrorSetup.ini> <.pal>]
+//
+// The seeds are committed; rerun this only to renew them.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "config/editor_config.h"
+#include "fixtures/rom_fixture.h"
+#include "fuzz_input.h"
+#include "model/level_file.h"
+#include "patch/ips_writer.h"
+#include "rom/atomic_write.h"
+
+using namespace korvix;
+using namespace korvix::fixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+using TBytes = std::vector<uint8_t>;
+
+TBytes Bytes(const std::string& text) {
+  return TBytes(text.begin(), text.end());
+}
+
+void Put(const fs::path& folder, const std::string& name, const TBytes& bytes) {
+  fs::create_directories(folder);
+  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+TGameFixture ThreeMazes() {
+  TGameFixture f;
+  f.Mazes = {PatternMaze(1), UniformMaze(3), WorstCaseMaze()};
+  return f;
+}
+
+void RomData(const fs::path& dir) {
+  const TGameFixture three = ThreeMazes();
+  Put(dir, "fixture-three-mazes", fuzz::JoinParts({Bytes(three.DataFileText()), three.Image()}));
+
+  TGameFixture shared;
+  shared.Mazes = {UniformMaze(3), UniformMaze(3), PatternMaze(7)};
+  shared.FreeSpace = {{0x2000, 0x23FF}, {0x3000, 0x3FFF}};
+  Put(dir, "fixture-shared-two-ranges",
+      fuzz::JoinParts({Bytes(shared.DataFileText()), shared.Image()}));
+
+  // Too little room: the packing fails and must roll back.
+  TGameFixture tight;
+  tight.Mazes = {WorstCaseMaze(), PatternMaze(3)};
+  tight.FreeSpace = {{0x2000, 0x20FF}};
+  Put(dir, "fixture-no-room", fuzz::JoinParts({Bytes(tight.DataFileText()), tight.Image()}));
+}
+
+void LevelFile(const fs::path& dir) {
+  const TCells pattern = PatternMaze(5);
+  const TBytes full =
+      TLevelFile::Compose({"Maze", "A test maze", "Korvix", "https://example.org"}, pattern);
+  Put(dir, "named-maze.pac", full);
+  Put(dir, "empty-texts.pac", TLevelFile::Compose({}, UniformMaze(3)));
+  Put(dir, "header-only.pac", TBytes(full.begin(), full.begin() + 40));
+  TBytes otherVersion = full;
+  otherVersion[6] = 2;
+  Put(dir, "version-2.pac", otherVersion);
+}
+
+void EditorConfig(const fs::path& dir) {
+  const fs::path scratch = fs::path(fuzz::ScratchFolder());
+  const std::string options = (scratch / "options.ini").string();
+  { const TEditorConfig defaults(options, scratch.string()); }
+  Put(dir, "defaults.ini", ReadWholeFile(options));
+  Put(dir, "foreign-and-odd.ini",
+      Bytes("\xEF\xBB\xBF; comment\r\n[general]\r\npalette = Korvix Default.pal\r\n"
+            "EMUFILESETTINGS=$2\r\nIconOpaque=0x80\r\nMapperWarnings=-1\r\n[LeftText]\r\nR=300\r\n"
+            "[Recent]\r\nRecentFile0=/nonexistent/rom.nes\r\n[Mine]\r\nkey=value\r\n"));
+}
+
+void MirrorSetup(const fs::path& dir, const std::string& built) {
+  if (!built.empty() && fs::exists(built)) Put(dir, "built-MirrorSetup.ini", ReadWholeFile(built));
+  std::string text = "[Mirror]\r\n";
+  for (int t = 0; t < 64; ++t) text += std::to_string(t) + "=" + std::to_string(t ^ 1) + "\r\n";
+  Put(dir, "pairs.ini", Bytes(text));
+  Put(dir, "odd-values.ini",
+      Bytes("[mirror]\n0=$3F\n1=0x10\n2=300\n3=-1\n4=x\n5=64\n[Other]\na=b\n"));
+}
+
+void PaletteFile(const fs::path& dir, const std::string& built) {
+  if (!built.empty() && fs::exists(built)) Put(dir, "built.pal", ReadWholeFile(built));
+  TBytes ramp;
+  for (int i = 0; i < 192; ++i) ramp.push_back(static_cast<uint8_t>(i * 4));
+  Put(dir, "ramp.pal", ramp);
+  Put(dir, "short.pal", TBytes(ramp.begin(), ramp.begin() + 50));
+}
+
+void DataFileList(const fs::path& dir) {
+  const TGameFixture game = ThreeMazes();
+  const TBytes rom = game.Image();
+  const std::string sig = "[AutoCheck]\nLocation=8010\nAuto1=0\nAuto2=1\nAuto3=2\nAuto4=3\n";
+  const std::string other = "[AutoCheck]\nLocation=10\nAuto1=FF\nAuto2=FF\nAuto3=FF\nAuto4=FF\n";
+  Put(dir, "second-matches",
+      fuzz::JoinParts({Bytes("Other.ini\r\nKorvix Demo.ini\r\n"), rom, Bytes(other), Bytes(sig)}));
+  Put(dir, "none-matches",
+      fuzz::JoinParts({Bytes("A.ini\nB.ini\n\nA.ini"), rom, Bytes(other), Bytes(other)}));
+}
+
+void Ips(const fs::path& dir, const fs::path& applyDir) {
+  const TBytes rom = ThreeMazes().Image();
+  const TBytes original(rom.begin(), rom.begin() + 3000);
+  TBytes modified = original;
+  for (int i = 100; i < 400; ++i) modified[i] = 0xAA;  // a run
+  for (int i = 1000; i < 1010; ++i) modified[i] ^= 0x5A;
+  modified.insert(modified.end(), 200, 0x00);  // longer
+  const TBytes shorter(original.begin(), original.begin() + 2500);
+  Put(dir, "run-and-longer", fuzz::JoinParts({original, modified}));
+  Put(dir, "shorter", fuzz::JoinParts({original, shorter}));
+  Put(dir, "identical", fuzz::JoinParts({original, original}));
+
+  Put(applyDir, "run-and-longer", fuzz::JoinParts({CreateIPS(original, modified), original}));
+  Put(applyDir, "truncating", fuzz::JoinParts({CreateIPS(original, shorter), original}));
+  Put(applyDir, "past-the-end",
+      fuzz::JoinParts({CreateIPS(TBytes(10, 0), TBytes(40, 7)), TBytes(10, 0)}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 6) {
+    std::fprintf(stderr, "usage: %s <corpus folder> [<ROM> <data file> <MirrorSetup.ini> <.pal>]\n",
+                 argv[0]);
+    return 2;
+  }
+  const fs::path corpus(argv[1]);
+  RomData(corpus / "rom_data");
+  LevelFile(corpus / "level_file");
+  EditorConfig(corpus / "editor_config");
+  DataFileList(corpus / "data_file_list");
+  Ips(corpus / "ips", corpus / "ips_apply");
+  MirrorSetup(corpus / "mirror_setup", argc == 6 ? argv[4] : "");
+  PaletteFile(corpus / "palette_file", argc == 6 ? argv[5] : "");
+  if (argc == 6) {
+    const TBytes rom = ReadWholeFile(argv[2]);
+    const TBytes ini = ReadWholeFile(argv[3]);
+    Put(corpus / "rom_data", "demo-cartridge", fuzz::JoinParts({ini, rom}));
+    Put(corpus / "data_file_list", "demo-cartridge",
+        fuzz::JoinParts({Bytes("Korvix Demo.ini\n"), rom, ini}));
+  }
+  return 0;
+}

@@ -1,0 +1,79 @@
+#include "model/data_file_detector.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "rom/atomic_write.h"
+#include "rom/mem_ini_hex_file.h"
+#include "rom/rom_image.h"
+
+namespace korvix {
+
+namespace {
+
+constexpr const char* kSection = "AutoCheck";
+
+std::string BytesToText(const std::vector<uint8_t>& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+std::vector<std::string> TDataFileDetector::ParseList(std::string_view text) {
+  std::vector<std::string> names;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    names.emplace_back(line);
+    pos = end + 1;
+  }
+  return names;
+}
+
+TDataFileDetector::TSignature TDataFileDetector::ReadSignature(const TMemINIHexFile& dataFile) {
+  TSignature signature;
+  signature.Location = dataFile.ReadHex(kSection, "Location", 0);
+  for (size_t i = 0; i < signature.Bytes.size(); ++i) {
+    signature.Bytes[i] =
+        static_cast<uint8_t>(dataFile.ReadHex(kSection, "Auto" + std::to_string(i + 1), 0) & 0xFF);
+  }
+  return signature;
+}
+
+bool TDataFileDetector::Matches(const TSignature& signature, const TROMImage& image) {
+  const int64_t count = static_cast<int64_t>(signature.Bytes.size());
+  if (!image.Contains(signature.Location, count)) return false;
+  const std::span<const uint8_t> found = image.ReadBytes(signature.Location, count);
+  return std::equal(found.begin(), found.end(), signature.Bytes.begin());
+}
+
+std::string TDataFileDetector::Detect(const TROMImage& image, const std::vector<std::string>& names,
+                                      const TDataFileReader& readDataFile) {
+  for (const std::string& name : names) {
+    const TMemINIHexFile dataFile = TMemINIHexFile::FromText(readDataFile(name), name);
+    if (Matches(ReadSignature(dataFile), image)) return name;
+  }
+  return {};
+}
+
+std::string TDataFileDetector::DetectFromFiles(const std::string& ROMFileName,
+                                               const std::string& ResourceFolder) {
+  const std::filesystem::path folder(ResourceFolder);
+  const std::vector<std::string> names =
+      ParseList(BytesToText(ReadWholeFile((folder / "data.dat").string())));
+  const TROMImage image(ROMFileName);
+  return Detect(image, names, [&folder](const std::string& name) {
+    // A line that names no file (a missing one, an empty line, a folder) reads as
+    // empty; a file that exists but cannot be read is an error naming it.
+    const std::filesystem::path path = folder / name;
+    std::error_code ec;
+    if (name.empty() || !std::filesystem::is_regular_file(path, ec)) return std::string();
+    return BytesToText(ReadWholeFile(path.string()));
+  });
+}
+
+}  // namespace korvix
