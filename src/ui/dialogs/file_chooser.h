@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QWidget;
+
+namespace korvix {
+
+// What a dialog's "..." button asks of the file chooser.
+struct TFileChooser {
+  QString Title;
+  QStringList Filters;    // "iNES Image (*.nes)", ...
+  QString DefaultSuffix;  // "ips", without the dot; empty for none
+  bool Save = false;      // a save chooser: the file need not exist
+};
+
+// The folder a chooser starts in: the folder of the path in the box when the box
+// isn't empty and that folder exists, else the program folder.
+QString ChooserStartFolder(const QString& boxText);
+
+// Shows the chooser modally, starting in ChooserStartFolder(box's text). When the
+// user confirms a name (for an open chooser, of an existing file), puts it into
+// the box with the caret at its end and returns true; otherwise the box keeps its
+// text.
+bool ChooseFileInto(QWidget* parent, const TFileChooser& chooser, QLineEdit* box);
+
+}  // namespace korvix

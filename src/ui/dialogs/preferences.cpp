@@ -1,0 +1,341 @@
+#include "dialogs/preferences.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "common/data_file_list.h"
+#include "common/exe_folder.h"
+#include "common/prompt.h"
+#include "config/editor_config.h"
+#include "dialogs/colour_swatch.h"
+#include "dialogs/file_chooser.h"
+#include "patch/lunar_ips.h"
+
+namespace korvix {
+namespace {
+
+constexpr QRgb kOpaque = 0xFF000000;
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The entry equal to `text` without regard to case, or -1.
+int FindEntry(const QComboBox* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+// The selected position of a list of numbered choices; a stored number that is no
+// position selects nothing and is kept.
+uint8_t Position(const QComboBox* list, uint8_t stored) {
+  return list->currentIndex() < 0 ? stored : static_cast<uint8_t>(list->currentIndex());
+}
+
+QComboBox* MakeList(QWidget* parent, const char* name, const QStringList& entries = {}) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(QLatin1String(name));
+  list->setEditable(false);
+  list->addItems(entries);
+  return list;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const QString& text) {
+  auto* box = new QCheckBox(text, parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+QPushButton* MakeBrowse(QWidget* parent, const char* name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  button->setFixedWidth(32);
+  return button;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const char* name) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(QLatin1String(name));
+  box->setMinimumWidth(260);
+  return box;
+}
+
+QHBoxLayout* Row(QWidget* a, QWidget* b) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(a);
+  row->addWidget(b);
+  return row;
+}
+
+// Emulators on Windows are .exe programs; elsewhere a program has no extension.
+QStringList EmulatorFilters() {
+  const QString exe = QStringLiteral("NES Emulator (*.exe)");
+  const QString any = QStringLiteral("All Files (*)");
+#ifdef Q_OS_WIN
+  return {exe, any};
+#else
+  return {any, exe};
+#endif
+}
+
+}  // namespace
+
+TfrmPreferences::TfrmPreferences(TEditorConfig& config, bool romOpen, QWidget* parent)
+    : QDialog(parent), config_(config) {
+  setWindowTitle(QStringLiteral("Preferences"));
+
+  pgcPreferences_ = new QTabWidget(this);
+  pgcPreferences_->setObjectName(QStringLiteral("pgcPreferences"));
+  pgcPreferences_->addTab(MakeGeneralPage(), QStringLiteral("General"));
+  pgcPreferences_->addTab(MakeDisplayPage(), QStringLiteral("Display Options"));
+  pgcPreferences_->addTab(MakeEmulatorPage(), QStringLiteral("Emulator Settings"));
+  pgcPreferences_->addTab(MakeIPSPage(), QStringLiteral("IPS"));
+  pgcPreferences_->setCurrentIndex(0);
+
+  cmdRestoreDefaults_ = new QPushButton(QStringLiteral("Restore Defaults"), this);
+  cmdRestoreDefaults_->setObjectName(QStringLiteral("cmdRestoreDefaults"));
+  cmdRestoreDefaults_->setAutoDefault(false);
+  connect(cmdRestoreDefaults_, &QPushButton::clicked, this,
+          &TfrmPreferences::cmdRestoreDefaultsClick);
+  cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
+  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK_->setDefault(true);
+  connect(cmdOK_, &QPushButton::clicked, this, &TfrmPreferences::cmdOKClick);
+  cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
+  cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
+  connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdRestoreDefaults_);
+  buttons->addStretch();
+  buttons->addWidget(cmdOK_);
+  buttons->addWidget(cmdCancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pgcPreferences_);
+  layout->addLayout(buttons);
+
+  cbDataFile_->setEnabled(!romOpen);
+  lblDataFile_->setEnabled(!romOpen);
+  FillLists();
+  CopySettingsToControls();
+  lblPatchVersion_->setText(QStringLiteral("%1 v%2").arg(
+      QLatin1String(kPatchWriterName), Q(FormatPatchWriterVersion(LunarVersion()))));
+}
+
+QWidget* TfrmPreferences::MakeGeneralPage() {
+  auto* page = new QWidget;
+  cbDataFile_ = MakeList(page, "cbDataFile");
+  cbPalette_ = MakeList(page, "cbPalette");
+  chkBackup_ = MakeCheck(page, "chkBackup", QStringLiteral("Backup files when saving"));
+  chkAutoCheck_ = MakeCheck(page, "chkAutoCheck",
+                            QStringLiteral("Attempt to select correct data file for ROM"));
+  cbMapperWarnings_ = MakeList(
+      page, "cbMapperWarnings",
+      {QStringLiteral("Don't Load ROM"), QStringLiteral("Prompt"), QStringLiteral("Ignore")});
+
+  lblDataFile_ = new QLabel(QStringLiteral("Default Data File:"), page);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(lblDataFile_);
+  layout->addWidget(cbDataFile_);
+  layout->addWidget(new QLabel(QStringLiteral("Palette:"), page));
+  layout->addWidget(cbPalette_);
+  layout->addWidget(chkBackup_);
+  layout->addWidget(chkAutoCheck_);
+  layout->addWidget(new QLabel(QStringLiteral("When Mapper and PRG counts don't match:"), page));
+  layout->addWidget(cbMapperWarnings_);
+  layout->addStretch();
+  return page;
+}
+
+QWidget* TfrmPreferences::MakeDisplayPage() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout;
+  const char* labels[] = {
+      "Left selected tile colour:", "Middle selected tile colour:", "Gridline Colour:"};
+  const char* names[] = {"cmdLeftTextColour", "cmdMidTextColour", "cmdGridlineColour"};
+  for (int i = 0; i < 3; ++i) {
+    swatches_[i] = new TColourSwatch(page);
+    colourButtons_[i] = MakeBrowse(page, names[i], QStringLiteral("..."));
+    connect(colourButtons_[i], &QPushButton::clicked, this, [this, i] { ChooseColour(i); });
+    auto* row = Row(swatches_[i], colourButtons_[i]);
+    row->addStretch();
+    form->addRow(QLatin1String(labels[i]), row);
+  }
+  chkGridlines_ = MakeCheck(page, "chkGridlines", QStringLiteral("Show gridlines by default"));
+  chkIconTrans_ = MakeCheck(page, "chkIconTrans", QStringLiteral("Draw transparent icons"));
+  txtIconOpaque_ = new QSpinBox(page);
+  txtIconOpaque_->setObjectName(QStringLiteral("txtIconOpaque"));
+  txtIconOpaque_->setRange(0, 255);
+  form->addRow(chkGridlines_);
+  form->addRow(chkIconTrans_);
+  form->addRow(QStringLiteral("Icon Transparency:"), txtIconOpaque_);
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(form);
+  layout->addStretch();
+  return page;
+}
+
+QWidget* TfrmPreferences::MakeEmulatorPage() {
+  auto* page = new QWidget;
+  txtEmulatorPath_ = MakeBox(page, "txtEmulatorPath");
+  cmdBrowseEmulator_ = MakeBrowse(page, "cmdBrowseEmulator", QStringLiteral(". . ."));
+  connect(cmdBrowseEmulator_, &QPushButton::clicked, this, [this] {
+    ChooseFileInto(this, {QStringLiteral("Please select a NES emulator"), EmulatorFilters()},
+                   txtEmulatorPath_);
+  });
+  cbEmuFileSettings_ = MakeList(page, "cbEmuFileSettings",
+                                {QStringLiteral("Normal"), QStringLiteral("Use 8.3 DOS Filename"),
+                                 QStringLiteral("Surround with quotes")});
+  chkEmuDisplaySaveWarning_ =
+      MakeCheck(page, "chkEmuDisplaySaveWarning", QStringLiteral("Display Emulator Save Warning"));
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(new QLabel(QStringLiteral("Emulator Path:"), page));
+  layout->addLayout(Row(txtEmulatorPath_, cmdBrowseEmulator_));
+  layout->addWidget(new QLabel(QStringLiteral("Emulator Filename Settings:"), page));
+  layout->addWidget(cbEmuFileSettings_);
+  layout->addWidget(chkEmuDisplaySaveWarning_);
+  layout->addStretch();
+  return page;
+}
+
+QWidget* TfrmPreferences::MakeIPSPage() {
+  auto* page = new QWidget;
+  txtIPSOriginal_ = MakeBox(page, "txtIPSOriginal");
+  cmdBrowseIPSOriginal_ = MakeBrowse(page, "cmdBrowseIPSOriginal", QStringLiteral(". . ."));
+  connect(cmdBrowseIPSOriginal_, &QPushButton::clicked, this, [this] {
+    ChooseFileInto(this,
+                   {QStringLiteral("Select an original unmodified ROM"),
+                    {QStringLiteral("iNES Image (*.nes)")}},
+                   txtIPSOriginal_);
+  });
+  txtIPSOutput_ = MakeBox(page, "txtIPSOutput");
+  cmdBrowseIPSOutput_ = MakeBrowse(page, "cmdBrowseIPSOutput", QStringLiteral(". . ."));
+  connect(cmdBrowseIPSOutput_, &QPushButton::clicked, this, [this] {
+    ChooseFileInto(this,
+                   {QStringLiteral("Please select the name of your IPS file"),
+                    {QStringLiteral("IPS File (*.ips)")},
+                    QStringLiteral("ips"),
+                    true},
+                   txtIPSOutput_);
+  });
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(new QLabel(QStringLiteral("Unmodified ROM:"), page));
+  layout->addLayout(Row(txtIPSOriginal_, cmdBrowseIPSOriginal_));
+  layout->addWidget(new QLabel(QStringLiteral("Save IPS as:"), page));
+  layout->addLayout(Row(txtIPSOutput_, cmdBrowseIPSOutput_));
+  layout->addWidget(
+      new QLabel(QStringLiteral("(If left unspecified, IPS is dumped to the same directory and\n"
+                                "with same name as ROM)"),
+                 page));
+  layout->addWidget(MakePatchGroup());
+  layout->addStretch();
+  return page;
+}
+
+QGroupBox* TfrmPreferences::MakePatchGroup() {
+  auto* group = new QGroupBox(QStringLiteral("Patching Facilities Provided By:"));
+  auto* icon = new QLabel(group);
+  icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+  lblPatchVersion_ = new QLabel(QLatin1String(kPatchWriterName), group);
+  lblPatchVersion_->setObjectName(QStringLiteral("lblPatchVersion"));
+  auto* credit =
+      new QLabel(QStringLiteral("Korvix's own IPS writer, by the Korvix developers"), group);
+  auto* text = new QVBoxLayout;
+  text->addWidget(lblPatchVersion_);
+  text->addWidget(credit);
+  auto* layout = new QHBoxLayout(group);
+  layout->addWidget(icon);
+  layout->addLayout(text);
+  layout->addStretch();
+  return group;
+}
+
+void TfrmPreferences::FillLists() {
+  // Palette files by name, so the list reads the same on every system.
+  const QDir palettes(ResourcesFolder() + QStringLiteral("/Palettes"));
+  cbPalette_->addItems(
+      palettes.entryList({QStringLiteral("*.pal")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+  try {
+    cbDataFile_->addItems(ReadDataFileList());
+    dataFileListRead_ = true;
+  } catch (const std::exception& e) {
+    Prompt().Error(this, Q(e.what()));
+  }
+}
+
+void TfrmPreferences::CopySettingsToControls() {
+  cbDataFile_->setCurrentIndex(FindEntry(cbDataFile_, Q(config_.DataFile())));
+  const int palette = FindEntry(cbPalette_, Q(config_.Palette()));
+  cbPalette_->setCurrentIndex(palette >= 0 ? palette : (cbPalette_->count() > 0 ? 0 : -1));
+  chkBackup_->setChecked(config_.Backup());
+  chkAutoCheck_->setChecked(config_.AutoCheck());
+  cbMapperWarnings_->setCurrentIndex(config_.MapperWarnings() < 3 ? config_.MapperWarnings() : -1);
+  swatches_[0]->SetColour(config_.LeftText());
+  swatches_[1]->SetColour(config_.MidText());
+  swatches_[2]->SetColour(config_.Gridline());
+  chkGridlines_->setChecked(config_.Gridlines());
+  chkIconTrans_->setChecked(config_.IconTrans());
+  txtIconOpaque_->setValue(config_.IconOpaque());
+  txtEmulatorPath_->setText(Q(config_.EmulatorPath()));
+  cbEmuFileSettings_->setCurrentIndex(config_.EmuFileSettings() < 3 ? config_.EmuFileSettings()
+                                                                    : -1);
+  chkEmuDisplaySaveWarning_->setChecked(config_.EmuDisplaySaveWarning());
+  txtIPSOriginal_->setText(Q(config_.IPSOriginal()));
+  txtIPSOutput_->setText(Q(config_.IPSOutput()));
+}
+
+void TfrmPreferences::ChooseColour(int index) {
+  QColorDialog dialog(QColor(swatches_[index]->Colour()), this);
+  dialog.setObjectName(QStringLiteral("ColourChooser"));
+  if (dialog.exec() == QDialog::Accepted) swatches_[index]->SetColour(dialog.selectedColor().rgb());
+}
+
+void TfrmPreferences::cmdOKClick() {
+  config_.SetLeftText(swatches_[0]->Colour() | kOpaque);
+  config_.SetMidText(swatches_[1]->Colour() | kOpaque);
+  config_.SetGridline(swatches_[2]->Colour() | kOpaque);
+  // A data.dat that could not be read leaves nothing to choose from: the default
+  // data file then stays as it was instead of being emptied.
+  config_.SetDataFile(dataFileListRead_ ? cbDataFile_->currentText().toStdString()
+                                        : config_.DataFile());
+  config_.SetPalette(cbPalette_->currentText().toStdString());
+  config_.SetGridlines(chkGridlines_->isChecked());
+  config_.SetBackup(chkBackup_->isChecked());
+  config_.SetEmuDisplaySaveWarning(chkEmuDisplaySaveWarning_->isChecked());
+  config_.SetEmuFileSettings(Position(cbEmuFileSettings_, config_.EmuFileSettings()));
+  config_.SetEmulatorPath(txtEmulatorPath_->text().toStdString());
+  config_.SetMapperWarnings(Position(cbMapperWarnings_, config_.MapperWarnings()));
+  config_.SetAutoCheck(chkAutoCheck_->isChecked());
+  config_.SetIPSOriginal(txtIPSOriginal_->text().toStdString());
+  config_.SetIPSOutput(txtIPSOutput_->text().toStdString());
+  config_.SetIconTrans(chkIconTrans_->isChecked());
+  config_.SetIconOpaque(static_cast<uint8_t>(txtIconOpaque_->value()));
+  accept();
+}
+
+void TfrmPreferences::cmdRestoreDefaultsClick() {
+  config_.RestoreDefaults();
+  try {
+    config_.Save();
+  } catch (const std::exception& e) {
+    Prompt().Error(this, Q(e.what()));
+  }
+  CopySettingsToControls();
+}
+
+}  // namespace korvix

@@ -1,0 +1,287 @@
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "common/exe_folder.h"
+#include "config/editor_config.h"
+#include "dialog_test_support.h"
+#include "dialogs/colour_swatch.h"
+#include "dialogs/preferences.h"
+#include "fixtures/temp_dir.h"
+
+using namespace korvix;
+
+class PreferencesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<fixtures::TTempDir> exe_;
+  std::unique_ptr<TEditorConfig> config_;
+
+  QString ExePath(const QString& relative) const {
+    return QString::fromStdString(exe_->Path().string()) + QLatin1Char('/') + relative;
+  }
+  void Write(const QString& relative, const QByteArray& bytes) {
+    QVERIFY(QDir().mkpath(QFileInfo(ExePath(relative)).absolutePath()));
+    QFile f(ExePath(relative));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  std::unique_ptr<TEditorConfig> Reload() const {
+    return std::make_unique<TEditorConfig>(ExePath("options.ini").toStdString(),
+                                           exe_->Path().string());
+  }
+  static void Show(QDialog& dlg) {
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+  }
+  // Chooses entry `index` of a drop-down list with the keyboard.
+  static void Choose(QComboBox* list, int index) {
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+  }
+  // Clicks a check box on its box, which a click in the middle of a wide row may miss.
+  static void Toggle(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+  }
+  static void Retype(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+
+ private slots:
+  void init() {
+    exe_ = std::make_unique<fixtures::TTempDir>();
+    SetExeFolder(QString::fromStdString(exe_->Path().string()));
+    Write("Resources/data.dat", "Ms. Pac-Man (U) (Namco).ini\r\nDemo Cartridge.ini\r\n");
+    Write("Resources/Palettes/fx3nespal.pal", QByteArray(192, 0));
+    Write("Resources/Palettes/other.pal", QByteArray(192, 0));
+    config_ = Reload();
+  }
+  void cleanup() {
+    config_.reset();
+    SetExeFolder({});
+  }
+
+  void showsTheSettings() {
+    config_->SetEmuFileSettings(2);
+    config_->SetMapperWarnings(0);
+    config_->SetEmulatorPath("/usr/bin/nes");
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Preferences"));
+    QCOMPARE(dlg.pgcPreferences()->count(), 4);
+    QCOMPARE(dlg.pgcPreferences()->tabText(dlg.pgcPreferences()->currentIndex()),
+             QStringLiteral("General"));
+    QCOMPARE(dlg.cbDataFile()->count(), 2);
+    QCOMPARE(dlg.cbDataFile()->currentText(), QStringLiteral("Ms. Pac-Man (U) (Namco).ini"));
+    QVERIFY(dlg.cbDataFile()->isEnabled());
+    QCOMPARE(dlg.cbPalette()->count(), 2);
+    QCOMPARE(dlg.cbPalette()->currentText(), QStringLiteral("fx3nespal.pal"));
+    QCOMPARE(dlg.cbEmuFileSettings()->currentText(), QStringLiteral("Surround with quotes"));
+    QCOMPARE(dlg.cbMapperWarnings()->currentText(), QStringLiteral("Don't Load ROM"));
+    QCOMPARE(dlg.txtEmulatorPath()->text(), QStringLiteral("/usr/bin/nes"));
+    QCOMPARE(dlg.GridlineSwatch()->Colour(), QRgb(0x00FFFFFF));
+    QCOMPARE(dlg.txtIconOpaque()->value(), 200);
+    QVERIFY(!dlg.cbDataFile()->isEditable());
+  }
+
+  void patchGroupNamesOurWriterAndItsVersion() {
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.lblPatchVersion()->text(), QStringLiteral("Korvix IPS Writer v1"));
+    QVERIFY(!dlg.lblPatchVersion()->text().contains(QStringLiteral("Lunar")));
+  }
+
+  void okCopiesEveryControlThroughTheSetters() {
+    TfrmPreferences dlg(*config_, false);
+    Show(dlg);
+    Choose(dlg.cbDataFile(), 1);
+    Choose(dlg.cbPalette(), 1);
+    Toggle(dlg.chkBackup());
+    Toggle(dlg.chkAutoCheck());
+    Choose(dlg.cbMapperWarnings(), 2);
+    dlg.pgcPreferences()->setCurrentIndex(1);
+    Toggle(dlg.chkGridlines());
+    Toggle(dlg.chkIconTrans());
+    dlg.txtIconOpaque()->setFocus();
+    dlg.txtIconOpaque()->selectAll();
+    QTest::keyClicks(dlg.txtIconOpaque(), "77");
+    dlg.pgcPreferences()->setCurrentIndex(2);
+    Retype(dlg.txtEmulatorPath(), "/opt/emu/nestopia");
+    Choose(dlg.cbEmuFileSettings(), 1);
+    Toggle(dlg.chkEmuDisplaySaveWarning());
+    dlg.pgcPreferences()->setCurrentIndex(3);
+    Retype(dlg.txtIPSOriginal(), "/roms/clean.nes");
+    Retype(dlg.txtIPSOutput(), "/roms/hack.ips");
+    QVERIFY(!config_->Changed());
+
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(config_->Changed());
+    QCOMPARE(config_->DataFile(), std::string("Demo Cartridge.ini"));
+    QCOMPARE(config_->Palette(), std::string("other.pal"));
+    QVERIFY(!config_->Backup());
+    QVERIFY(!config_->AutoCheck());
+    QCOMPARE(int(config_->MapperWarnings()), 2);
+    QVERIFY(!config_->Gridlines());
+    QVERIFY(config_->ShowGridlines());  // the grid shown now is not this setting
+    QVERIFY(config_->IconTrans());
+    QCOMPARE(int(config_->IconOpaque()), 77);
+    QCOMPARE(config_->EmulatorPath(), std::string("/opt/emu/nestopia"));
+    QCOMPARE(int(config_->EmuFileSettings()), 1);
+    QVERIFY(!config_->EmuDisplaySaveWarning());
+    QCOMPARE(config_->IPSOriginal(), std::string("/roms/clean.nes"));
+    QCOMPARE(config_->IPSOutput(), std::string("/roms/hack.ips"));
+  }
+
+  void okWithoutChangesStillSetsChangedAndForcesOpaqueColours() {
+    config_->SetLeftText(0x80112233);
+    config_->Save();
+    TfrmPreferences dlg(*config_, false);
+    Show(dlg);
+    QCOMPARE(dlg.LeftTextSwatch()->Colour(), QRgb(0x00112233));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QVERIFY(config_->Changed());
+    QCOMPARE(config_->LeftText(), 0xFF112233u);
+  }
+
+  void withARomOpenTheDataFileIsKept() {
+    TfrmPreferences dlg(*config_, true);
+    Show(dlg);
+    QVERIFY(!dlg.cbDataFile()->isEnabled());
+    QVERIFY(!dlg.lblDataFile()->isEnabled());
+    QTest::keyClick(dlg.cbDataFile(), Qt::Key_Down);  // a disabled list takes no keys
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(config_->DataFile(), std::string("Ms. Pac-Man (U) (Namco).ini"));
+  }
+
+  void unlistedDataFileSelectsNothingAndOkEmptiesIt() {
+    config_->SetDataFile("Gone.ini");
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.cbDataFile()->currentIndex(), -1);
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(config_->DataFile(), std::string());
+  }
+
+  void unreadableDataListIsReportedAndKeepsTheDataFile() {
+    QFile::remove(ExePath("Resources/data.dat"));
+    test::TScriptedPrompt prompt;
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(prompt.errors.size(), 1);
+    QVERIFY(prompt.errors.first().contains(QStringLiteral("data.dat")));
+    QCOMPARE(dlg.cbDataFile()->count(), 0);
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(config_->DataFile(), std::string("Ms. Pac-Man (U) (Namco).ini"));
+  }
+
+  void paletteFallsBackToTheFirstFileOrNothing() {
+    config_->SetPalette("missing.pal");
+    {
+      TfrmPreferences dlg(*config_, false);
+      QCOMPARE(dlg.cbPalette()->currentIndex(), 0);
+    }
+    QDir(ExePath("Resources/Palettes")).removeRecursively();
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.cbPalette()->count(), 0);
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(config_->Palette(), std::string());
+  }
+
+  void pickedColourThenCancelLeavesTheSetting() {
+    TfrmPreferences dlg(*config_, false);
+    Show(dlg);
+    dlg.pgcPreferences()->setCurrentIndex(1);
+    QColor offered;
+    test::WhenModalShows([&](QWidget* modal) {
+      auto* chooser = qobject_cast<QColorDialog*>(modal);
+      if (!chooser) return modal->close();
+      offered = chooser->currentColor();
+      chooser->setCurrentColor(QColor(0x12, 0x34, 0x56));
+      chooser->accept();
+      return true;
+    });
+    QTest::mouseClick(dlg.MidTextButton(), Qt::LeftButton);
+    QCOMPARE(offered, QColor(0, 255, 0));
+    QCOMPARE(dlg.MidTextSwatch()->Colour(), QRgb(0x00123456));
+    QTest::mouseClick(dlg.cmdCancel(), Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QCOMPARE(config_->MidText(), 0xFF00FF00u);
+    QVERIFY(!config_->Changed());
+  }
+
+  void restoreDefaultsThenCancelKeepsTheDefaults() {
+    config_->SetBackup(false);
+    config_->SetIconOpaque(9);
+    config_->SetDataFile("Demo Cartridge.ini");
+    config_->AddRecentFile(ExePath("options.ini").toStdString());
+    config_->Save();
+    TfrmPreferences dlg(*config_, false);
+    Show(dlg);
+    QVERIFY(!dlg.chkBackup()->isChecked());
+    QTest::mouseClick(dlg.cmdRestoreDefaults(), Qt::LeftButton);
+    QVERIFY(dlg.isVisible());
+    QVERIFY(dlg.chkBackup()->isChecked());
+    QCOMPARE(dlg.txtIconOpaque()->value(), 200);
+    QTest::mouseClick(dlg.cmdCancel(), Qt::LeftButton);
+    QVERIFY(config_->Backup());
+    auto reread = Reload();
+    QVERIFY(reread->Backup());
+    QCOMPARE(int(reread->IconOpaque()), 200);
+    // The default data file and the recent list are no defaults to restore.
+    QCOMPARE(reread->DataFile(), std::string("Demo Cartridge.ini"));
+    QCOMPARE(reread->RecentFileCount(), 1);
+  }
+
+  void emulatorChooserStartsBesideTheCurrentPath() {
+    Write("emus/fceux", "x");
+    config_->SetEmulatorPath(ExePath("emus/old-emulator").toStdString());
+    TfrmPreferences dlg(*config_, false);
+    Show(dlg);
+    dlg.pgcPreferences()->setCurrentIndex(2);
+    QString title, folder;
+    test::WhenModalShows([&](QWidget* modal) {
+      auto* chooser = qobject_cast<QFileDialog*>(modal);
+      if (!chooser) return modal->close();
+      title = chooser->windowTitle();
+      folder = chooser->directory().absolutePath();
+      chooser->selectFile(ExePath("emus/fceux"));
+      QMetaObject::invokeMethod(chooser, "accept");
+      return true;
+    });
+    QTest::mouseClick(dlg.cmdBrowseEmulator(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Please select a NES emulator"));
+    QCOMPARE(folder, QDir(ExePath("emus")).absolutePath());
+    QCOMPARE(dlg.txtEmulatorPath()->text(), ExePath("emus/fceux"));
+    QCOMPARE(dlg.txtEmulatorPath()->cursorPosition(), dlg.txtEmulatorPath()->text().size());
+  }
+
+  void cancelledChooserLeavesTheBox() {
+    config_->SetIPSOutput("/nowhere/at/all/out.ips");
+    TfrmPreferences dlg(*config_, false);
+    Show(dlg);
+    dlg.pgcPreferences()->setCurrentIndex(3);
+    QString folder;
+    test::WhenModalShows([&](QWidget* modal) {
+      auto* chooser = qobject_cast<QFileDialog*>(modal);
+      if (chooser) folder = chooser->directory().absolutePath();
+      modal->close();
+      return true;
+    });
+    QTest::mouseClick(dlg.cmdBrowseIPSOutput(), Qt::LeftButton);
+    QCOMPARE(folder, QDir(ExePath("")).absolutePath());  // no such folder: the program's
+    QCOMPARE(dlg.txtIPSOutput()->text(), QStringLiteral("/nowhere/at/all/out.ips"));
+  }
+};
+
+QTEST_MAIN(PreferencesTest)
+#include "dialog_preferences_test.moc"
