@@ -1,0 +1,366 @@
+// Editing in the main window: painting, picking and mirror painting with the
+// mouse, the tile sheet and its frames, dragging the start marker, the maze
+// commands, level switching and the grid lines.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "config/editor_config.h"
+#include "dialogs/go_to_level.h"
+#include "main/editor_commands.h"
+#include "main/editor_main.h"
+#include "main/maze_view.h"
+#include "main/tile_sheet_view.h"
+#include "main_test_support.h"
+#include "model/mirror_configuration.h"
+#include "model/rom_data.h"
+
+using namespace korvix;
+using namespace korvix::test;
+
+class MainEditingTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TProgramFolder> folder_;
+  std::unique_ptr<TScriptedPrompt> prompt_;
+  std::unique_ptr<TfrmEditorMain> window_;
+
+  TfrmEditorMain& W() { return *window_; }
+  TEditorCommands& C() { return window_->Commands(); }
+  TROMData& R() { return *window_->ROM(); }
+  QWidget* Screen() { return W().imgScreen(); }
+  QWidget* Tiles() { return W().imgTiles(); }
+  uint32_t ScreenPixel(int x, int y) { return W().imgScreen()->Picture().Pixel(x, y) & 0xFFFFFF; }
+  uint32_t SheetPixel(int x, int y) { return W().imgTiles()->Picture().Pixel(x, y) & 0xFFFFFF; }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&W(), key, modifiers);
+  }
+  void Unchanged() {
+    R().SetChanged(false);
+    W().UpdateCaption();
+  }
+  bool TitleMarked() { return W().windowTitle().endsWith(" *"); }
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<TProgramFolder>();
+    QVERIFY(folder_->Ok());
+    prompt_ = std::make_unique<TScriptedPrompt>();
+    window_ = std::make_unique<TfrmEditorMain>();
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QVERIFY(W().ROM());
+    QVERIFY(!W().Config().MirrorLevels());
+    Unchanged();
+  }
+  void cleanup() {
+    window_.reset();
+    prompt_.reset();
+    folder_.reset();
+  }
+
+  void leftClickPaintsTheCellUnderThePoint() {
+    W().LeftTile = 5;
+    const uint8_t mirrored = R().GetTile(15, 2);
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));
+    QCOMPARE(R().GetTile(6, 2), uint8_t(5));
+    QCOMPARE(R().GetTile(15, 2), mirrored);
+    QVERIFY(TitleMarked());
+  }
+
+  void mirrorPaintingWritesThePartnerOnTheOtherSide() {
+    Key(Qt::Key_F4);  // Mirror Maze
+    QVERIFY(W().Config().MirrorLevels());
+    QVERIFY(C().actMirroringMode->isChecked());
+    W().LeftTile = 5;
+    const uint8_t partner = W().Mirror().PartnerOf(5);
+    QVERIFY(partner != 5);  // the demo's table pairs tiles 5 and 6
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));
+    QCOMPARE(R().GetTile(6, 2), uint8_t(5));
+    QCOMPARE(R().GetTile(15, 2), partner);
+    // Column 0 mirrors into column 21 and column 21 into column 0.
+    W().LeftTile = 6;
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(3, 100));
+    QCOMPARE(R().GetTile(21, 6), W().Mirror().PartnerOf(6));
+    W().LeftTile = 1;
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(350, 100));
+    QCOMPARE(R().GetTile(21, 6), uint8_t(1));
+    QCOMPARE(R().GetTile(0, 6), W().Mirror().PartnerOf(1));
+    // A table entry that no cell can hold never reaches the maze.
+    W().Mirror().MirrorOf[7] = 200;
+    W().LeftTile = 7;
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));
+    QVERIFY(R().GetTile(15, 2) < 64);
+    Key(Qt::Key_F4);
+    QVERIFY(!W().Config().MirrorLevels());
+    QVERIFY(!C().actMirroringMode->isChecked());
+  }
+
+  void buttonsAndShiftPickAndPaint() {
+    W().LeftTile = 9;
+    W().MiddleTile = 12;
+    QTest::mouseClick(Screen(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 40));
+    QCOMPARE(R().GetTile(2, 2), uint8_t(12));  // Shift paints the middle tile
+    QTest::mouseClick(Screen(), Qt::MiddleButton, {}, QPoint(56, 40));
+    QCOMPARE(R().GetTile(3, 2), uint8_t(12));
+
+    Unchanged();
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(72, 40));  // (4, 2) := 9
+    QTest::mouseClick(Screen(), Qt::RightButton, {}, QPoint(40, 40));
+    QCOMPARE(W().LeftTile, uint8_t(12));
+    QTest::mouseClick(Screen(), Qt::RightButton, Qt::ShiftModifier, QPoint(72, 40));
+    QCOMPARE(W().MiddleTile, uint8_t(9));
+    // Clicking a cell with the tile it holds still marks the ROM changed.
+    Unchanged();
+    W().LeftTile = R().GetTile(0, 0);
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(TitleMarked());
+    // A right click only picks.
+    Unchanged();
+    QTest::mouseClick(Screen(), Qt::RightButton, {}, QPoint(1, 1));
+    QVERIFY(!R().Changed());
+  }
+
+  void middleClickWithShiftPicksAndWritesTheMirrorPartner() {
+    Key(Qt::Key_F4);
+    W().LeftTile = 5;
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));  // (6, 2) := 5
+    R().SetTile(15, 2, 0);
+    QTest::mouseClick(Screen(), Qt::MiddleButton, Qt::ShiftModifier, QPoint(100, 40));
+    QCOMPARE(W().MiddleTile, uint8_t(5));
+    QCOMPARE(R().GetTile(6, 2), uint8_t(5));
+    QCOMPARE(R().GetTile(15, 2), W().Mirror().PartnerOf(5));
+  }
+
+  void leftDragPaintsTheCellsItLandsOn() {
+    W().LeftTile = 2;
+    R().CurrentLevel->Fill(0);
+    Press(Screen(), QPoint(0, 0), Qt::LeftButton);
+    for (const int x : {40, 120, 351}) Move(Screen(), QPoint(x, 0), Qt::LeftButton);
+    Move(Screen(), QPoint(400, 0), Qt::LeftButton);  // past the edge: nothing
+    Move(Screen(), QPoint(-5, 20), Qt::LeftButton);
+    Release(Screen(), QPoint(400, 0), Qt::LeftButton);
+    QList<int> painted;
+    for (int c = 0; c < 22; ++c)
+      if (R().GetTile(c, 0) == 2) painted << c;
+    QCOMPARE(painted, (QList<int>{0, 2, 7, 21}));
+    QCOMPARE(R().GetTile(0, 1), uint8_t(0));
+  }
+
+  void rightDragPicksWithoutMovingTheFrame() {
+    for (int c = 1; c <= 3; ++c) R().SetTile(c, 5, uint8_t(c));
+    W().LeftTile = 0;
+    W().MiddleTile = 40;
+    W().RedrawTileSheet();
+    Press(Screen(), QPoint(20, 88), Qt::RightButton);  // cell (1, 5)
+    QCOMPARE(W().LeftTile, uint8_t(1));
+    const TBitmap32 frames = W().imgTiles()->Picture();
+    Move(Screen(), QPoint(36, 88), Qt::RightButton);
+    Move(Screen(), QPoint(52, 88), Qt::RightButton);
+    Release(Screen(), QPoint(52, 88), Qt::RightButton);
+    QCOMPARE(W().LeftTile, uint8_t(3));
+    // The sheet still frames tile 1 until its next redraw.
+    QCOMPARE(W().imgTiles()->Picture().Pixel(8, 0), frames.Pixel(8, 0));
+    QCOMPARE(SheetPixel(8, 0), W().Config().LeftText() & 0xFFFFFF);
+  }
+
+  void tileSheetSelectsTiles() {
+    QTest::mouseClick(Tiles(), Qt::LeftButton, {}, QPoint(20, 40));
+    QCOMPARE(W().LeftTile, uint8_t(9));
+    QTest::mouseClick(Tiles(), Qt::LeftButton, Qt::ShiftModifier, QPoint(63, 255));
+    QCOMPARE(W().MiddleTile, uint8_t(63));
+    QTest::mouseClick(Tiles(), Qt::MiddleButton, {}, QPoint(0, 16));
+    QCOMPARE(W().MiddleTile, uint8_t(4));
+    QCOMPARE(W().LeftTile, uint8_t(9));
+    // The right button opens the tile editor; closed without OK it changes nothing.
+    QTest::mouseClick(Tiles(), Qt::RightButton, {}, QPoint(0, 16));
+    QVERIFY(!R().Changed());
+  }
+
+  void tileFramesShowBothTiles() {
+    const uint32_t left = W().Config().LeftText() & 0xFFFFFF;
+    const uint32_t mid = W().Config().MidText() & 0xFFFFFF;
+    W().LeftTile = 0;
+    W().MiddleTile = 63;
+    W().RedrawTileSheet();
+    QCOMPARE(SheetPixel(0, 0), left);
+    QCOMPARE(SheetPixel(7, 7), left);
+    QCOMPARE(SheetPixel(24, 120), mid);
+    QCOMPARE(SheetPixel(31, 127), mid);
+
+    // One tile for both buttons: left and top edges in LeftText, right and bottom
+    // in MidText, which wins at the top-right and bottom-left corners.
+    W().LeftTile = 5;
+    W().MiddleTile = 5;
+    W().RedrawTileSheet();
+    QCOMPARE(SheetPixel(8, 8), left);
+    QCOMPARE(SheetPixel(12, 8), left);
+    QCOMPARE(SheetPixel(8, 12), left);
+    QCOMPARE(SheetPixel(15, 8), mid);
+    QCOMPARE(SheetPixel(8, 15), mid);
+    QCOMPARE(SheetPixel(15, 12), mid);
+    QCOMPARE(SheetPixel(12, 15), mid);
+  }
+
+  void startMarkerDragsWithTheSnap() {
+    Key(Qt::Key_F3);
+    QCOMPARE(W().EditMode, uint8_t(1));
+    QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Object Editing Mode"));
+    QVERIFY(C().actObjectEditingMode->isChecked() && !C().actSetMapEditingMode->isChecked());
+    R().StartX = 80;
+    R().StartY = 100;
+
+    Press(Screen(), QPoint(194, 200), Qt::LeftButton);  // maze pixel (97, 100): beside it
+    QCOMPARE(W().GrabKind, -1);
+    Release(Screen(), QPoint(194, 200), Qt::LeftButton);
+    Press(Screen(), QPoint(192, 232), Qt::LeftButton);  // maze pixel (96, 116): on it
+    QCOMPARE(W().GrabKind, 1);
+    QCOMPARE(W().GrabIndex, 0);
+    QVERIFY(!R().Changed());  // a press alone changes nothing
+
+    Move(Screen(), QPoint(181, 221), Qt::LeftButton);  // (90, 110) snaps to (88, 110)
+    QCOMPARE(R().StartX, 88);
+    QCOMPARE(R().StartY, 110);
+    Move(Screen(), QPoint(203, 223), Qt::LeftButton, Qt::ControlModifier);  // (101, 111)
+    QCOMPARE(R().StartX, 101);
+    QCOMPARE(R().StartY, 111);
+    Move(Screen(), QPoint(351, 431), Qt::LeftButton);
+    QCOMPARE(R().StartX, 168);
+    QCOMPARE(R().StartY, 214);
+    Move(Screen(), QPoint(351, 431), Qt::LeftButton, Qt::ControlModifier);
+    QCOMPARE(R().StartX, 175);
+    QCOMPARE(R().StartY, 215);
+    Move(Screen(), QPoint(400, 500), Qt::LeftButton);  // outside the view: ignored
+    QCOMPARE(R().StartX, 175);
+    Release(Screen(), QPoint(400, 500), Qt::LeftButton);
+    QCOMPARE(W().GrabKind, -1);
+    QVERIFY(TitleMarked());
+    Move(Screen(), QPoint(100, 100), Qt::LeftButton);  // nothing held
+    QCOMPARE(R().StartX, 175);
+  }
+
+  void startMarkerIgnoresTheRightButtonAndAHiddenMarker() {
+    Key(Qt::Key_F3);
+    R().StartX = 80;
+    R().StartY = 100;
+    Press(Screen(), QPoint(170, 210), Qt::RightButton);
+    QCOMPARE(W().GrabKind, 1);  // any button grabs
+    Move(Screen(), QPoint(250, 250), Qt::RightButton);
+    QCOMPARE(R().StartX, 80);
+    Release(Screen(), QPoint(250, 250), Qt::RightButton);
+
+    W().RedrawScreen();
+    const uint32_t frame = TStartMarker::kFrame & 0xFFFFFF;
+    QCOMPARE(ScreenPixel(161, 201),
+             frame);                     // the marker's corner, doubled (x 160 holds a grid line)
+    Key(Qt::Key_F2, Qt::ShiftModifier);  // "Start Position" off
+    QVERIFY(!C().mnuStartPosition->isChecked());
+    QVERIFY(ScreenPixel(161, 201) != frame || ScreenPixel(190, 230) != frame);
+    Press(Screen(), QPoint(170, 210), Qt::LeftButton);
+    QCOMPARE(W().GrabKind, 1);
+    Move(Screen(), QPoint(250, 250), Qt::LeftButton);
+    QCOMPARE(R().StartX, 80);
+    Release(Screen(), QPoint(250, 250), Qt::LeftButton);
+    Key(Qt::Key_F2, Qt::ShiftModifier);  // back at the same place
+    QCOMPARE(ScreenPixel(161, 201), frame);
+    QCOMPARE(ScreenPixel(190, 230), frame);
+    Key(Qt::Key_F2);
+    QCOMPARE(W().EditMode, uint8_t(0));
+    QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Map Editing Mode"));
+  }
+
+  void eraseCommandsFillAndAlwaysMarkTheRom() {
+    Key(Qt::Key_F8);
+    QCOMPARE(W().StatusPanel(2)->text(), QStringLiteral("Pellet Count: 594"));
+    QVERIFY(TitleMarked());
+    Key(Qt::Key_F7);
+    QCOMPARE(W().StatusPanel(2)->text(), QStringLiteral("Pellet Count: 0"));
+    Unchanged();
+    Key(Qt::Key_F7);  // already blank: still marked
+    QVERIFY(TitleMarked());
+  }
+
+  void ghostTrapAndIndentMarkOnlyWhatChanged() {
+    Key(Qt::Key_F7);
+    Key(Qt::Key_F5);  // Create Ghost Trap on a blank maze
+    const TLevel& level = *R().CurrentLevel;
+    QCOMPARE(level.GetTile(251), uint8_t(31));
+    QCOMPARE(level.GetTile(253), uint8_t(9));
+    QCOMPARE(level.GetTile(321), uint8_t(28));
+    int nonZero = 0;
+    for (int i = 0; i < 594; ++i) nonZero += level.GetTile(i) != 0;
+    QCOMPARE(nonZero, 14);  // 20 cells of the pattern, six of them 0
+    Unchanged();
+    Key(Qt::Key_F5);
+    QVERIFY(!TitleMarked());
+
+    Key(Qt::Key_F8);
+    Unchanged();
+    Key(Qt::Key_F6);  // Indent Level
+    QVERIFY(TitleMarked());
+    for (int r = 0; r < 27; ++r) QCOMPARE(R().GetTile(0, r), uint8_t(0));
+    QCOMPARE(R().GetTile(1, 0), uint8_t(3));
+    Unchanged();
+    Key(Qt::Key_F6);
+    QVERIFY(!TitleMarked());
+  }
+
+  void pageKeysWrapAroundTheLevels() {
+    const int count = R().NumberOfLevels;
+    QVERIFY(count > 1);
+    QTest::keyClick(Screen(), Qt::Key_PageDown);
+    QCOMPARE(R().CurrentLevelIndex, count - 1);
+    QCOMPARE(W().StatusPanel(1)->text(), QStringLiteral("Level: %1").arg(count));
+    QTest::keyClick(Screen(), Qt::Key_PageUp);
+    QCOMPARE(W().StatusPanel(1)->text(), QStringLiteral("Level: 1"));
+    QTest::keyClick(&W(), Qt::Key_PageUp);
+    QCOMPARE(R().CurrentLevelIndex, 1);
+  }
+
+  void goToLevelSelectsTheChosenLevel() {
+    WhenModalShows([](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmGoToLevel*>(modal);
+      if (!dialog) return modal->close();
+      dialog->lstLevels()->setCurrentRow(3);
+      QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+      return true;
+    });
+    Key(Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(R().CurrentLevelIndex, 3);
+    QCOMPARE(W().StatusPanel(1)->text(), QStringLiteral("Level: 4"));
+  }
+
+  void gridLinesLieOnTheFirstPixelOfEachCell() {
+    W().Config().SetGridline(0xFF123456);
+    W().RedrawScreen();
+    for (const QPoint p : {QPoint(16, 0), QPoint(336, 431), QPoint(0, 16), QPoint(351, 416)})
+      QCOMPARE(ScreenPixel(p.x(), p.y()), 0x123456u);
+    QVERIFY(ScreenPixel(15, 0) != 0x123456u);
+    QVERIFY(ScreenPixel(17, 1) != 0x123456u);
+    QVERIFY(ScreenPixel(351, 5) != 0x123456u);  // no line on the outer border
+
+    const bool before = W().Config().Changed();
+    Key(Qt::Key_F5, Qt::ShiftModifier);
+    QVERIFY(!C().actEnableGridlines->isChecked());
+    QVERIFY(ScreenPixel(16, 0) != 0x123456u);
+    QCOMPARE(ScreenPixel(16, 0), ScreenPixel(17, 0));  // the doubled maze pixel
+    QCOMPARE(W().Config().Changed(), before);          // the toggle is never written
+  }
+
+  void mirrorMazeStateSurvivesARestart() {
+    Key(Qt::Key_F4);
+    QVERIFY(W().Config().MirrorLevels());
+    W().close();
+    window_ = std::make_unique<TfrmEditorMain>();
+    QVERIFY(W().Config().MirrorLevels());
+    QVERIFY(C().actMirroringMode->isChecked());
+  }
+};
+
+QTEST_MAIN(MainEditingTest)
+#include "main_editing_test.moc"

@@ -1,0 +1,317 @@
+// Saving from the main window: the ZIP backup and its names, the messages of a
+// save that fails, the error report, and starting the emulator.
+#include <zip.h>
+
+#include <QAction>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtTest>
+#include <memory>
+
+#include "common/korvix_application.h"
+#include "config/editor_config.h"
+#include "main/backup_writer.h"
+#include "main/editor_commands.h"
+#include "main/editor_main.h"
+#include "main/emulator_launcher.h"
+#include "main/maze_view.h"
+#include "main_test_support.h"
+#include "model/rom_data.h"
+#include "rom/errors.h"
+
+using namespace korvix;
+using namespace korvix::test;
+
+namespace {
+
+struct TZipEntry {
+  QString name;
+  QByteArray data;
+  int method = -1;
+};
+
+// The entries and comment of an archive, read back with libzip.
+struct TZipContent {
+  bool ok = false;
+  QList<TZipEntry> entries;
+  QString comment;
+};
+
+TZipContent ReadZip(const QString& path) {
+  TZipContent content;
+  int error = 0;
+  zip_t* archive = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &error);
+  if (!archive) return content;
+  int length = 0;
+  const char* comment = zip_get_archive_comment(archive, &length, 0);
+  content.comment = QString::fromUtf8(comment, length);
+  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+    zip_stat_t stat;
+    zip_stat_index(archive, i, 0, &stat);
+    TZipEntry entry;
+    entry.name = QString::fromUtf8(stat.name);
+    entry.method = stat.comp_method;
+    entry.data.resize(static_cast<qsizetype>(stat.size));
+    zip_file_t* file = zip_fopen_index(archive, i, 0);
+    zip_fread(file, entry.data.data(), stat.size);
+    zip_fclose(file);
+    content.entries << entry;
+  }
+  zip_close(archive);
+  content.ok = true;
+  return content;
+}
+
+QStringList Backups(const QString& folder) {
+  return QDir(folder + "/Backups").entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class MainSaveTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TProgramFolder> folder_;
+  std::unique_ptr<TScriptedPrompt> prompt_;
+  std::unique_ptr<TfrmEditorMain> window_;
+
+  TfrmEditorMain& W() { return *window_; }
+  TROMData& R() { return *window_->ROM(); }
+  void Paint() {
+    W().LeftTile = (R().GetTile(6, 2) + 1) & 0x3F;
+    QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
+  }
+  // A stand-in emulator in a folder with a blank in its name: it writes each of
+  // its arguments on a line of its own to <script>.args.
+  QString FakeEmulator() {
+    const QString script = folder_->File("emu dir/fake-emu.sh");
+    QDir().mkpath(folder_->File("emu dir"));
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+    file.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    return script;
+  }
+  QStringList EmulatorArguments(const QString& script) {
+    const QString out = script + ".args";
+    if (!QTest::qWaitFor([&] { return QFileInfo::exists(out); }, 5000)) return {"<not started>"};
+    QStringList lines = QString::fromUtf8(ReadAll(out)).split('\n');
+    lines.removeLast();
+    QFile::remove(out);
+    return lines;
+  }
+
+ private slots:
+  void init() {
+    folder_ = std::make_unique<TProgramFolder>();
+    QVERIFY(folder_->Ok());
+    prompt_ = std::make_unique<TScriptedPrompt>();
+    window_ = std::make_unique<TfrmEditorMain>();
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QVERIFY(W().ROM());
+  }
+  void cleanup() {
+    window_.reset();
+    prompt_.reset();
+    folder_.reset();
+  }
+
+  void saveBacksUpTheFileAsItWasOnDisk() {
+    const QByteArray before = ReadAll(folder_->Rom());
+    Paint();
+    QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(prompt_->messages, QStringList{"Changes saved."});
+    QVERIFY(!W().windowTitle().endsWith(" *"));
+    QVERIFY(ReadAll(folder_->Rom()) != before);
+
+    const QStringList names = Backups(folder_->Path());
+    QCOMPARE(names.size(), 1);
+    QCOMPARE(names[0].size(), 29);
+    QVERIFY(QRegularExpression(R"(^MsPac \d\d-\d\d-\d{4} \d\d-\d\d-\d\d\.zip$)")
+                .match(names[0])
+                .hasMatch());
+    const TZipContent zip = ReadZip(folder_->File("Backups/" + names[0]));
+    QVERIFY(zip.ok);
+    QCOMPARE(zip.entries.size(), 1);
+    QCOMPARE(zip.entries[0].name, QStringLiteral("korvix-demo.nes"));
+    QCOMPARE(zip.entries[0].data, before);
+    QCOMPARE(zip.entries[0].method, ZIP_CM_DEFLATE);
+    QVERIFY(zip.comment.startsWith("ZIP Created By Korvix on: "));
+    QCOMPARE(zip.comment.size(), QString("ZIP Created By Korvix on: 21-12-2024 14-05-33").size());
+  }
+
+  void backupNamesNeverClash() {
+    const QDateTime when(QDate(2024, 12, 21), QTime(23, 59, 59));
+    const QString backups = folder_->File("Backups");
+    const QString first = TBackupWriter::MakeBackup(folder_->Rom(), backups, when);
+    QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("MsPac 21-12-2024 23-59-59.zip"));
+    const QByteArray firstBytes = ReadAll(first);
+    // A second save within the same second moves on by a second (here into the next
+    // day); the first backup is left as it was.
+    const QString second = TBackupWriter::MakeBackup(folder_->Rom(), backups, when);
+    QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("MsPac 22-12-2024 00-00-00.zip"));
+    const QString third = TBackupWriter::MakeBackup(folder_->Rom(), backups, when);
+    QCOMPARE(QFileInfo(third).fileName(), QStringLiteral("MsPac 22-12-2024 00-00-01.zip"));
+    QCOMPARE(ReadAll(first), firstBytes);
+    QCOMPARE(Backups(folder_->Path()).size(), 3);
+    // The morning keeps two digits for the hour, the form the backup manager lists.
+    QCOMPARE(TBackupWriter::BackupName(QDateTime(QDate(2005, 1, 2), QTime(4, 5, 6))),
+             QStringLiteral("MsPac 02-01-2005 04-05-06.zip"));
+  }
+
+  void anEntryThatDoesNotShrinkIsStored() {
+    QByteArray noise(4096, Qt::Uninitialized);
+    for (char& c : noise) c = char(QRandomGenerator::global()->bounded(256));
+    const QString path = folder_->File("sub/../noise.nes");
+    QDir().mkpath(folder_->File("sub"));
+    QFile file(folder_->File("noise.nes"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(noise);
+    file.close();
+    const TZipContent zip = ReadZip(TBackupWriter::MakeBackup(path, folder_->File("Backups")));
+    QCOMPARE(zip.entries.size(), 1);
+    QCOMPARE(zip.entries[0].name, QStringLiteral("noise.nes"));  // no folders, no ".."
+    QCOMPARE(zip.entries[0].method, ZIP_CM_STORE);
+    QCOMPARE(zip.entries[0].data, noise);
+  }
+
+  void withoutBackupNoFolderIsMade() {
+    W().Config().SetBackup(false);
+    W().SaveROM();
+    QCOMPARE(prompt_->messages, QStringList{"Changes saved."});
+    QVERIFY(!QFileInfo::exists(folder_->File("Backups")));
+    // Saving without changes still writes and says so.
+    W().SaveROM();
+    QCOMPARE(prompt_->messages.size(), 2);
+  }
+
+  void mazesThatDoNotFitSaySoAndWriteNothing() {
+    // Every maze alternates two tiles of its own: no runs, no sharing, 594 bytes each.
+    for (int i = 0; i < R().Levels->Count(); ++i) {
+      TLevel& level = *R().Levels->Items(i);
+      for (int cell = 0; cell < kLevelCells; ++cell) level.Tiles[cell] = uint8_t(2 * i + cell % 2);
+    }
+    int64_t room = 0;
+    for (int i = 0; i < R().FreeSpaces->Count(); ++i)
+      room += R().FreeSpaces->Items(i)->EndOffset - R().FreeSpaces->Items(i)->Offset + 1;
+    const int64_t missing = int64_t{kLevelCells} * R().Levels->Count() - room;
+    QVERIFY(missing > 0);
+    const QByteArray before = ReadAll(folder_->Rom());
+    W().Config().SetBackup(false);
+    W().SaveROM();
+    QCOMPARE(prompt_->errors,
+             QStringList{QStringLiteral("The mazes do not fit into the free space of this ROM: "
+                                        "%1 more bytes are needed.")
+                             .arg(missing)});
+    QVERIFY(prompt_->messages.isEmpty());
+    QCOMPARE(ReadAll(folder_->Rom()), before);
+    QVERIFY(W().windowTitle().endsWith(" *"));
+  }
+
+  void aFileThatCannotBeWrittenKeepsItsOwnMessage() {
+    W().Config().SetBackup(false);
+    QVERIFY(QFile::remove(folder_->Rom()));
+    QVERIFY(QDir().mkdir(folder_->Rom()));  // a folder where the ROM was
+    W().SaveROM();
+    QCOMPARE(prompt_->errors,
+             QStringList{"ROM cannot be saved. Another program is probably using the file."});
+    QVERIFY(W().ROM()->Changed());
+  }
+
+  void aFailedBackupStopsTheSaveThroughTheErrorReport() {
+    QFile blocker(folder_->File("Backups"));  // a file where the folder would go
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray before = ReadAll(folder_->Rom());
+    Paint();
+    QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(prompt_->errors.size(), 1);
+    QVERIFY(prompt_->errors[0].contains("Backups"));
+    QVERIFY(prompt_->messages.isEmpty());
+    QCOMPARE(ReadAll(folder_->Rom()), before);
+    QVERIFY(W().isVisible() && W().ROM()->Changed());
+  }
+
+  void emulatorItemFollowsThePreference() {
+    QAction* item = W().Commands().mnuLaunchAssociatedEmulator;
+    QCOMPARE(item->text(), QStringLiteral("No emulator associated"));
+    QVERIFY(!item->isEnabled());
+    const QString emulator = FakeEmulator();
+    W().Config().SetEmulatorPath(emulator.toStdString());
+    W().UpdateEmulatorItem();
+    QCOMPARE(item->text(), QStringLiteral("Launch fake-emu.sh"));
+    QVERIFY(item->isEnabled());
+    QFile::remove(emulator);
+    item->trigger();
+    QCOMPARE(prompt_->messages,
+             QStringList{"There is no emulator associated, or the emulator cannot be found."});
+  }
+
+  void emulatorGetsThePathInTheChosenForm_data() {
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<bool>("oneArgument");
+    QTest::newRow("0 unchanged") << 0 << false;
+    QTest::newRow("1 short form (none on Linux)") << 1 << false;
+    QTest::newRow("2 quoted") << 2 << true;
+  }
+  void emulatorGetsThePathInTheChosenForm() {
+    QFETCH(int, setting);
+    QFETCH(bool, oneArgument);
+    const QString rom = folder_->CopyRom("my roms/demo.nes");
+    R().SetChanged(false);  // no question about the demo's palette routine
+    W().OpenROM(rom, folder_->DataFile(), false);
+    const QString emulator = FakeEmulator();
+    W().Config().SetEmulatorPath(emulator.toStdString());
+    W().Config().SetEmuFileSettings(uint8_t(setting));
+    W().Config().SetEmuDisplaySaveWarning(false);
+    W().UpdateEmulatorItem();
+    QVERIFY(R().Changed());
+    QTest::keyClick(&W(), Qt::Key_F12);
+    QVERIFY(!R().Changed());  // the launch saved the ROM first, without a message
+    QVERIFY(prompt_->messages.isEmpty() && prompt_->questions.isEmpty());
+    const QStringList expected =
+        oneArgument ? QStringList{rom} : QStringList{rom.section(' ', 0, 0), rom.section(' ', 1)};
+    QCOMPARE(EmulatorArguments(emulator), expected);
+  }
+
+  void emulatorWarningCanStopTheLaunch() {
+    const QString emulator = FakeEmulator();
+    W().Config().SetEmulatorPath(emulator.toStdString());
+    W().UpdateEmulatorItem();
+    prompt_->answers = {TPromptAnswer::No, TPromptAnswer::Yes};
+    W().LaunchEmulator();
+    QCOMPARE(prompt_->questions.value(0),
+             QStringLiteral("Warning: This will save all currently made changes to the ROM. Do you "
+                            "wish to proceed?\n\nPlease note, this warning can be disabled in the "
+                            "Preferences dialog."));
+    QVERIFY(R().Changed());
+    QVERIFY(!QTest::qWaitFor([&] { return QFileInfo::exists(emulator + ".args"); }, 300));
+    W().LaunchEmulator();
+    QCOMPARE(EmulatorArguments(emulator), QStringList{folder_->Rom()});
+    QVERIFY(!R().Changed());
+  }
+
+  void parameterStringsOfTheThreeSettings() {
+    QCOMPARE(*TEmulatorLauncher::ParameterString("/a b/c.nes", 0), QStringLiteral(" /a b/c.nes"));
+    QCOMPARE(*TEmulatorLauncher::ParameterString("/a b/c.nes", 2),
+             QStringLiteral(" \"/a b/c.nes\""));
+    QVERIFY(!TEmulatorLauncher::ParameterString("/a b/c.nes", 3));
+    // Shell characters are only text: nothing but the program itself is run.
+    QCOMPARE(TEmulatorLauncher::Arguments(" \"/x/$(touch y);z.nes\""),
+             QStringList{"/x/$(touch y);z.nes"});
+  }
+};
+
+// The editor's own application object, so that an uncaught error reaches the
+// error report as it does in the program.
+int main(int argc, char** argv) {
+  TKorvixApplication app(argc, argv);
+  MainSaveTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "main_save_test.moc"
