@@ -31,10 +31,16 @@ void CopyBlock(const TBitmap32& strip, int slot, TBitmap32& dst, int dstX, int d
   const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(TColor32);
   for (int y = y0; y < y1; ++y) {
     TColor32* out = dst.ScanLine(y) + x0;
-    if (inStrip) {
-      std::memcpy(out, strip.ScanLine(y - dstY) + srcX + (x0 - dstX), bytes);
-    } else {
+    if (!inStrip) {
       std::fill(out, out + (x1 - x0), TLevelRenderer::kUnusedSlot);
+      continue;
+    }
+    const TColor32* in = strip.ScanLine(y - dstY) + srcX + (x0 - dstX);
+    if (x1 - x0 == n) {
+      // A whole row of the block: a copy of known size, which the compiler inlines.
+      std::memcpy(out, in, n * sizeof(TColor32));
+    } else {
+      std::memcpy(out, in, bytes);
     }
   }
 }

@@ -105,7 +105,13 @@ void TBitmap32::HorzLine(int x1, int y, int x2, TColor32 colour) {
 
 void TBitmap32::VertLine(int x, int y1, int y2, TColor32 colour) {
   if (y1 > y2) std::swap(y1, y2);
-  FillRect(TRect{x, y1, x + 1, y2 + (y2 < height_ ? 1 : 0)}, colour);
+  if (x < 0 || x >= width_) return;
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, height_ - 1);
+  // One pixel per row: a step of one scan line, not a fill per row (the grid of the
+  // maze view is 21 of these on every redraw).
+  TColor32* pixel = pixels_.data() + static_cast<size_t>(y1) * width_ + x;
+  for (int y = y1; y <= y2; ++y, pixel += width_) *pixel = colour;
 }
 
 void TBitmap32::Line(int x1, int y1, int x2, int y2, TColor32 colour) {
@@ -169,12 +175,32 @@ void TBitmap32::StretchDraw(const TRect& dstRect, const TBitmap32& src, const TR
   // The same bitmap as source would be overwritten while it is read.
   const TBitmap32 copy = &src == this ? src : TBitmap32();
   const TBitmap32& from = &src == this ? copy : src;
+  // Exactly twice as wide (the maze view): every source pixel becomes two.
+  const bool doubled = dw == 2 * sw;
+  const int width = visible.Width();
+  int previousRow = -1;
   for (int y = visible.Top; y < visible.Bottom; ++y) {
     const int sy = static_cast<int>(srcRect.Top + (y - dstRect.Top) * sh / dh);
     TColor32* out = ScanLine(y) + visible.Left;
     if (sourceInside) {
+      // Enlarging repeats source rows; a row made from the same source row as the
+      // one above it is a copy of that one.
+      if (sy == previousRow) {
+        std::memcpy(out, ScanLine(y - 1) + visible.Left,
+                    static_cast<size_t>(width) * sizeof(TColor32));
+        continue;
+      }
+      previousRow = sy;
       const TColor32* in = from.ScanLine(sy);
-      for (int column : columns) *out++ = in[column];
+      if (doubled) {
+        const TColor32* p = in + columns[0];
+        int x = 0;
+        if ((visible.Left - dstRect.Left) % 2 != 0) out[x++] = *p++;  // the second of a pair
+        for (; x + 1 < width; x += 2, ++p) out[x] = out[x + 1] = *p;
+        if (x < width) out[x] = *p;
+      } else {
+        for (int column : columns) *out++ = in[column];
+      }
     } else {
       // Source pixels outside the source bitmap leave the destination as it is.
       for (int column : columns) {

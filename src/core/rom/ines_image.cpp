@@ -289,12 +289,20 @@ void TiNESImage::DrawTile(std::span<const uint8_t> Tile, TBitmap32& Bitmap, int 
   }
   const TColor32 ink[4] = {Colour(SubPalette[0]), Colour(SubPalette[1]), Colour(SubPalette[2]),
                            Colour(SubPalette[3])};
+  // Selecting a level draws 64 tiles; a tile wholly inside the bitmap is written
+  // row by row, one that reaches over its edge pixel by pixel with clipping.
+  const bool inside = X >= 0 && Y >= 0 && X <= Bitmap.Width() - 8 && Y <= Bitmap.Height() - 8;
   for (int r = 0; r < 8; ++r) {
     const unsigned lo = Tile[static_cast<size_t>(r)];
     const unsigned hi = Tile[static_cast<size_t>(r + 8)];
+    TColor32* row = inside ? Bitmap.ScanLine(Y + r) + X : nullptr;
     for (int c = 0; c < 8; ++c) {
       const unsigned v = ((lo >> (7 - c)) & 1u) | (((hi >> (7 - c)) & 1u) << 1);
-      Bitmap.SetPixel(X + c, Y + r, ink[v]);
+      if (inside) {
+        row[c] = ink[v];
+      } else {
+        Bitmap.SetPixel(X + c, Y + r, ink[v]);
+      }
     }
   }
 }

@@ -132,6 +132,33 @@ TEST(Bitmap, DoublingTheMazePictureRepeatsEveryPixelTwice) {
   }
 }
 
+TEST(Bitmap, DoublingOntoARectangleThatLeavesTheBitmapKeepsEveryPixelPair) {
+  const TBitmap32 src = Numbered(5, 4);
+  // Odd and even clipped starts, with and without a source part.
+  const struct {
+    TRect Dst;
+    TRect Src;
+  } cases[] = {
+      {TRect{-1, -3, 9, 5}, TRect{0, 0, 5, 4}},
+      {TRect{-2, 0, 6, 8}, TRect{1, 0, 5, 4}},
+      {TRect{3, 1, 11, 7}, TRect{1, 1, 5, 4}},
+  };
+  for (const auto& c : cases) {
+    TBitmap32 dst(7, 6);
+    dst.Clear(0xDEADBEEF);
+    dst.StretchDraw(c.Dst, src, c.Src);
+    for (int y = 0; y < dst.Height(); ++y) {
+      for (int x = 0; x < dst.Width(); ++x) {
+        const bool inside = c.Dst.Contains(x, y);
+        const int sx = c.Src.Left + (x - c.Dst.Left) / 2;
+        const int sy = c.Src.Top + (y - c.Dst.Top) * c.Src.Height() / c.Dst.Height();
+        ASSERT_EQ(dst.Pixel(x, y), inside ? src.Pixel(sx, sy) : 0xDEADBEEFu)
+            << c.Dst.Left << " " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(Bitmap, StretchDrawShrinksPartsAndClips) {
   const TBitmap32 src = Numbered(8, 8);
   TBitmap32 dst(4, 4);
