@@ -144,7 +144,19 @@ void WriteFileAtomicWith(const std::string& path,
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFileError("Cannot open file \"" + path + "\": " + Reason());
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the size the file has (a ROM can be megabytes; reading it a
+  // character at a time costs more than all the rest of opening it), then blocks for
+  // whatever a file of unknown size or one that grew meanwhile still holds.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  std::vector<uint8_t> bytes(sizeError ? 0 : static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  char block[1 << 16];
+  while (in) {
+    in.read(block, sizeof block);
+    bytes.insert(bytes.end(), block, block + in.gcount());
+  }
   if (in.bad()) throw EFileError("Cannot read file \"" + path + "\"");
   return bytes;
 }

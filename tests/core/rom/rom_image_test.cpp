@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "rom/errors.h"
@@ -30,6 +32,22 @@ TEST(RomImage, LoadsAWholeFileOfAnyContent) {
   EXPECT_EQ(image.Size(), 6);
   EXPECT_FALSE(image.Changed());
   EXPECT_EQ(std::vector<uint8_t>(image.Bytes().begin(), image.Bytes().end()), content);
+}
+
+TEST(RomImage, LoadsEmptyAndMegabyteFilesAndFilesOfUnreportedSize) {
+  TScratchFolder folder;
+  for (size_t size : {size_t{0}, size_t{65537}, size_t{4 * 1048576 + 16}}) {
+    const std::vector<uint8_t> content = Counting(size);
+    TROMImage image(folder.Write("size" + std::to_string(size) + ".nes", content));
+    EXPECT_EQ(std::vector<uint8_t>(image.Bytes().begin(), image.Bytes().end()), content) << size;
+  }
+  // The file system gives this one a size of 0; it is still read to its end.
+  const std::string status = "/proc/self/status";
+  if (std::filesystem::exists(status)) {
+    const TROMImage image(status);
+    const std::string text(image.Bytes().begin(), image.Bytes().end());
+    EXPECT_THAT(text, HasSubstr("Name:"));
+  }
 }
 
 TEST(RomImage, AFileThatCannotBeOpenedNamesItself) {
