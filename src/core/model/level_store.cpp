@@ -124,7 +124,7 @@ TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t Leve
   }
 
   result.Fits = true;
-  result.Bytes.assign(work.Bytes().begin(), work.Bytes().end());
+  result.Bytes = work.ReleaseBytes();
   return result;
 }
 

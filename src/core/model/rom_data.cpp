@@ -1,5 +1,7 @@
 #include "model/rom_data.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -200,9 +202,14 @@ bool TROMData::PackLevels() {
     return false;
   }
   // Only bytes that differ are written, so the changed flag follows the content.
+  // Packing touches a few kilobytes of an image that may hold megabytes: blocks that
+  // are equal are passed over whole.
   const std::span<const uint8_t> now = Image->Bytes();
-  for (size_t i = 0; i < result.Bytes.size(); ++i) {
-    if (now[i] != result.Bytes[i]) Image->WriteByte(static_cast<int64_t>(i), result.Bytes[i]);
+  constexpr size_t kBlock = 256;
+  for (size_t from = 0; from < result.Bytes.size(); from += kBlock) {
+    const size_t count = std::min(kBlock, result.Bytes.size() - from);
+    if (std::memcmp(now.data() + from, result.Bytes.data() + from, count) == 0) continue;
+    Image->WriteBytes(static_cast<int64_t>(from), std::span(result.Bytes).subspan(from, count));
   }
   for (int i = 0; i < Levels->Count(); ++i) Levels->Items(i)->PackedSize = result.PackedSizes[i];
   return true;

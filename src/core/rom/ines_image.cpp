@@ -237,21 +237,26 @@ void TiNESImage::RestoreBank(int Bank) {
 
 int64_t TiNESImage::FindFreeRun(int64_t Count, int64_t Start, int64_t End) const {
   if (!Contains(Start) || !Contains(End) || End <= Start) return -1;
-  const auto bytes = Bytes();
-  int64_t runStart = -1;
-  int64_t runLength = 0;
-  for (int64_t offset = Start; offset <= End; ++offset) {
-    if (bytes[static_cast<size_t>(offset)] != 0xFF) {
-      runStart = -1;
-      continue;
+  // A run is only judged from its second byte on, so Count 1 never succeeds.
+  if (Count < 2 || Count > End - Start + 1) return -1;
+  // Saving searches once per maze, from the start of a range that earlier mazes are
+  // filling up: skip to the next free byte, then check the Count bytes from there
+  // eight at a time.
+  const uint8_t* const base = Bytes().data();
+  const uint8_t* const end = base + End + 1;
+  const uint8_t* p = base + Start;
+  while (end - p >= Count) {
+    p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<size_t>(end - p)));
+    if (p == nullptr || end - p < Count) return -1;
+    const uint8_t* const stop = p + Count;
+    const uint8_t* q = p;
+    for (uint64_t word; stop - q >= 8; q += 8) {
+      std::memcpy(&word, q, 8);
+      if (word != ~uint64_t{0}) break;
     }
-    if (runStart < 0) {
-      // A run is only judged from its second byte on, so Count 1 never succeeds.
-      runStart = offset;
-      runLength = 1;
-      continue;
-    }
-    if (++runLength == Count) return runStart;
+    while (q < stop && *q == 0xFF) ++q;
+    if (q == stop) return p - base;
+    p = q + 1;  // *q is taken; no run through it
   }
   return -1;
 }

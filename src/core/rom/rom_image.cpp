@@ -1,6 +1,7 @@
 #include "rom/rom_image.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "rom/atomic_write.h"
@@ -81,7 +82,12 @@ uint32_t TROMImage::Crc32Of(int64_t Offset, int64_t Count) const {
 
 void TROMImage::WriteBytes(int64_t Offset, std::span<const uint8_t> Data) {
   CheckRange(Offset, static_cast<int64_t>(Data.size()));
-  for (size_t i = 0; i < Data.size(); ++i) WriteByte(Offset + static_cast<int64_t>(i), Data[i]);
+  if (Data.empty()) return;
+  // As WriteByte for every byte, in two passes over the block: Changed turns true
+  // when any byte differs. memmove, since Data may be a part of the image itself.
+  uint8_t* to = bytes_.data() + static_cast<size_t>(Offset);
+  if (std::memcmp(to, Data.data(), Data.size()) != 0) changed_ = true;
+  std::memmove(to, Data.data(), Data.size());
 }
 
 std::string TROMImage::ByteToBits(uint8_t Value) {

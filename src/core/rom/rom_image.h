@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvix {
@@ -62,6 +63,9 @@ class TROMImage {
 
   // All bytes, for bulk readers (checksums, searches, saving).
   std::span<const uint8_t> Bytes() const { return bytes_; }
+  // Hands all bytes over and leaves the image empty: a working copy gives up its
+  // result without a second copy of a possibly large image.
+  std::vector<uint8_t> ReleaseBytes() { return std::exchange(bytes_, {}); }
 
   bool Changed() const { return changed_; }
   void SetChanged(bool Value) { changed_ = Value; }

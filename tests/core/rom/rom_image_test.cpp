@@ -110,6 +110,22 @@ TEST(RomImage, ContainsChecksWholeRanges) {
   }
 }
 
+TEST(RomImage, ABlockWriteSetsChangedOnlyWhenAByteDiffersAndMayComeFromTheImage) {
+  TROMImage image(Counting(8), "x.nes");
+  const std::vector<uint8_t> same = {2, 3, 4};
+  image.WriteBytes(2, same);
+  EXPECT_FALSE(image.Changed());
+  // Bytes 1..5 written from the image's own bytes 0..4.
+  const std::vector<uint8_t> before(image.Bytes().begin(), image.Bytes().end());
+  image.WriteBytes(1, image.Bytes().subspan(0, 5));
+  EXPECT_TRUE(image.Changed());
+  EXPECT_EQ(std::vector<uint8_t>(image.Bytes().begin(), image.Bytes().end()),
+            (std::vector<uint8_t>{0, 0, 1, 2, 3, 4, 6, 7}));
+  const std::vector<uint8_t> released = image.ReleaseBytes();
+  EXPECT_EQ(released.size(), before.size());
+  EXPECT_EQ(image.Size(), 0);
+}
+
 TEST(RomImage, BlockWritesAreAllOrNothing) {
   TROMImage image(Counting(8), "x.nes");
   const std::vector<uint8_t> data = {0xA0, 0xA1, 0xA2};
