@@ -1,6 +1,7 @@
 #include "patch/ips_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,11 @@ namespace {
 // Marks a run record in the planner's back-pointer table; offsets stay below 2^24.
 constexpr uint32_t kRunFlag = 0x80000000u;
 constexpr uint32_t kNoCost = 0xFFFFFFFFu;
+// Marks a byte that needs no writing inside a short gap: the trace steps over it.
+constexpr uint32_t kEqualByte = 0x40000000u;
+// Gaps of equal bytes up to this length are walked byte by byte; longer ones are
+// skipped in one step and remembered as gaps.
+constexpr size_t kShortGap = 8;
 
 std::string Hex(size_t value) {
   char text[24];
@@ -23,48 +29,95 @@ std::string Hex(size_t value) {
   return text;
 }
 
+uint64_t Word(const uint8_t* at) {
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  return word;
+}
+
+bool HasZeroByte(uint64_t v) {
+  return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+}
+
+// Where in memory order the first and the last differing byte of two unequal words lie.
+size_t FirstDifferingByte(uint64_t a, uint64_t b) {
+  const uint64_t d = a ^ b;
+  return (std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d)) /
+         8;
+}
+size_t LastDifferingByte(uint64_t a, uint64_t b) {
+  const uint64_t d = a ^ b;
+  return 7 -
+         (std::endian::native == std::endian::little ? std::countl_zero(d) : std::countr_zero(d)) /
+             8;
+}
+
 // Which bytes of `modified` a patch must write: those that differ from `original` and
 // every byte past the end of `original`.
 class TDifference {
  public:
+  // Equal stretches are compared a block at a time by memcmp, which the library
+  // vectorises; the block that differs is searched 32 bytes and then a word at a time.
+  static constexpr size_t kBlock = 4096;
+
   TDifference(std::span<const uint8_t> original, std::span<const uint8_t> modified)
-      : original_(original),
-        modified_(modified),
+      : o_(original.data()),
+        m_(modified.data()),
+        originalSize_(original.size()),
+        modifiedSize_(modified.size()),
         common_(std::min(original.size(), modified.size())) {}
 
-  bool MustWrite(size_t x) const { return x >= common_ || original_[x] != modified_[x]; }
+  bool MustWrite(size_t x) const { return x >= common_ || o_[x] != m_[x]; }
 
   // The first position at or after `x` that must be written, at most `end`.
   size_t NextToWrite(size_t x, size_t end) const {
-    while (x + 8 <= common_) {
-      uint64_t a, b;
-      std::memcpy(&a, original_.data() + x, 8);
-      std::memcpy(&b, modified_.data() + x, 8);
-      if (a != b) break;
+    while (x + kBlock <= common_ && std::memcmp(o_ + x, m_ + x, kBlock) == 0) x += kBlock;
+    while (x + 32 <= common_ && !Differ32(x)) x += 32;
+    for (; x + 8 <= common_; x += 8) {
+      const uint64_t a = Word(o_ + x), b = Word(m_ + x);
+      if (a != b) return std::min(x + FirstDifferingByte(a, b), end);
+    }
+    while (x < common_ && o_[x] == m_[x]) ++x;
+    return std::min(x, end);
+  }
+
+  // The first position at or after `x` (at least 1), at most `limit`, that needs no
+  // writing or repeats the modified byte before it.
+  size_t LiteralEnd(size_t x, size_t limit) const {
+    const size_t words = std::min(limit, common_);
+    while (x + 8 <= words) {
+      const uint64_t m = Word(m_ + x);
+      if (HasZeroByte(Word(o_ + x) ^ m) || HasZeroByte(Word(m_ + x - 1) ^ m)) break;
       x += 8;
     }
-    while (x < common_ && original_[x] == modified_[x]) ++x;
-    return std::min(x, end);
+    while (x < limit && MustWrite(x) && m_[x] != m_[x - 1]) ++x;
+    return x;
   }
 
   // One past the last position that must be written; 0 when there is none.
   size_t End() const {
-    if (modified_.size() > original_.size()) return modified_.size();
+    if (modifiedSize_ > originalSize_) return modifiedSize_;
     size_t x = common_;
-    while (x >= 8) {
-      uint64_t a, b;
-      std::memcpy(&a, original_.data() + x - 8, 8);
-      std::memcpy(&b, modified_.data() + x - 8, 8);
-      if (a != b) break;
-      x -= 8;
+    while (x >= kBlock && std::memcmp(o_ + x - kBlock, m_ + x - kBlock, kBlock) == 0) x -= kBlock;
+    while (x >= 32 && !Differ32(x - 32)) x -= 32;
+    for (; x >= 8; x -= 8) {
+      const uint64_t a = Word(o_ + x - 8), b = Word(m_ + x - 8);
+      if (a != b) return x - 8 + LastDifferingByte(a, b) + 1;
     }
-    while (x > 0 && original_[x - 1] == modified_[x - 1]) --x;
+    while (x > 0 && o_[x - 1] == m_[x - 1]) --x;
     return x;
   }
 
  private:
-  std::span<const uint8_t> original_;
-  std::span<const uint8_t> modified_;
+  bool Differ32(size_t x) const {
+    return ((Word(o_ + x) ^ Word(m_ + x)) | (Word(o_ + x + 8) ^ Word(m_ + x + 8)) |
+            (Word(o_ + x + 16) ^ Word(m_ + x + 16)) | (Word(o_ + x + 24) ^ Word(m_ + x + 24))) != 0;
+  }
+
+  const uint8_t* o_;
+  const uint8_t* m_;
+  size_t originalSize_;
+  size_t modifiedSize_;
   size_t common_;
 };
 
@@ -75,7 +128,7 @@ class TStartQueue {
   explicit TStartQueue(uint32_t maxRecordSize) {
     size_t capacity = 1;
     while (capacity < size_t{maxRecordSize} + 8) capacity <<= 1;
-    ring_.resize(capacity);
+    ring_.reset(new uint32_t[capacity]);  // only read where written
     mask_ = capacity - 1;
   }
   bool Empty() const { return head_ == tail_; }
@@ -86,7 +139,7 @@ class TStartQueue {
   void PopFront() { ++head_; }
 
  private:
-  std::vector<uint32_t> ring_;
+  std::unique_ptr<uint32_t[]> ring_;
   size_t mask_ = 0;
   size_t head_ = 0;
   size_t tail_ = 0;
@@ -106,8 +159,9 @@ void CheckLimits(const TIPSLimits& limits) {
 //    of the last MaxRecordSize positions comes from a monotonic queue;
 //  - a run record [a, i) costs cost[a] + 8, cheapest at the earliest start the run and
 //    the size field allow.
-// Stretches of equal bytes are skipped in one step, so the work is one comparison pass
-// plus a constant per byte that differs.
+// Long stretches of equal bytes are skipped in one step, and long stretches of literal
+// or run bytes are filled a phase at a time (LiteralStretch, RunStretch), so the work is
+// little more than one comparison pass; Step handles every other byte on its own.
 class TRecordPlanner {
  public:
   TRecordPlanner(std::span<const uint8_t> original, std::span<const uint8_t> modified,
@@ -127,16 +181,19 @@ class TRecordPlanner {
     }
     size_t window = 1;
     while (window < size_t{limits_.MaxRecordSize} + 4) window <<= 1;
-    cost_.assign(window, 0);
+    cost_.reset(new uint32_t[window]);  // only read where written
+    cost_[0] = 0;
     costMask_ = window - 1;
     from_.reset(new uint32_t[end_]);
     size_t x = 0;
     while (x < end_) {
-      if (diff_.MustWrite(x)) {
-        Step(static_cast<uint32_t>(x));
-        ++x;
+      if (!diff_.MustWrite(x)) {
+        x = PassEqual(x);
+      } else if (x > 0 && x != limits_.ForbiddenOffset && modified_[x] == modified_[x - 1]) {
+        x = RunStretch(x);
       } else {
-        x = SkipEqual(x);
+        Step(static_cast<uint32_t>(x));
+        x = LiteralStretch(x + 1);
       }
     }
     return Trace();
@@ -144,6 +201,25 @@ class TRecordPlanner {
 
  private:
   uint32_t& Cost(size_t i) { return cost_[i & costMask_]; }
+
+  // cost[i] = base + slope * i for i in [first, last), a piece of the ring at a time so
+  // that each piece is a plain loop.
+  void FillCost(size_t first, size_t last, int64_t base, int64_t slope) {
+    while (first < last) {
+      const size_t at = first & costMask_;
+      const size_t count = std::min(last - first, costMask_ + 1 - at);
+      uint32_t* piece = cost_.get() + at;
+      const int64_t start = base + slope * int64_t(first);
+      for (size_t k = 0; k < count; ++k)
+        piece[k] = static_cast<uint32_t>(start + slope * int64_t(k));
+      first += count;
+    }
+  }
+
+  void FillFrom(size_t count, uint32_t choice) {
+    std::fill(from_.get() + steps_, from_.get() + steps_ + count, choice);
+    steps_ += count;
+  }
   int64_t Key(uint32_t a) { return int64_t{Cost(a)} - a; }
 
   void Offer(uint32_t a) {
@@ -152,12 +228,24 @@ class TRecordPlanner {
     starts_.PushBack(a);
   }
 
+  // Bytes from x on need no writing up to the next one that does.
+  size_t PassEqual(size_t x) {
+    const size_t q = diff_.NextToWrite(x, end_);
+    if (q - x > kShortGap) return SkipEqual(x, q);
+    for (size_t y = x; y < q; ++y) {
+      Cost(y + 1) = Cost(y);
+      if (y == 0 || modified_[y] != modified_[y - 1]) runStart_ = static_cast<uint32_t>(y);
+      from_[steps_++] = kEqualByte;
+    }
+    if (q == limits_.ForbiddenOffset) Offer(static_cast<uint32_t>(q - 1));
+    return q;
+  }
+
   // Bytes [x, q) need no writing, so cost stays flat across them. Of the starts in there
   // only the last can matter (it is cheapest and leaves the window last), and the record
   // at q starts at q itself unless q is the forbidden offset. Later steps look up cost
   // only at q, at q - 1 and where a run that reaches q begins, so only that tail is set.
-  size_t SkipEqual(size_t x) {
-    const size_t q = diff_.NextToWrite(x, end_);
+  size_t SkipEqual(size_t x, size_t q) {
     gaps_.emplace_back(static_cast<uint32_t>(x), static_cast<uint32_t>(q));
     size_t tail = q - 1;
     if (modified_[q] == modified_[q - 1]) tail = std::min(tail, TrackRunThrough(x, q));
@@ -178,6 +266,75 @@ class TRecordPlanner {
     const bool continuesBefore = r == x && x > 0 && modified_[x - 1] == modified_[x];
     if (!continuesBefore) runStart_ = static_cast<uint32_t>(r);
     return r;
+  }
+
+  // Bytes from x on that must be written and each differ from the byte before: a run
+  // record never pays there, and a literal record from the cheapest start in the window
+  // does. While that start stays in the window, cost[i] = key + 5 + i and every new
+  // start offers the same key, so a whole phase is filled at once and only its last
+  // start is offered. Stops before the forbidden offset, which Step handles.
+  size_t LiteralStretch(size_t x) {
+    size_t limit = end_;
+    if (limits_.ForbiddenOffset >= x && limits_.ForbiddenOffset < limit) {
+      limit = limits_.ForbiddenOffset;
+    }
+    const size_t stop = diff_.LiteralEnd(x, limit);
+    const size_t maxSize = limits_.MaxRecordSize;
+    const size_t first = x;
+    while (x < stop) {
+      Offer(static_cast<uint32_t>(x));
+      while (starts_.Front() + maxSize < x + 1) starts_.PopFront();
+      const uint32_t front = starts_.Front();
+      const int64_t key = Key(front) + 5;
+      const size_t phaseEnd = std::min(stop, size_t{front} + maxSize);
+      FillCost(x + 1, phaseEnd + 1, key, 1);
+      FillFrom(phaseEnd - x, front);
+      if (phaseEnd - 1 > x) Offer(static_cast<uint32_t>(phaseEnd - 1));
+      x = phaseEnd;
+    }
+    if (stop > first) runStart_ = static_cast<uint32_t>(stop - 1);
+    return x;
+  }
+
+  // Bytes from x on that must be written and repeat the byte before them, from a run
+  // that starts at runStart_. While the run record from there is cheaper than any
+  // literal record and the size field still reaches, cost stays flat at its cost and
+  // every new start offers a smaller key, so a whole phase is filled at once and only
+  // its last start is offered. Where a literal record wins (a run joining a literal
+  // one) or the run is longer than one record, the byte goes through Step.
+  size_t RunStretch(size_t x) {
+    size_t stop = x;
+    while (stop < end_ && stop != limits_.ForbiddenOffset && diff_.MustWrite(stop) &&
+           modified_[stop] == modified_[stop - 1]) {
+      ++stop;
+    }
+    const size_t maxSize = limits_.MaxRecordSize;
+    while (x < stop) {
+      const uint32_t lo = runStart_ + (runStart_ == limits_.ForbiddenOffset ? 1 : 0);
+      const size_t reach = size_t{runStart_} + maxSize;  // i may go up to here
+      if (x + 1 > reach || lo > x) {
+        Step(static_cast<uint32_t>(x));
+        ++x;
+        continue;
+      }
+      Offer(static_cast<uint32_t>(x));
+      while (starts_.Front() + maxSize < x + 1) starts_.PopFront();
+      const uint32_t front = starts_.Front();
+      const int64_t literal = Key(front) + 5 + int64_t(x) + 1;
+      const uint32_t run = Cost(lo) + 8;
+      if (literal <= run) {
+        Cost(x + 1) = static_cast<uint32_t>(literal);
+        from_[steps_++] = front;
+        ++x;
+        continue;
+      }
+      const size_t phaseEnd = std::min(stop, reach);
+      FillCost(x + 1, phaseEnd + 1, run, 0);
+      FillFrom(phaseEnd - x, lo | kRunFlag);
+      if (phaseEnd - 1 > x) Offer(static_cast<uint32_t>(phaseEnd - 1));
+      x = phaseEnd;
+    }
+    return x;
   }
 
   // Byte x must be written: find the cheapest cover of [0, x + 1) ending with a record.
@@ -224,6 +381,10 @@ class TRecordPlanner {
       }
       // Byte i - 1 was a step, and every gap before it has been skipped.
       const uint32_t choice = from_[i - 1 - skipped];
+      if (choice == kEqualByte) {
+        --i;
+        continue;
+      }
       const uint32_t a = choice & ~kRunFlag;
       records.push_back({a, static_cast<uint32_t>(i - a), (choice & kRunFlag) != 0});
       i = a;
@@ -239,7 +400,7 @@ class TRecordPlanner {
   size_t end_ = 0;
   // cost[i] for the last window of positions: no step looks further back than one
   // record, and within a stretch only its tail is set (see SkipEqual).
-  std::vector<uint32_t> cost_;
+  std::unique_ptr<uint32_t[]> cost_;
   size_t costMask_ = 0;
   // steps_ entries: each step's record start, with kRunFlag for a run record. The
   // buffer is sized for every byte but only touched as far as there are steps.

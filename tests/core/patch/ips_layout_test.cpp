@@ -60,7 +60,7 @@ std::pair<Bytes, Bytes> RandomPair(std::mt19937& random, size_t maxSize, int alp
   const int edits = int(random() % 8);
   for (int e = 0; e < edits && !modified.empty(); ++e) {
     const size_t at = random() % modified.size();
-    const size_t length = std::min<size_t>(1 + random() % 12, modified.size() - at);
+    const size_t length = std::min<size_t>(1 + random() % (12 + maxSize / 4), modified.size() - at);
     const bool run = random() % 2;
     const uint8_t value = uint8_t(random() % alphabet);
     for (size_t k = 0; k < length; ++k)
@@ -75,12 +75,24 @@ TEST(IpsLayout, MatchesAnExhaustiveSearchUnderSmallLimits) {
       {4, 5, 0x1000000}, {2, 1, 0x1000000}, {7, 3, 0x1000000}, {3, 100, 0x1000000}};
   for (const TIPSLimits& limits : shapes) {
     for (int round = 0; round < 1500; ++round) {
-      const auto [original, modified] = RandomPair(random, 40, 1 + round % 4);
+      const int alphabet = round % 5 == 4 ? 200 : 1 + round % 4;
+      const auto [original, modified] = RandomPair(random, 40, alphabet);
       const auto records = PlanIPSRecords(original, modified, limits);
       ASSERT_TRUE(test::IsValidLayout(records, original, modified, limits)) << "round " << round;
       ASSERT_EQ(long(test::LayoutCost(records)), TExhaustive(original, modified, limits).Best())
           << "round " << round << " max " << limits.MaxRecordSize;
     }
+  }
+}
+
+TEST(IpsLayout, MatchesAnExhaustiveSearchUnderTheFormatsLimits) {
+  std::mt19937 random(77);
+  for (int round = 0; round < 60; ++round) {
+    const auto [original, modified] = RandomPair(random, 2500, round % 2 ? 3 : 256);
+    const auto records = PlanIPSRecords(original, modified);
+    ASSERT_TRUE(test::IsValidLayout(records, original, modified)) << "round " << round;
+    ASSERT_EQ(long(test::LayoutCost(records)), TExhaustive(original, modified, {}).Best())
+        << "round " << round;
   }
 }
 
