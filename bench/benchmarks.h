@@ -1,0 +1,12 @@
+#pragma once
+
+namespace korvix::bench {
+
+// Each group registers its benchmarks and the floors they are compared with; main
+// calls them in this order, which is the order of the ratio table.
+void RegisterRedrawBenchmarks();
+void RegisterOpenBenchmarks();
+void RegisterSaveBenchmarks();
+void RegisterPatchBenchmarks();
+
+}  // namespace korvix::bench

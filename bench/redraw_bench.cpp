@@ -1,0 +1,95 @@
+// The picture the window recomposes on every mouse move that paints, and the
+// selection of a level, each beside a memcpy of the bytes it produces.
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench_files.h"
+#include "benchmarks.h"
+#include "main/screen_composer.h"
+#include "model/level_renderer.h"
+#include "model/rom_data.h"
+#include "model/start_marker.h"
+#include "ratio_reporter.h"
+
+namespace korvix::bench {
+namespace {
+
+constexpr int kScreenWidth = 2 * TLevelRenderer::kMazeWidth;
+constexpr int kScreenHeight = 2 * TLevelRenderer::kMazeHeight;
+constexpr size_t kFrameBytes = size_t{kScreenWidth} * kScreenHeight * sizeof(TColor32);
+constexpr size_t kStripBytes = size_t{kTileBitmapWidth} * kTileBitmapHeight * sizeof(TColor32);
+constexpr TColor32 kGridline = 0x00404040;
+constexpr TColor32 kLeftText = 0x00FF0000;
+constexpr TColor32 kMidText = 0x000000FF;
+constexpr uint8_t kIconOpaque = 200;  // the preferences' default opacity
+
+std::unique_ptr<TROMData> OpenDemo() {
+  auto rom = std::make_unique<TROMData>(DemoROMPath(), DemoDataFilePath());
+  rom->SelectLevel(0);
+  return rom;
+}
+
+// One redraw as the window makes it: a fresh maze bitmap with the level and its start
+// marker, doubled with grid lines, and the tile sheet with the frames of two
+// different tiles at hand.
+void RedrawFrame(benchmark::State& state, bool blended) {
+  const std::unique_ptr<TROMData> rom = OpenDemo();
+  TIconList icons = TStartMarker::MakeIconList();
+  TStartMarker::ApplyDrawMode(icons, blended, kIconOpaque);
+  for (auto _ : state) {
+    TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
+    rom->DrawLevel(maze, true, icons);
+    TBitmap32 screen = TScreenComposer::ComposeScreen(maze, true, kGridline);
+    TBitmap32 sheet(TLevelRenderer::kSheetWidth, TLevelRenderer::kSheetHeight);
+    rom->DrawTileSheet(sheet);
+    TScreenComposer::DrawTileFrames(sheet, 0, 5, kLeftText, kMidText);
+    benchmark::DoNotOptimize(screen.Bits());
+    benchmark::DoNotOptimize(sheet.Bits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
+}
+
+void MemcpyFloor(benchmark::State& state, size_t bytes) {
+  std::vector<uint8_t> from(bytes, 0x5A);
+  std::vector<uint8_t> to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// The tile cache, the level palette and 64 tiles rendered into the strip.
+void SelectLevel(benchmark::State& state) {
+  const std::unique_ptr<TROMData> rom = OpenDemo();
+  int level = 0;
+  for (auto _ : state) {
+    rom->SelectLevel(level);
+    level = (level + 1) % rom->NumberOfLevels;
+    benchmark::DoNotOptimize(rom->TileBitmap->Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+void RegisterRedrawBenchmarks() {
+  benchmark::RegisterBenchmark("Redraw/OpaqueMarker", RedrawFrame, false);
+  benchmark::RegisterBenchmark("Redraw/BlendedMarker", RedrawFrame, true);
+  benchmark::RegisterBenchmark("Floor/MemcpyFrame", MemcpyFloor, kFrameBytes);
+  benchmark::RegisterBenchmark("SelectLevel/Demo", SelectLevel);
+  benchmark::RegisterBenchmark("Floor/MemcpyTileStrip", MemcpyFloor, kStripBytes);
+  CompareWithFloor(
+      {"Redraw/OpaqueMarker", "Floor/MemcpyFrame", "Redraw, opaque marker", "memcpy 352x432x4"});
+  CompareWithFloor(
+      {"Redraw/BlendedMarker", "Floor/MemcpyFrame", "Redraw, blended marker", "memcpy 352x432x4"});
+  CompareWithFloor(
+      {"SelectLevel/Demo", "Floor/MemcpyTileStrip", "SelectLevel (demo)", "memcpy 2040x8x4 strip"});
+}
+
+}  // namespace korvix::bench
