@@ -45,6 +45,26 @@ void CopyBlock(const TBitmap32& strip, int slot, TBitmap32& dst, int dstX, int d
   }
 }
 
+// All 594 cells into a bitmap that holds the whole maze, scan line by scan line: the
+// destination is written in order rather than eight scattered rows per cell.
+void CopyWholeMaze(const TBitmap32& strip, std::span<const uint8_t> cells, TBitmap32& dst) {
+  constexpr int n = TLevelRenderer::kTileSize;
+  for (int y = 0; y < kLevelRows * n; ++y) {
+    const std::span<const uint8_t> row =
+        cells.subspan(static_cast<size_t>(y / n) * kLevelColumns, kLevelColumns);
+    const TColor32* in = strip.ScanLine(y % n);
+    TColor32* out = dst.ScanLine(y);
+    for (uint8_t t : row) {
+      if ((t + 1) * n <= strip.Width()) {
+        std::memcpy(out, in + t * n, n * sizeof(TColor32));
+      } else {
+        std::fill(out, out + n, TLevelRenderer::kUnusedSlot);
+      }
+      out += n;
+    }
+  }
+}
+
 }  // namespace
 
 void TLevelRenderer::RenderTile(const TiNESImage& image, std::span<const uint8_t> tileCache,
@@ -73,6 +93,11 @@ void TLevelRenderer::DrawTiles(const TBitmap32* strip, std::span<const uint8_t> 
                                TBitmap32& bitmap) {
   if (strip == nullptr) return;
   const size_t count = std::min(cells.size(), static_cast<size_t>(kLevelCells));
+  if (count == kLevelCells && bitmap.Width() >= kMazeWidth && bitmap.Height() >= kMazeHeight &&
+      strip->Height() >= kTileSize) {
+    CopyWholeMaze(*strip, cells, bitmap);
+    return;
+  }
   for (size_t i = 0; i < count; ++i) {
     const int x = static_cast<int>(i % kLevelColumns) * kTileSize;
     const int y = static_cast<int>(i / kLevelColumns) * kTileSize;
