@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "fixtures/temp_dir.h"
@@ -43,6 +44,16 @@ std::string DemoROMPath() {
 
 std::string DemoDataFilePath() {
   return KORVIX_BENCH_DEMO_DATA;
+}
+
+bool DemoBuilt(benchmark::State& state) {
+  std::error_code error;
+  if (std::filesystem::exists(DemoROMPath(), error) &&
+      std::filesystem::exists(DemoDataFilePath(), error)) {
+    return true;
+  }
+  state.SkipWithError("the demo cartridge has not been built");
+  return false;
 }
 
 std::string ScratchFile(const std::string& name) {

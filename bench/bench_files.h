@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 namespace korvix::bench {
 
 // The demo cartridge and its data file as the build made them.
 std::string DemoROMPath();
 std::string DemoDataFilePath();
+// False, with the benchmark marked as failed, when the build made no demo cartridge.
+bool DemoBuilt(benchmark::State& state);
 
 // A file of this run's scratch folder under the system's temporary folder, which
 // goes with everything in it when the run ends.

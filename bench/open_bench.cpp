@@ -35,10 +35,11 @@ void ReadFloor(benchmark::State& state, const std::string& rom, const std::strin
 }  // namespace
 
 void RegisterOpenBenchmarks() {
-  benchmark::RegisterBenchmark(
-      "Open/Demo", [](benchmark::State& state) { Open(state, DemoROMPath(), DemoDataFilePath()); });
+  benchmark::RegisterBenchmark("Open/Demo", [](benchmark::State& state) {
+    if (DemoBuilt(state)) Open(state, DemoROMPath(), DemoDataFilePath());
+  });
   benchmark::RegisterBenchmark("Floor/ReadDemoFiles", [](benchmark::State& state) {
-    ReadFloor(state, DemoROMPath(), DemoDataFilePath());
+    if (DemoBuilt(state)) ReadFloor(state, DemoROMPath(), DemoDataFilePath());
   });
   benchmark::RegisterBenchmark("Open/Large", [](benchmark::State& state) {
     Open(state, LargeROMPath(), LargeDataFilePath());

@@ -36,6 +36,7 @@ std::unique_ptr<TROMData> OpenDemo() {
 // marker, doubled with grid lines, and the tile sheet with the frames of two
 // different tiles at hand.
 void RedrawFrame(benchmark::State& state, bool blended) {
+  if (!DemoBuilt(state)) return;
   const std::unique_ptr<TROMData> rom = OpenDemo();
   TIconList icons = TStartMarker::MakeIconList();
   TStartMarker::ApplyDrawMode(icons, blended, kIconOpaque);
@@ -66,6 +67,7 @@ void MemcpyFloor(benchmark::State& state, size_t bytes) {
 
 // The tile cache, the level palette and 64 tiles rendered into the strip.
 void SelectLevel(benchmark::State& state) {
+  if (!DemoBuilt(state)) return;
   const std::unique_ptr<TROMData> rom = OpenDemo();
   int level = 0;
   for (auto _ : state) {
