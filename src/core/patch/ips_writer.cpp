@@ -230,7 +230,10 @@ class TRecordPlanner {
 
   // Bytes from x on need no writing up to the next one that does.
   size_t PassEqual(size_t x) {
-    const size_t q = diff_.NextToWrite(x, end_);
+    // Most gaps between changed bytes are short: look a few bytes ahead first.
+    size_t q = x + 1;
+    while (q < end_ && q - x <= kShortGap && !diff_.MustWrite(q)) ++q;
+    if (q - x > kShortGap) q = diff_.NextToWrite(q, end_);
     if (q - x > kShortGap) return SkipEqual(x, q);
     for (size_t y = x; y < q; ++y) {
       Cost(y + 1) = Cost(y);
