@@ -10,8 +10,10 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <cstring>
+#include <exception>
 #include <vector>
 
+#include "common/korvix_application.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
@@ -232,18 +234,45 @@ TEditHistory::~TEditHistory() {
   stack_->clear();
 }
 
+QAction* TEditHistory::MakeCommand(const char* objectName, const QString& verb, bool redo,
+                                   const QList<QKeySequence>& shortcuts) {
+  auto* action = new QAction(verb, &window_);
+  action->setObjectName(QString::fromLatin1(objectName));
+  action->setShortcuts(shortcuts);
+  action->setIcon(ArrowIcon(redo));
+  action->setEnabled(false);
+  // The caption names the step: "Undo Paint", or just "Undo" with none.
+  auto caption = [action, verb](const QString& step) {
+    action->setText(step.isEmpty() ? verb : verb + QLatin1Char(' ') + step);
+  };
+  if (redo) {
+    connect(stack_, &QUndoStack::canRedoChanged, action, &QAction::setEnabled);
+    connect(stack_, &QUndoStack::redoTextChanged, action, caption);
+  } else {
+    connect(stack_, &QUndoStack::canUndoChanged, action, &QAction::setEnabled);
+    connect(stack_, &QUndoStack::undoTextChanged, action, caption);
+  }
+  // No error may travel through Qt's signal frames: it is reported here and the
+  // event loop goes on.
+  connect(action, &QAction::triggered, this, [this, redo] {
+    try {
+      redo ? stack_->redo() : stack_->undo();
+    } catch (const std::exception& error) {
+      TKorvixApplication::ReportError(QString::fromUtf8(error.what()));
+    } catch (...) {
+      TKorvixApplication::ReportError(QStringLiteral("An unknown error occurred."));
+    }
+  });
+  window_.addAction(action);
+  return action;
+}
+
 void TEditHistory::InstallCommands() {
-  actUndo_ = stack_->createUndoAction(&window_);
-  actUndo_->setObjectName(QStringLiteral("actUndo"));
-  actUndo_->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Z"))});
-  actUndo_->setIcon(ArrowIcon(false));
-  actRedo_ = stack_->createRedoAction(&window_);
-  actRedo_->setObjectName(QStringLiteral("actRedo"));
-  actRedo_->setShortcuts(
+  actUndo_ = MakeCommand("actUndo", QStringLiteral("Undo"), false,
+                         {QKeySequence(QStringLiteral("Ctrl+Z"))});
+  actRedo_ = MakeCommand(
+      "actRedo", QStringLiteral("Redo"), true,
       {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
-  actRedo_->setIcon(ArrowIcon(true));
-  window_.addAction(actUndo_);
-  window_.addAction(actRedo_);
 
   TEditorCommands& commands = window_.Commands();
   QMenu* edit = commands.mnuEdit;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -41,6 +44,8 @@ class TEditHistory : public QObject {
   QAction* actRedo() const { return actRedo_; }
 
  private:
+  QAction* MakeCommand(const char* objectName, const QString& verb, bool redo,
+                       const QList<QKeySequence>& shortcuts);
   void InstallCommands();
 
   TfrmEditorMain& window_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "config/editor_config.h"
+#include "main/edit_history.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
@@ -133,8 +134,8 @@ void TfrmEditorMain::TilesMousePressed(int tile, Qt::MouseButton button,
 
 // --- Edits ---------------------------------------------------------------------------
 
-bool TfrmEditorMain::RunEdit(const char* /*name*/, const std::function<bool()>& change) {
-  return change();
+bool TfrmEditorMain::RunEdit(const char* name, const std::function<bool()>& change) {
+  return history_->Run(name, change);
 }
 
 void TfrmEditorMain::WriteCell(int column, int row, uint8_t tile) {
@@ -203,7 +204,7 @@ void TfrmEditorMain::IndentLevel() {
 
 void TfrmEditorMain::EraseLevel(uint8_t tile) {
   if (!rom_ || !rom_->CurrentLevel) return;
-  RunEdit("erase level", [&] {
+  RunEdit(tile == 3 ? "erase level (pellets)" : "erase level (blank)", [&] {
     rom_->CurrentLevel->Fill(tile);
     rom_->SetChanged(true);
     return true;

@@ -21,6 +21,7 @@
 #include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
+#include "main/edit_history.h"
 #include "main/editor_commands.h"
 #include "main/maze_view.h"
 #include "main/tile_sheet_view.h"
@@ -129,6 +130,9 @@ void TfrmEditorMain::BuildWindow() {
   connect(imgScreen_, &TMazeView::MouseMoved, this, &TfrmEditorMain::ScreenMouseMoved);
   connect(imgScreen_, &TMazeView::MouseReleased, this, &TfrmEditorMain::ScreenMouseReleased);
   connect(imgTiles_, &TTileSheetView::TilePressed, this, &TfrmEditorMain::TilesMousePressed);
+  // After the commands and the maze view: it puts Undo and Redo into the Edit menu
+  // and the toolbar, and ends strokes at the maze view's mouse release.
+  history_ = new TEditHistory(*this);
 
   // A fixed size: the window refuses every resize and has no maximise button.
   menuBar()->adjustSize();
@@ -208,6 +212,8 @@ void TfrmEditorMain::SaveSettingsReporting() {
 }
 
 void TfrmEditorMain::FreeROM() {
+  // The history belongs to the ROM that goes.
+  history_->Clear();
   rom_.reset();
   GrabKind = -1;
   GrabIndex = -1;

@@ -15,6 +15,7 @@ class QLabel;
 namespace korvix {
 
 class TBalloonHint;
+class TEditHistory;
 class TEditorCommands;
 class TEditorConfig;
 class TMazeView;
@@ -51,6 +52,8 @@ class TfrmEditorMain : public QMainWindow {
   TROMData* ROM() { return rom_.get(); }
 
   TEditorCommands& Commands() { return *commands_; }
+  // The open ROM's undo history with its Undo and Redo commands.
+  TEditHistory& History() { return *history_; }
   TMazeView* imgScreen() const { return imgScreen_; }
   TTileSheetView* imgTiles() const { return imgTiles_; }
   QLabel* StatusPanel(int index) const { return panels_[index]; }
@@ -165,7 +168,7 @@ class TfrmEditorMain : public QMainWindow {
   void BuildWindow();
   void SetPanelWidths(int first, int second, int third);
   void FreeROM();
-  // Runs one change of the model; the single place an undo history would record it.
+  // Runs one change of the model; the single place the undo history records it.
   bool RunEdit(const char* name, const std::function<bool()>& change);
   void WriteCell(int column, int row, uint8_t tile);
   // Saves the open ROM for the unsaved-changes question; false (after saying why)
@@ -191,6 +194,7 @@ class TfrmEditorMain : public QMainWindow {
   std::array<QLabel*, kStatusPanels> panels_{};
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
+  TEditHistory* history_ = nullptr;
 };
 
 }  // namespace korvix
