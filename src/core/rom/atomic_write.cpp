@@ -62,9 +62,16 @@ void SyncFolder(const std::string& target) {
   }
 }
 
+// Replacing a file by renaming needs only the folder's permission, so a file the user
+// made read-only would be replaced without a word; refuse it as writing in place would.
+void RefuseReadOnlyTarget(const std::string& target) {
+  if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) Fail(target, Reason());
+}
+
 class TempFile {
  public:
   explicit TempFile(const std::string& target) : target_(target) {
+    RefuseReadOnlyTarget(target);
     std::string tmpl = MakeTempTemplate(target);
     fd_ = ::mkstemp(tmpl.data());
     if (fd_ < 0) Fail(target, Reason());

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "common/korvix_application.h"
 #include "main/editor_main.h"
 #include "main/toolbar_icons.h"
 
@@ -195,8 +196,20 @@ void TEditorCommands::CreateToolbar() {
 
 void TEditorCommands::Connect() {
   TfrmEditorMain* w = window_;
+  // Qt's frames between a signal and its slot are built without exception support,
+  // so an error must never travel through them (it skips their clean-up and leaks):
+  // each command reports its own error and the event loop goes on.
   auto on = [this](QAction* action, auto&& handler) {
-    connect(action, &QAction::triggered, window_, std::forward<decltype(handler)>(handler));
+    connect(action, &QAction::triggered, window_,
+            [handler = std::forward<decltype(handler)>(handler)] {
+              try {
+                handler();
+              } catch (const std::exception& error) {
+                TKorvixApplication::ReportError(QString::fromUtf8(error.what()));
+              } catch (...) {
+                TKorvixApplication::ReportError(QStringLiteral("An unknown error occurred."));
+              }
+            });
   };
   auto paused = [w](void (TfrmEditorMain::*show)()) {
     return [w, show] {
