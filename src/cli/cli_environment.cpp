@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
@@ -85,6 +86,23 @@ std::string TCliEnvironment::ChooseDataFile(const std::string& romPath,
                      ResourcePath("data.dat") +
                      "\" has its signature, and the default data file \"" + preferred +
                      "\" does not exist); name one with --data.");
+}
+
+TCliEnvironment::TViewPreferences TCliEnvironment::ViewPreferences() const {
+  // The keys and defaults of the preferences store, read without writing options.ini.
+  const TMemINIHexFile options(OptionsPath());
+  TViewPreferences view;
+  uint32_t colour = 0;
+  for (const auto& [key, shift] : {std::pair{"A", 24}, {"R", 16}, {"G", 8}, {"B", 0}}) {
+    const int32_t fallback = static_cast<int32_t>((view.Gridline >> shift) & 0xFF);
+    colour |= (static_cast<uint32_t>(options.ReadInteger("Gridline", key, fallback)) & 0xFF)
+              << shift;
+  }
+  view.Gridline = colour;
+  view.IconTrans = options.ReadBool("General", "IconTrans", view.IconTrans);
+  view.IconOpaque =
+      static_cast<uint8_t>(options.ReadInteger("General", "IconOpaque", view.IconOpaque) & 0xFF);
+  return view;
 }
 
 std::string TCliEnvironment::PreferredPaletteFile() const {

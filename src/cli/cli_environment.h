@@ -31,6 +31,14 @@ class TCliEnvironment {
   // The palette file the preferences name, when it exists; "" otherwise.
   std::string PreferredPaletteFile() const;
 
+  // How the preferences have the maze view draw grid lines and the start marker.
+  struct TViewPreferences {
+    uint32_t Gridline = 0xFFFFFFFF;
+    bool IconTrans = false;
+    uint8_t IconOpaque = 200;
+  };
+  TViewPreferences ViewPreferences() const;
+
  private:
   std::string PreferenceText(const char* key, const std::string& fallback) const;
 

@@ -12,19 +12,20 @@
 
 namespace korvix::cli {
 
-TBitmap32 ComposeMazePicture(const TROMData& rom, int scale, bool grid, bool showStart,
-                             TColor32 gridColour) {
+TBitmap32 ComposeMazePicture(const TROMData& rom, const TMazePictureStyle& style) {
   TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
-  rom.DrawLevel(maze, showStart, TStartMarker::MakeIconList());
-  TBitmap32 picture(maze.Width() * scale, maze.Height() * scale);
+  TIconList icons = TStartMarker::MakeIconList();
+  TStartMarker::ApplyDrawMode(icons, style.IconTrans, style.IconOpaque);
+  rom.DrawLevel(maze, style.ShowStart, icons);
+  TBitmap32 picture(maze.Width() * style.Scale, maze.Height() * style.Scale);
   picture.StretchDraw(picture.BoundsRect(), maze);
-  if (grid) {
-    const int cell = TLevelRenderer::kTileSize * scale;
+  if (style.Grid) {
+    const int cell = TLevelRenderer::kTileSize * style.Scale;
     for (int i = 1; i < kLevelColumns; ++i) {
-      picture.VertLine(i * cell, 0, picture.Height() - 1, gridColour);
+      picture.VertLine(i * cell, 0, picture.Height() - 1, style.GridColour);
     }
     for (int i = 1; i < kLevelRows; ++i) {
-      picture.HorzLine(0, i * cell, picture.Width() - 1, gridColour);
+      picture.HorzLine(0, i * cell, picture.Width() - 1, style.GridColour);
     }
   }
   return picture;

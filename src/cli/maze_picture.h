@@ -11,11 +11,20 @@ class TROMData;
 namespace korvix::cli {
 
 // The current level as the editor's maze view composes it: the maze bitmap with the
-// start marker when showStart is set, every pixel enlarged to scale x scale, and with
-// grid one-pixel lines on the first pixel column and row of every cell but the outer
+// start marker when ShowStart is set, every pixel enlarged to Scale x Scale, and with
+// Grid one-pixel lines on the first pixel column and row of every cell but the outer
 // ones. Scale 2 with grid lines is the window's own picture.
-TBitmap32 ComposeMazePicture(const TROMData& rom, int scale, bool grid, bool showStart,
-                             TColor32 gridColour = 0xFFFFFFFF);
+// The marker is drawn opaque, or blended with opacity iconOpaque / 255 when iconTrans
+// is set, as the preferences say.
+struct TMazePictureStyle {
+  int Scale = 1;
+  bool Grid = false;
+  bool ShowStart = true;
+  TColor32 GridColour = 0xFFFFFFFF;
+  bool IconTrans = false;
+  uint8_t IconOpaque = 200;
+};
+TBitmap32 ComposeMazePicture(const TROMData& rom, const TMazePictureStyle& style);
 
 // Writes a bitmap as a PNG file in one step (EFileError naming the file on failure).
 void SavePng(const TBitmap32& bitmap, const std::string& path);

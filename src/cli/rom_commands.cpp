@@ -107,9 +107,15 @@ int RunRender(const TCommandContext& context) {
   const int scale = context.Number("--scale", 1, 16).value_or(1);
   TRomSession session = Open(context, context.Text("--palette"));
   session.Rom().SelectLevel(session.LevelIndex(number));
-  SavePng(
-      ComposeMazePicture(session.Rom(), scale, context.Has("--grid"), !context.Has("--no-start")),
-      context.Argument(2));
+  const TCliEnvironment::TViewPreferences view = context.Environment().ViewPreferences();
+  TMazePictureStyle style;
+  style.Scale = scale;
+  style.Grid = context.Has("--grid");
+  style.ShowStart = !context.Has("--no-start");
+  style.GridColour = view.Gridline;
+  style.IconTrans = view.IconTrans;
+  style.IconOpaque = view.IconOpaque;
+  SavePng(ComposeMazePicture(session.Rom(), style), context.Argument(2));
   return kExitSuccess;
 }
 

@@ -134,6 +134,32 @@ TEST_F(CliCommandsTest, RenderDrawsTheWindowsPicture) {
   EXPECT_EQ(mismatches, 0);
 }
 
+TEST_F(CliCommandsTest, RenderFollowsTheViewPreferences) {
+  // A red grid and a marker blended at opacity 0, which leaves the maze as it is.
+  WriteFileAtomic((Home() / "options.ini").string(),
+                  std::string("[General]\r\nIconTrans=1\r\nIconOpaque=0\r\n"
+                              "[Gridline]\r\nA=255\r\nR=255\r\nG=0\r\nB=0\r\n"));
+  auto rom = Open("demo.nes");
+  rom->InstallPaletteHack((Home() / "Resources" / "palhack.bin").string());
+  rom->LoadDefaultPalette();
+  rom->SelectLevel(0);
+  TBitmap32 plain(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
+  rom->DrawLevel(plain, false, TStartMarker::MakeIconList());
+
+  ASSERT_EQ(Run({"render", "demo.nes", "1", "pref.png", "--scale", "2", "--grid"}).Status, 0);
+  const QImage picture(QString::fromStdString(W("pref.png")));
+  ASSERT_EQ(picture.width(), 352);
+  int mismatches = 0;
+  for (int y = 0; y < 432; ++y) {
+    for (int x = 0; x < 352; ++x) {
+      const bool gridLine = (x % 16 == 0 && x > 0) || (y % 16 == 0 && y > 0);
+      const QRgb expected = gridLine ? 0xFFFF0000 : (plain.Pixel(x / 2, y / 2) | 0xFF000000);
+      mismatches += picture.pixel(x, y) != expected;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 TEST_F(CliCommandsTest, SetWritesTheStartingValues) {
   const Bytes before = ReadWholeFile(W("demo.nes"));
   const TRun run = Run({"set", "demo.nes", "--lives", "5", "--stage", "7", "--score", "012340",
