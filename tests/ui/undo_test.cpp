@@ -339,6 +339,9 @@ class UndoTest : public QObject {
   }
 
   void dialogEditsUndoToTheExactBytes() {
+    std::vector<uint8_t> opened = Image();
+    const auto levelPalette = R().LevelPalette;
+    const auto titlePalette = R().TitlePalette;
     // Palettes: both copies are written by the editor's OK.
     CheckImageStep("Edit Palettes", [this] {
       W().ApplyPalette([this] {
@@ -377,6 +380,7 @@ class UndoTest : public QObject {
     if (QTest::currentTestFailed()) return;
     // Header restore, after a header byte was spoilt by hand.
     R().Image->WriteByte(9, static_cast<uint8_t>(R().Image->ReadByte(9) ^ 0x5A));
+    opened[9] = R().Image->ReadByte(9);
     CheckImageStep("Restore Header", [this] {
       W().RestoreHeader([this] {
         R().RestoreHeader();
@@ -384,8 +388,15 @@ class UndoTest : public QObject {
       });
     });
     if (QTest::currentTestFailed()) return;
-    // Everything taken back in turn leaves the bytes of the opened ROM.
+    // Everything taken back in turn leaves the bytes of the opened ROM (with the
+    // byte spoilt by hand, which was no step) and its palette and tile copies.
     QCOMPARE(Stack().count(), 4);
+    for (int i = 0; i < 4; ++i) Undo()->trigger();
+    QVERIFY(!Undo()->isEnabled());
+    QVERIFY(Image() == opened);
+    QVERIFY(R().LevelPalette == levelPalette);
+    QVERIFY(R().TitlePalette == titlePalette);
+    QVERIFY(R().TileCache == cache);
   }
 
   void startingStageDialogIsOneStep() {
