@@ -40,7 +40,42 @@ TGameFixture ThreeMazes() {
   return f;
 }
 
+// A game without PRG banks: the tile graphics start at offset 16 and everything else
+// lies behind them, so the whole image is 8 KB and every run of it is quick.
+std::pair<std::string, TBytes> CompactGame() {
+  TGameFixture f;
+  f.PRGCount = 0;
+  f.Mazes = {PatternMaze(2), UniformMaze(3), PatternMaze(2)};
+  f.StartStage = 0x1100;
+  f.StartingLives = 0x1101;
+  f.StartingScore = 0x1110;
+  f.StartingPosX = 0x1120;
+  f.StartingPosY = 0x1121;
+  f.PalettePointer = 0x1130;
+  f.TitlePalettePointer = 0x1132;
+  f.LevelPaletteBlock = 0x1140;
+  f.TitlePaletteBlock = 0x1160;
+  f.LevelPointers = 0x1180;
+  f.MazeData = 0x1200;
+  f.ASMHackInstallOffset = 0x1800;
+  f.ASMHackPalLoc = 0x100;
+  f.ASMHackJSR = 0x17F0;
+  f.FreeSpace = {{0x1A00, 0x1FFF}};
+  // The fixture fills the CHR data last; the same layout with one PRG bank holds the
+  // structures, copied in behind the tile graphics.
+  TBytes image = f.Image();
+  TGameFixture banked = f;
+  banked.PRGCount = 1;
+  const TBytes structures = banked.Image();
+  std::copy(structures.begin() + 16 + 4096, structures.begin() + static_cast<long>(image.size()),
+            image.begin() + 16 + 4096);
+  return {f.DataFileText(), image};
+}
+
 void RomData(const fs::path& dir) {
+  const auto [compactText, compactImage] = CompactGame();
+  Put(dir, "compact-8k", fuzz::JoinParts({Bytes(compactText), compactImage}));
+
   const TGameFixture three = ThreeMazes();
   Put(dir, "fixture-three-mazes", fuzz::JoinParts({Bytes(three.DataFileText()), three.Image()}));
 
@@ -104,6 +139,9 @@ void DataFileList(const fs::path& dir) {
   const std::string other = "[AutoCheck]\nLocation=10\nAuto1=FF\nAuto2=FF\nAuto3=FF\nAuto4=FF\n";
   Put(dir, "second-matches",
       fuzz::JoinParts({Bytes("Other.ini\r\nKorvix Demo.ini\r\n"), rom, Bytes(other), Bytes(sig)}));
+  Put(dir, "compact-8k",
+      fuzz::JoinParts(
+          {Bytes("Other.ini\nCompact.ini\n"), CompactGame().second, Bytes(other), Bytes(sig)}));
   Put(dir, "none-matches",
       fuzz::JoinParts({Bytes("A.ini\nB.ini\n\nA.ini"), rom, Bytes(other), Bytes(other)}));
 }
