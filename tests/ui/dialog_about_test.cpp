@@ -1,3 +1,4 @@
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,8 +83,8 @@ class AboutTest : public QObject {
     QCOMPARE(lines.at(12), QStringLiteral("F12 - Launch associated emulator"));
     QCOMPARE(lines.last(), QStringLiteral("Page Down - Go to the previous level"));
     QVERIFY(box.txtLayout()->isReadOnly());
-    QVERIFY(box.txtLayout()->font().fixedPitch() ||
-            QFontInfo(box.txtLayout()->font()).fixedPitch());
+    QCOMPARE(box.txtLayout()->font().family(),
+             QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
   }
 };
 

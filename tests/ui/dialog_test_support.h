@@ -70,6 +70,7 @@ inline fixtures::TGameFixture TwoMazeFixture() {
 inline std::unique_ptr<TROMData> MakeRom(const fixtures::TGameFixture& game,
                                          const std::string& fileName = {}) {
   auto rom = std::make_unique<TROMData>(game.Image(), game.DataFileText(), fileName);
+  rom->LoadDefaultPalette();
   rom->SelectLevel(0);
   return rom;
 }

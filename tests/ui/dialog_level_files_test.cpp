@@ -1,0 +1,226 @@
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "dialog_test_support.h"
+#include "dialogs/bitmap_view.h"
+#include "dialogs/export_levels.h"
+#include "dialogs/import_levels.h"
+#include "fixtures/temp_dir.h"
+#include "model/level_file.h"
+
+using namespace korvix;
+
+class LevelFilesTest : public QObject {
+  Q_OBJECT
+
+ private:
+  fixtures::TTempDir dir_;
+  fixtures::TGameFixture game_ = test::TwoMazeFixture();
+
+  QString Path(const char* name) const { return QString::fromStdString(dir_.File(name)); }
+  static void Show(QDialog& dlg) {
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+  }
+  // Answers the next file chooser with `path`, or cancels it for an empty path.
+  static void AnswerChooser(const QString& path, QString* title = nullptr) {
+    test::WhenModalShows([=](QWidget* modal) {
+      auto* chooser = qobject_cast<QFileDialog*>(modal);
+      if (title && chooser) *title = chooser->windowTitle();
+      if (!chooser || path.isEmpty()) {
+        modal->close();
+        return;
+      }
+      chooser->selectFile(path);
+      QMetaObject::invokeMethod(chooser, "accept");
+    });
+  }
+  void Export(TROMData& rom, const QString& path, const QStringList& texts) {
+    TfrmExportLevels dlg(rom);
+    Show(dlg);
+    AnswerChooser(path);
+    QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
+    QCOMPARE(dlg.txtFilename()->text(), path);
+    QLineEdit* boxes[] = {dlg.txtName(), dlg.txtDescription(), dlg.txtAuthor(), dlg.txtHomepage()};
+    for (int i = 0; i < 4; ++i) {
+      // QTest types ASCII only; other Latin-1 letters go in as a paste would.
+      const QString text = texts.value(i);
+      if (text.toLatin1() == text.toUtf8()) {
+        QTest::keyClicks(boxes[i], text);
+      } else {
+        boxes[i]->insert(text);
+      }
+    }
+    QTest::mouseClick(dlg.cmdExport(), Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  }
+  static void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+
+ private slots:
+  void emptyTextsSurviveExportAndImport() {
+    auto rom = test::MakeRom(game_);
+    test::TScriptedPrompt prompt;
+    QString title;
+    TfrmExportLevels dlg(*rom);
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Export Levels"));
+    Export(*rom, Path("empty.pac"), {});
+    QCOMPARE(prompt.messages, QStringList{"Level exported to: \n" + Path("empty.pac")});
+
+    TfrmImportLevels import(*rom);
+    QCOMPARE(import.windowTitle(), QStringLiteral("Import Level"));
+    Show(import);
+    QVERIFY(!import.TextsShown());
+    AnswerChooser(Path("empty.pac"), &title);
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Please select a Ms. Pacman level to open"));
+    QVERIFY(import.TextsShown());
+    QCOMPARE(import.lblName()->text(), QString());
+    QCOMPARE(import.lblHomepage()->text(), QString());
+  }
+
+  void longestTextsSurviveExportAndImport() {
+    auto rom = test::MakeRom(game_);
+    test::TScriptedPrompt prompt;
+    const QString longest(255, QLatin1Char('d'));
+    {
+      TfrmExportLevels dlg(*rom);
+      Show(dlg);
+      QTest::keyClicks(dlg.txtDescription(), longest + "xyz");
+      QCOMPARE(dlg.txtDescription()->text(), longest);  // the box stops at 255
+    }
+    Export(*rom, Path("long.pac"), {"Name", longest, QString::fromLatin1("Aut\xe9ur"), "http://x"});
+    TfrmImportLevels import(*rom);
+    Show(import);
+    AnswerChooser(Path("long.pac"));
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    QCOMPARE(import.lblName()->text(), QStringLiteral("Name"));
+    QCOMPARE(import.lblDescription()->text(), longest);
+    QCOMPARE(import.lblAuthor()->text(), QString::fromLatin1("Aut\xe9ur"));
+    QCOMPARE(import.lblHomepage()->text(), QStringLiteral("http://x"));
+  }
+
+  void exportWithoutAFileReportsAndCloses() {
+    auto rom = test::MakeRom(game_);
+    test::TScriptedPrompt prompt;
+    TfrmExportLevels dlg(*rom);
+    Show(dlg);
+    QTest::mouseClick(dlg.cmdExport(), Qt::LeftButton);
+    QCOMPARE(prompt.errors.size(), 1);
+    QVERIFY(prompt.messages.isEmpty());
+    QVERIFY(!dlg.isVisible());
+  }
+
+  void cancelledChoosersLeaveTheBoxes() {
+    auto rom = test::MakeRom(game_);
+    TfrmExportLevels dlg(*rom);
+    Show(dlg);
+    AnswerChooser(Path("first.pac"));
+    QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
+    AnswerChooser(QString());
+    QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
+    QCOMPARE(dlg.txtFilename()->text(), Path("first.pac"));
+    TfrmImportLevels import(*rom);
+    Show(import);
+    AnswerChooser(QString());
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    QCOMPARE(import.txtFilename()->text(), QString());
+    QVERIFY(!import.TextsShown());
+  }
+
+  void aBadFileKeepsTheEarlierPreview() {
+    auto rom = test::MakeRom(game_);
+    test::TScriptedPrompt prompt;
+    Export(*rom, Path("good.pac"), {"Good"});
+    WriteBytes(Path("bad.pac"), "NOT A LEVEL FILE AT ALL");
+    TfrmImportLevels import(*rom);
+    Show(import);
+    AnswerChooser(Path("good.pac"));
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    const std::vector<TColor32> preview(import.imgPreview()->Bitmap().Bits(),
+                                        import.imgPreview()->Bitmap().Bits() + 176 * 216);
+    QVERIFY(std::any_of(preview.begin(), preview.end(), [](TColor32 c) { return c != 0; }));
+    AnswerChooser(Path("bad.pac"));
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    QCOMPARE(prompt.messages.last(),
+             QStringLiteral("The file that has been specified has a problem with it."));
+    QCOMPARE(import.lblName()->text(), QStringLiteral("Good"));
+    const TColor32* now = import.imgPreview()->Bitmap().Bits();
+    QVERIFY(std::equal(preview.begin(), preview.end(), now));
+  }
+
+  void importReplacesOnlyTheCurrentMaze() {
+    auto rom = test::MakeRom(game_);
+    rom->SelectLevel(1);
+    test::TScriptedPrompt prompt;
+    // A file holding the first maze, imported into the second.
+    rom->SelectLevel(0);
+    Export(*rom, Path("first.pac"), {"First"});
+    rom->SelectLevel(1);
+    rom->SetChanged(false);
+    const auto first = rom->Levels->Items(0)->Tiles;
+    QVERIFY(rom->Levels->Items(1)->Tiles != first);
+    TfrmImportLevels import(*rom);
+    Show(import);
+    AnswerChooser(Path("first.pac"));
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    QTest::mouseClick(import.cmdImport(), Qt::LeftButton);
+    QCOMPARE(import.result(), int(QDialog::Accepted));
+    QCOMPARE(rom->CurrentLevelIndex, 1);
+    QVERIFY(rom->Levels->Items(1)->Tiles == first);
+    QVERIFY(rom->Levels->Items(0)->Tiles == first);
+    QVERIFY(rom->Changed());
+  }
+
+  void importRefusesWrongFilesAndClosesAnyway_data() {
+    QTest::addColumn<int>("damage");  // 0 no file chosen, 1 wrong magic, 2 wrong version
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no file") << 0 << QString();
+    QTest::newRow("not a level file") << 1 << "This is not a valid PAC file.";
+    QTest::newRow("other version")
+        << 2 << "The PAC file uses a version that is unsupported by this version of Korvix.";
+  }
+  void importRefusesWrongFilesAndClosesAnyway() {
+    QFETCH(int, damage);
+    QFETCH(QString, message);
+    auto rom = test::MakeRom(game_);
+    test::TScriptedPrompt prompt;
+    QFile::remove(Path("vanishing.pac"));  // the save chooser would ask to replace it
+    Export(*rom, Path("vanishing.pac"), {"V"});
+    rom->SetChanged(false);
+    const auto before = rom->Levels->Items(0)->Tiles;
+    TfrmImportLevels import(*rom);
+    Show(import);
+    if (damage > 0) {
+      AnswerChooser(Path("vanishing.pac"));
+      QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+      QFile f(Path("vanishing.pac"));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QByteArray bytes = f.readAll();
+      f.close();
+      if (damage == 1) bytes[0] = 'X';
+      if (damage == 2) bytes[6] = 9;
+      WriteBytes(Path("vanishing.pac"), bytes);
+    }
+    prompt.messages.clear();
+    QTest::mouseClick(import.cmdImport(), Qt::LeftButton);
+    if (message.isEmpty()) {
+      QCOMPARE(prompt.errors.size(), 1);
+    } else {
+      QCOMPARE(prompt.messages, QStringList{message});
+    }
+    QVERIFY(!import.isVisible());
+    QVERIFY(rom->Levels->Items(0)->Tiles == before);
+    QVERIFY(!rom->Changed());
+  }
+};
+
+QTEST_MAIN(LevelFilesTest)
+#include "dialog_level_files_test.moc"
