@@ -133,6 +133,18 @@ TEST_F(CliErrorsTest, MazesThatDoNotFitTellTheBytesMissing) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(CliErrorsTest, RomOfAnotherMapperIsRefused) {
+  TGameFixture game = TwoMazes();
+  const auto keys = game.Keys();
+  game.MapperNum = 4;
+  WriteFixture(game, keys);
+  const auto before = Snapshot();
+  const TRun run = Run({"set", "fixture.nes", "--lives", "2", "--data", "fixture.ini"});
+  ExpectOneLineError(run, "fixture.nes");
+  EXPECT_NE(run.Err.find("mapper"), std::string::npos) << run.Err;
+  EXPECT_EQ(Snapshot(), before);
+}
+
 TEST_F(CliErrorsTest, FixtureGameSavesWhenItFits) {
   const TGameFixture game = TwoMazes();
   WriteFixture(game, game.Keys());
