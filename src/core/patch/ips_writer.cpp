@@ -210,8 +210,9 @@ class TRecordPlanner {
       const size_t count = std::min(last - first, costMask_ + 1 - at);
       uint32_t* piece = cost_.get() + at;
       const int64_t start = base + slope * int64_t(first);
-      for (size_t k = 0; k < count; ++k)
+      for (size_t k = 0; k < count; ++k) {
         piece[k] = static_cast<uint32_t>(start + slope * int64_t(k));
+      }
       first += count;
     }
   }
@@ -220,6 +221,7 @@ class TRecordPlanner {
     std::fill(from_.get() + steps_, from_.get() + steps_ + count, choice);
     steps_ += count;
   }
+
   int64_t Key(uint32_t a) { return int64_t{Cost(a)} - a; }
 
   void Offer(uint32_t a) {
