@@ -36,6 +36,9 @@ inline size_t IPSRecordCost(const TIPSRecord& record) {
 // `original`. Equal bytes are carried only where that saves a header; no record starts
 // at limits.ForbiddenOffset. Throws ERangeError when a byte that must be written lies at
 // or past limits.OffsetLimit.
+// Limits outside the format's (a MaxRecordSize below 2, which could not step around the
+// forbidden offset, a ForbiddenOffset of 0, an OffsetLimit past 0x1000000) throw
+// std::invalid_argument.
 std::vector<TIPSRecord> PlanIPSRecords(std::span<const uint8_t> original,
                                        std::span<const uint8_t> modified,
                                        const TIPSLimits& limits = {});
