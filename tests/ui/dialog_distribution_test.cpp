@@ -1,0 +1,160 @@
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "config/editor_config.h"
+#include "dialog_test_support.h"
+#include "dialogs/distribution.h"
+#include "fixtures/temp_dir.h"
+#include "patch/ips_reader.h"
+#include "rom/atomic_write.h"
+
+using namespace korvix;
+
+class DistributionTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<fixtures::TTempDir> dir_;
+  fixtures::TGameFixture game_ = test::TwoMazeFixture();
+  std::unique_ptr<TEditorConfig> config_;
+  std::unique_ptr<TROMData> rom_;
+
+  QString Path(const char* name) const { return QString::fromStdString(dir_->File(name)); }
+  static void Show(QDialog& dlg) {
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+  }
+  // The patch at `patch` applied to the unpatched ROM gives the ROM file on disk.
+  void VerifyPatch(const QString& patch) {
+    QVERIFY2(QFile::exists(patch), qPrintable(patch));
+    const auto original = ReadWholeFile(dir_->File("clean.nes"));
+    const auto modified = ReadWholeFile(dir_->File("hack.nes"));
+    QVERIFY(ApplyIPS(ReadWholeFile(patch.toStdString()), original) == modified);
+  }
+  static void Retype(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<fixtures::TTempDir>();
+    WriteFileAtomic(dir_->File("clean.nes"), game_.Image());
+    WriteFileAtomic(dir_->File("hack.nes"), game_.Image());
+    rom_ = test::MakeRom(game_, dir_->File("hack.nes"));
+    config_ = std::make_unique<TEditorConfig>(dir_->File("options.ini"), dir_->Path().string());
+    config_->SetIPSOriginal(dir_->File("clean.nes"));
+    config_->SetIPSOutput(dir_->File("release.ips"));
+    config_->Save();
+  }
+
+  void startsFromThePreferencesAndPatchesTheLatestEdit() {
+    TfrmDistribution dlg(*config_, rom_.get());
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Hack Distribution"));
+    QVERIFY(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(dlg.txtOriginalROM()->text(), Path("clean.nes"));
+    QCOMPARE(dlg.txtOutputPatch()->text(), Path("release.ips"));
+    QCOMPARE(dlg.cbPatchFormat()->currentText(), QStringLiteral("IPS"));
+    Show(dlg);
+    rom_->SetTile(3, 4, 0x21);  // an edit made just before, not yet saved
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    VerifyPatch(Path("release.ips"));
+    QVERIFY(!rom_->Changed());
+  }
+
+  void anEmptyOutputBoxPutsThePatchBesideTheRom() {
+    TfrmDistribution dlg(*config_, rom_.get());
+    Show(dlg);
+    dlg.txtOutputPatch()->clear();
+    QCOMPARE(dlg.PatchPath(), Path("hack.ips"));
+    rom_->SetTile(0, 0, 0x05);
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    VerifyPatch(Path("hack.ips"));
+    QVERIFY(!QFile::exists(Path("release.ips")));
+  }
+
+  void aMissingOriginalIsRefusedAndTheDialogStays() {
+    TfrmDistribution dlg(*config_, rom_.get());
+    Show(dlg);
+    test::TScriptedPrompt prompt;
+    dlg.txtOriginalROM()->clear();
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    Retype(dlg.txtOriginalROM(), Path("no-such.nes"));
+    QTest::keyClick(dlg.txtOriginalROM(), Qt::Key_Return);
+    QCOMPARE(prompt.messages,
+             QStringList(2, "Please enter the original ROM filename to base the patch off."));
+    QVERIFY(dlg.isVisible());
+    QVERIFY(!QFile::exists(Path("release.ips")));
+    // Corrected, the same dialog makes the patch.
+    Retype(dlg.txtOriginalROM(), Path("clean.nes"));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QVERIFY(!dlg.isVisible());
+    VerifyPatch(Path("release.ips"));
+  }
+
+  void pathsChosenInTheDialogAreNotWrittenBack() {
+    WriteFileAtomic(dir_->File("other.nes"), game_.Image());
+    TfrmDistribution dlg(*config_, rom_.get());
+    Show(dlg);
+    QString title;
+    test::WhenModalShows([&](QWidget* modal) {
+      auto* chooser = qobject_cast<QFileDialog*>(modal);
+      if (!chooser) return void(modal->close());
+      title = chooser->windowTitle();
+      chooser->selectFile(Path("other.nes"));
+      QMetaObject::invokeMethod(chooser, "accept");
+    });
+    QTest::mouseClick(dlg.cmdBrowseOriginal(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("Please select the original unmodified ROM"));
+    QCOMPARE(dlg.txtOriginalROM()->text(), Path("other.nes"));
+    Retype(dlg.txtOutputPatch(), Path("elsewhere.ips"));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QVERIFY(QFile::exists(Path("elsewhere.ips")));
+    TEditorConfig reread(dir_->File("options.ini"), dir_->Path().string());
+    QCOMPARE(reread.IPSOriginal(), dir_->File("clean.nes"));
+    QCOMPARE(reread.IPSOutput(), dir_->File("release.ips"));
+    QCOMPARE(config_->IPSOriginal(), dir_->File("clean.nes"));
+  }
+
+  void aPatchThatCannotBeWrittenIsReported() {
+    TfrmDistribution dlg(*config_, rom_.get());
+    Show(dlg);
+    test::TScriptedPrompt prompt;
+    Retype(dlg.txtOutputPatch(), Path("no/such/folder/out.ips"));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(prompt.errors.size(), 1);
+    QVERIFY(prompt.errors.first().contains(QStringLiteral("out.ips")));
+    QVERIFY(!dlg.isVisible());
+  }
+
+  void aRomThatCannotBeSavedMakesNoPatch() {
+    auto unsaved = test::MakeRom(game_, dir_->File("no/such/folder/hack.nes"));
+    TfrmDistribution dlg(*config_, unsaved.get());
+    Show(dlg);
+    test::TScriptedPrompt prompt;
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(prompt.errors, QStringList{"The ROM could not be saved, so no patch was made."});
+    QVERIFY(!QFile::exists(Path("release.ips")));
+    QVERIFY(!dlg.isVisible());
+  }
+
+  void withoutARomOkOnlyCloses() {
+    TfrmDistribution dlg(*config_, nullptr);
+    Show(dlg);
+    test::TScriptedPrompt prompt;
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(prompt.messages.isEmpty());
+    QVERIFY(!QFile::exists(Path("release.ips")));
+  }
+};
+
+QTEST_MAIN(DistributionTest)
+#include "dialog_distribution_test.moc"
