@@ -88,10 +88,12 @@ TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t Leve
   TPackResult result;
   result.PackedSizes.resize(count);
 
-  // Wipe the old mazes; what lies in a free-space range becomes available again.
+  // Wipe the old mazes; what lies in a free-space range becomes available again. The
+  // pointers are read from the untouched image: a maze whose bytes cover a later
+  // pointer would otherwise send that later wipe to a place no maze occupies.
   for (int i = 0; i < count; ++i) {
     const TLevel& level = *Levels.Items(i);
-    const int64_t old = work.ReadPointer(PointerAt(LevelPointers, level.Index), 0, kPointerBase);
+    const int64_t old = Image.ReadPointer(PointerAt(LevelPointers, level.Index), 0, kPointerBase);
     const std::vector<uint8_t> wipe(static_cast<size_t>(std::max(level.PackedSize, 0)), 0xFF);
     work.WriteBytes(old, wipe);
   }

@@ -57,6 +57,29 @@ struct TOpenCase {
   std::optional<std::string> Error;
 };
 
+// Packing may rewrite the old mazes, the free space and the pointer table, and
+// nothing else, however strangely the mazes lie.
+void ExpectPackingWritesOnlyItsOwnBytes(TROMData& game) {
+  std::vector<bool> own(static_cast<size_t>(game.Image->Size()), false);
+  const auto mark = [&](int64_t from, int64_t count) {
+    for (int64_t i = from; i < from + count && i < game.Image->Size(); ++i) own[i] = true;
+  };
+  const int64_t table = game.Properties->ByName("LevelPointers").Offset();
+  mark(table, 2LL * game.Levels->Count());
+  for (int i = 0; i < game.Levels->Count(); ++i)
+    mark(game.LevelOffset(i), game.Levels->Items(i)->PackedSize);
+  for (int n = 0; n < game.FreeSpaces->Count(); ++n) {
+    const TFreeSpace& range = *game.FreeSpaces->Items(n);
+    mark(range.Offset, range.EndOffset - range.Offset + 1LL);
+  }
+  const TBytes before(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  ASSERT_NO_THROW(game.PackLevels());
+  const std::span<const uint8_t> after = game.Image->Bytes();
+  int64_t stray = 0;
+  for (size_t i = 0; i < before.size(); ++i) stray += !own[i] && before[i] != after[i];
+  EXPECT_EQ(stray, 0) << "bytes written outside the mazes, the free space and the pointer table";
+}
+
 class HostileGame : public ::testing::TestWithParam<TOpenCase> {};
 
 TEST_P(HostileGame, OpensSafelyOrRefusesWithAClearMessage) {
@@ -72,7 +95,7 @@ TEST_P(HostileGame, OpensSafelyOrRefusesWithAClearMessage) {
       game.SelectLevel(i);
       for (int x = 0; x < kLevelColumns; ++x) EXPECT_LT(game.GetTile(x, 0), 64);
     }
-    EXPECT_NO_THROW(game.PackLevels());
+    ExpectPackingWritesOnlyItsOwnBytes(game);
     return;
   }
   try {
@@ -140,6 +163,11 @@ const TOpenCase kOpenCases[] = {
     // The pointer table itself as a maze: decodes, and a save still finds room.
     {"MazePointerIntoThePointerTable",
      [](TBytes& image, TDataFileKeys&) { fixtures::PutPointer(image, 0x102, 0x100); },
+     std::nullopt},
+    // The first maze's bytes cover the second maze's pointer: wiping the first must
+    // not change where the second is wiped.
+    {"FirstMazeOverTheSecondPointer",
+     [](TBytes& image, TDataFileKeys&) { fixtures::PutPointer(image, 0x100, 0x102); },
      std::nullopt},
     {"PackedStreamRunningOffTheEnd",
      [](TBytes& image, TDataFileKeys& keys) {
