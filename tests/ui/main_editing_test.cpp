@@ -17,6 +17,7 @@
 #include "main_test_support.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
+#include "rom/errors.h"
 
 using namespace korvix;
 using namespace korvix::test;
@@ -272,6 +273,80 @@ class MainEditingTest : public QObject {
     Key(Qt::Key_F2);
     QCOMPARE(W().EditMode, uint8_t(0));
     QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Map Editing Mode"));
+  }
+
+  void anInvisibleMarkerCanStillBeGrabbed() {
+    W().Config().SetIconTrans(true);
+    W().Config().SetIconOpaque(0);
+    W().ApplyIconTransparency();
+    R().StartX = 80;
+    R().StartY = 100;
+    W().RedrawScreen();
+    const TBitmap32 withMarker = W().imgScreen()->Picture();
+    Key(Qt::Key_F2, Qt::ShiftModifier);  // hide it: the picture stays the same
+    QCOMPARE(W().imgScreen()->Picture().Pixel(161, 201), withMarker.Pixel(161, 201));
+    QCOMPARE(W().imgScreen()->Picture().Pixel(190, 230), withMarker.Pixel(190, 230));
+    Key(Qt::Key_F2, Qt::ShiftModifier);
+    Key(Qt::Key_F3);
+    Press(Screen(), QPoint(170, 210), Qt::LeftButton);
+    QCOMPARE(W().GrabKind, 1);
+    Move(Screen(), QPoint(200, 240), Qt::LeftButton);
+    QCOMPARE(R().StartX, 96);
+  }
+
+  void dialogResultsBringTheViewUpToDate() {
+    // The palette editor's result: a new colour for entry 1 of the level's own
+    // sub-palette shows in the maze and the tile sheet.
+    const TBitmap32 sheet = W().imgTiles()->Picture();
+    const TBitmap32 screen = W().imgScreen()->Picture();
+    QVERIFY(!W().ApplyPalette([] { return false; }));  // cancelled: nothing
+    QVERIFY(W().ApplyPalette([this] {
+      for (int idx = 0; idx < 4; ++idx)
+        R().SetLevelPaletteEntry(0, idx, uint8_t((R().LevelPaletteEntry(0, idx) + 0x11) & 0x3F));
+      R().WriteLevelPalette();
+      return true;
+    }));
+    QVERIFY(TitleMarked());
+    QVERIFY(W().imgTiles()->Picture().Pixel(0, 0) != sheet.Pixel(0, 0) ||
+            W().imgTiles()->Picture().Pixel(4, 4) != sheet.Pixel(4, 4));
+    QVERIFY(W().imgScreen()->Picture().Pixel(1, 1) != screen.Pixel(1, 1) ||
+            W().imgScreen()->Picture().Pixel(9, 9) != screen.Pixel(9, 9));
+
+    // The tile editor's result reaches the image only when the tile differs.
+    Unchanged();
+    QVERIFY(W().ApplyTile([] { return true; }));
+    QVERIFY(!R().Changed());
+    QVERIFY(W().ApplyTile([this] {
+      TTilePixels pixels;
+      R().GetTilePixels(0, pixels);
+      for (uint8_t& p : pixels) p = uint8_t((p + 1) & 3);
+      R().SetTilePixels(0, pixels);
+      return true;
+    }));
+    QVERIFY(R().Changed());
+  }
+
+  void preferencesResultReloadsTheColours() {
+    const TBitmap32 sheet = W().imgTiles()->Picture();
+    QVERIFY(W().ApplyPreferences([this] {
+      W().Config().SetPalette("Korvix Composite.pal");
+      W().Config().SetGridlines(false);
+      W().Config().SetShowGridlines(false);
+      return true;
+    }));
+    QVERIFY(!W().Config().Changed());  // written at once
+    QVERIFY(ReadAll(folder_->File("options.ini")).contains("Palette=Korvix Composite.pal"));
+    QVERIFY(!C().actEnableGridlines->isChecked());
+    bool differs = false;
+    for (int y = 0; y < 128 && !differs; ++y)
+      for (int x = 0; x < 32 && !differs; ++x)
+        differs = W().imgTiles()->Picture().Pixel(x, y) != sheet.Pixel(x, y);
+    QVERIFY(differs);
+    // A palette file that is not there is reported as the file error it is.
+    QVERIFY_THROWS_EXCEPTION(EFileError, W().ApplyPreferences([this] {
+      W().Config().SetPalette("gone.pal");
+      return true;
+    }));
   }
 
   void eraseCommandsFillAndAlwaysMarkTheRom() {

@@ -357,6 +357,60 @@ class MainWindowTest : public QObject {
     QCOMPARE(prompt_->questions.size(), 2);
   }
 
+  void aFailedOpenLeavesTheNoRomLook() {
+    QByteArray data = ReadAll(folder_->DataFile());
+    data.replace("LevelPointers=22", "LevelPointers=2Z");
+    QFile bad(folder_->File("Resources/Bad.ini"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(data);
+    bad.close();
+    OpenDemo();
+    QVERIFY_THROWS_EXCEPTION(EConvertError, W().OpenROM(folder_->Rom(), bad.fileName(), false));
+    QVERIFY(!W().ROM());
+    QCOMPARE(W().windowTitle(), QStringLiteral("Korvix v0.1"));
+    QVERIFY(!W().imgScreen()->isVisible());
+  }
+
+  void aMissingDataListStopsBeforeAnythingChanges() {
+    OpenDemo();
+    QVERIFY(QFile::remove(folder_->File("Resources/data.dat")));
+    QVERIFY_THROWS_EXCEPTION(EFileError,
+                             W().OpenROM(folder_->CopyRom("other.nes"), folder_->DataFile(), true));
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+  }
+
+  void detectionTakesTheFirstMatchingDataFile() {
+    QVERIFY(QFile::copy(folder_->DataFile(), folder_->File("Resources/Copy.ini")));
+    QFile list(folder_->File("Resources/data.dat"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Not There.ini\nCopy.ini\nKorvix Demo.ini\n");
+    list.close();
+    QCOMPARE(W().DetectDataFile(folder_->Rom()), QStringLiteral("Copy.ini"));
+    // The signature chooses, whatever data file the caller passes.
+    W().OpenROM(folder_->Rom(), folder_->File("Resources/Missing Game.ini"), true);
+    QVERIFY(W().ROM());
+    QCOMPARE(QString::fromStdString(W().ROM()->DataFileName), folder_->File("Resources/Copy.ini"));
+    // A file that no signature matches gives nothing.
+    QFile other(folder_->File("other.bin"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write(QByteArray(64, 'x'));
+    other.close();
+    QCOMPARE(W().DetectDataFile(other.fileName()), QString());
+  }
+
+  void thePaletteNoticeComesOnlyWhileTheRoutineIsMissing() {
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QVERIFY(W().BalloonHint()->isVisible());
+    W().BalloonHint()->hide();
+    W().Config().SetBackup(false);
+    W().SaveROM();
+    W().CloseROM();
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QVERIFY(W().ROM());
+    QVERIFY(!W().BalloonHint()->isVisible());
+    QCOMPARE(W().windowTitle(), kDemoTitle);
+  }
+
   void ctrlAltSDoesNothingWithoutARom() {
     QSignalSpy spy(C().actDistributeHack, &QAction::triggered);
     QApplication::setActiveWindow(&W());

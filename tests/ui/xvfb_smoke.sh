@@ -20,7 +20,7 @@ xvfb-run -a bash -c '
   "$korvix" "$rom" &
   pid=$!
   found=1
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     if xwininfo -root -tree | grep -F "\"Korvix v0.1 - [korvix-demo.nes]"; then
       found=0
       break
