@@ -97,8 +97,28 @@ void InstallRoutine(TROMData& game) {
   }
 }
 
+// The bytes packing may rewrite: the old mazes, the free space and the pointer table.
+std::vector<bool> PackingMayWrite(const TROMData& game) {
+  std::vector<bool> own(static_cast<size_t>(game.Image->Size()), false);
+  const auto mark = [&](int64_t from, int64_t to) {
+    for (int64_t i = std::max<int64_t>(from, 0); i < to && i < game.Image->Size(); ++i)
+      own[i] = true;
+  };
+  const int64_t table = Offset(game, "LevelPointers");
+  mark(table, table + 2LL * game.Levels->Count());
+  for (int i = 0; i < game.Levels->Count(); ++i) {
+    const int64_t at = game.LevelOffset(i);
+    mark(at, at + game.Levels->Items(i)->PackedSize);
+  }
+  for (int n = 0; n < game.FreeSpaces->Count(); ++n) {
+    mark(game.FreeSpaces->Items(n)->Offset, game.FreeSpaces->Items(n)->EndOffset + 1LL);
+  }
+  return own;
+}
+
 void PackAndReopen(TROMData& game, const std::string& dataFile) {
   const std::vector<uint8_t> before(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  const std::vector<bool> mayWrite = PackingMayWrite(game);
   std::vector<int32_t> sizes;
   for (int i = 0; i < game.Levels->Count(); ++i) sizes.push_back(game.Levels->Items(i)->PackedSize);
   const bool expectRoundTrip = RoundTripExpected(game);
@@ -111,8 +131,12 @@ void PackAndReopen(TROMData& game, const std::string& dataFile) {
     }
     return;
   }
-  if (!expectRoundTrip) return;
   const std::vector<uint8_t> packed(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  for (size_t i = 0; i < packed.size(); ++i) {
+    if (packed[i] != before[i])
+      Check(mayWrite[i], "packing writes only mazes, free space and pointers");
+  }
+  if (!expectRoundTrip) return;
   const TROMData again(packed, dataFile);
   Check(again.Levels->Count() == game.Levels->Count(), "the reopened game has every level");
   for (int i = 0; i < game.Levels->Count(); ++i) {

@@ -37,18 +37,32 @@ std::vector<int> FindOwners(const TLevelList& levels) {
   return owners;
 }
 
+// Bytes [From, To) that a maze placed in this pass occupies.
+struct TPlaced {
+  int64_t From;
+  int64_t To;
+};
+
 // The first place for Size bytes of 0xFF in the free space, restricted to Bank
-// (the start of the 16 KB bank the maze's pointer reads in); -1 when none.
-int64_t FindPlace(const TiNESImage& work, const TFreeSpaceList& freeSpaces, int64_t bank,
-                  int size) {
+// (the start of the 16 KB bank the maze's pointer reads in); -1 when none. A packed
+// maze may itself hold 0xFF bytes (four cells of tile 63), so the mazes placed
+// before are skipped explicitly rather than judged by their bytes.
+int64_t FindPlace(const TiNESImage& work, const TFreeSpaceList& freeSpaces, int64_t bank, int size,
+                  const std::vector<TPlaced>& placed) {
   const int64_t bankEnd = bank + TiNESImage::kPRGBankSize - 1;
   for (int r = 0; r < freeSpaces.Count(); ++r) {
-    const int64_t start = std::max<int64_t>(freeSpaces.Items(r)->Offset, bank);
+    int64_t start = std::max<int64_t>(freeSpaces.Items(r)->Offset, bank);
     const int64_t end =
         std::min({static_cast<int64_t>(freeSpaces.Items(r)->EndOffset), bankEnd, work.Size() - 1});
-    if (end <= start) continue;
-    const int64_t place = work.FindFreeRun(size, start, end);
-    if (place >= 0) return place;
+    while (start < end) {
+      const int64_t place = work.FindFreeRun(size, start, end);
+      if (place < 0) break;
+      const auto clash = std::find_if(placed.begin(), placed.end(), [&](const TPlaced& p) {
+        return p.From < place + size && place < p.To;
+      });
+      if (clash == placed.end()) return place;
+      start = clash->To;
+    }
   }
   return -1;
 }
@@ -99,13 +113,14 @@ TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t Leve
   }
 
   const std::vector<int> owners = FindOwners(Levels);
+  std::vector<TPlaced> placed;
   for (int i = 0; i < count; ++i) {
     if (owners[i] != i) continue;
     const std::vector<uint8_t> packed = PackLevelCells(Levels.Items(i)->Tiles);
     const int size = static_cast<int>(packed.size());
     result.PackedSizes[i] = size;
     const int64_t pointer = PointerAt(LevelPointers, i);
-    const int64_t place = FindPlace(work, FreeSpaces, TiNESImage::BankStart(pointer), size);
+    const int64_t place = FindPlace(work, FreeSpaces, TiNESImage::BankStart(pointer), size, placed);
     if (place < 0) {
       result.FailedLevel = i;
       result.FailedSize = size;
@@ -113,6 +128,7 @@ TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t Leve
     }
     work.WritePointer(place, pointer, kPointerBase);
     work.WriteBytes(place, packed);
+    placed.push_back({place, place + size});
   }
 
   for (int i = 0; i < count; ++i) {
