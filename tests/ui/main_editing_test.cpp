@@ -179,7 +179,13 @@ class MainEditingTest : public QObject {
     QCOMPARE(W().MiddleTile, uint8_t(4));
     QCOMPARE(W().LeftTile, uint8_t(9));
     // The right button opens the tile editor; closed without OK it changes nothing.
+    QString opened;
+    WhenModalShows([&opened](QWidget* modal) {
+      opened = modal->windowTitle();
+      modal->close();
+    });
     QTest::mouseClick(Tiles(), Qt::RightButton, {}, QPoint(0, 16));
+    QCOMPARE(opened, QStringLiteral("8x8 Tile Editor"));
     QVERIFY(!R().Changed());
   }
 

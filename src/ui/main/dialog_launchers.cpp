@@ -8,31 +8,70 @@
 
 #include "dialogs/about.h"
 #include "dialogs/backup_management.h"
+#include "dialogs/debug_rom_viewer.h"
+#include "dialogs/distribution.h"
+#include "dialogs/export_levels.h"
+#include "dialogs/file_properties.h"
 #include "dialogs/go_to_level.h"
+#include "dialogs/import_levels.h"
 #include "dialogs/keyboard_layout.h"
+#include "dialogs/level_info.h"
 #include "dialogs/mirror_editor.h"
+#include "dialogs/palette_editor.h"
+#include "dialogs/preferences.h"
+#include "dialogs/starting_lives.h"
 #include "dialogs/starting_stage.h"
+#include "dialogs/tile_editor.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
 
 namespace korvix {
 
-void TfrmEditorMain::ShowDistributeHack() {}
+void TfrmEditorMain::ShowDistributeHack() {
+  if (!ROM()) return;
+  TfrmDistribution dialog(Config(), ROM(), this);
+  dialog.exec();
+}
 
-void TfrmEditorMain::ShowImportLevel() {}
+void TfrmEditorMain::ShowImportLevel() {
+  if (!ROM()) return;
+  ImportLevel([this] {
+    TfrmImportLevels dialog(*ROM(), this);
+    return dialog.exec() == QDialog::Accepted;
+  });
+}
 
-void TfrmEditorMain::ShowExportLevel() {}
+void TfrmEditorMain::ShowExportLevel() {
+  if (!ROM()) return;
+  TfrmExportLevels dialog(*ROM(), this);
+  dialog.exec();
+}
 
 void TfrmEditorMain::ShowBackupManager() {
   TfrmBackupManagement dialog(this);
   dialog.exec();
 }
 
-void TfrmEditorMain::ShowPreferences() {}
+void TfrmEditorMain::ShowPreferences() {
+  ApplyPreferences([this] {
+    TfrmPreferences dialog(Config(), ROM() != nullptr, this);
+    return dialog.exec() == QDialog::Accepted;
+  });
+}
 
-void TfrmEditorMain::ShowProperties() {}
+void TfrmEditorMain::ShowProperties() {
+  if (!ROM()) return;
+  RestoreHeader([this] {
+    TfrmFileProperties dialog(*ROM(), this);
+    return dialog.exec() == QDialog::Accepted;
+  });
+}
 
-void TfrmEditorMain::ShowLevelInfo() {}
+void TfrmEditorMain::ShowLevelInfo() {
+  if (!ROM()) return;
+  TfrmLevelInfo dialog(*ROM(), this);
+  dialog.exec();
+}
 
 void TfrmEditorMain::ShowGoToLevel() {
   if (!ROM()) return;
@@ -40,9 +79,24 @@ void TfrmEditorMain::ShowGoToLevel() {
   if (dialog.exec() == QDialog::Accepted) GoToLevel(dialog.ChosenLevel());
 }
 
-void TfrmEditorMain::ShowPaletteEditor() {}
+void TfrmEditorMain::ShowPaletteEditor() {
+  if (!ROM()) return;
+  ApplyPalette([this] {
+    TfrmPaletteEditor dialog(*ROM(), this);
+    // Each change of the level palette shows in the maze at once.
+    connect(&dialog, &TfrmPaletteEditor::LevelPaletteChanged, this,
+            [this] { RefreshTilesAndView(); });
+    return dialog.exec() == QDialog::Accepted;
+  });
+}
 
-void TfrmEditorMain::ShowValuesEditor() {}
+void TfrmEditorMain::ShowValuesEditor() {
+  if (!ROM()) return;
+  ApplyValues([this] {
+    TfrmStartingLives dialog(*ROM(), this);
+    return dialog.exec() == QDialog::Accepted;
+  });
+}
 
 void TfrmEditorMain::ShowStartingStage() {
   if (!ROM()) return;
@@ -59,7 +113,13 @@ void TfrmEditorMain::ShowMirrorEditor() {
   });
 }
 
-void TfrmEditorMain::ShowDebugROMViewer() {}
+void TfrmEditorMain::ShowDebugROMViewer() {
+#ifdef KORVIX_DEBUG
+  if (!ROM()) return;
+  TfrmDebugROMViewer dialog(*ROM()->Image, this);
+  dialog.exec();
+#endif
+}
 
 void TfrmEditorMain::ShowKeyboardLayout() {
   TfrmKeyboardLayout dialog(this);
@@ -71,6 +131,12 @@ void TfrmEditorMain::ShowAbout() {
   dialog.exec();
 }
 
-void TfrmEditorMain::ShowTileEditor(int /*tile*/) {}
+void TfrmEditorMain::ShowTileEditor(int tile) {
+  if (!ROM()) return;
+  ApplyTile([this, tile] {
+    Tfrm16x16TileEditor dialog(*ROM(), Config(), tile, this);
+    return dialog.exec() == QDialog::Accepted;
+  });
+}
 
 }  // namespace korvix
