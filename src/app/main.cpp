@@ -19,9 +19,10 @@ int main(int argc, char** argv) {
   }
   window->show();
   const QStringList arguments = app.arguments().mid(1);
-  // Run from the event loop, so that an error while opening reaches the error
-  // report like that of any command and the program goes on.
-  QTimer::singleShot(0, window.get(),
-                     [&window, arguments] { window->ProcessCommandLine(arguments); });
+  // Run from the event loop, so that an error while opening is reported like that
+  // of any command and the program goes on.
+  QTimer::singleShot(0, window.get(), [&window, arguments] {
+    korvix::TKorvixApplication::RunReporting([&] { window->ProcessCommandLine(arguments); });
+  });
   return app.exec();
 }

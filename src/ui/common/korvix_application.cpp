@@ -21,6 +21,16 @@ bool TKorvixApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
+void TKorvixApplication::RunReporting(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    ReportError(QString::fromUtf8(error.what()));
+  } catch (...) {
+    ReportError(QStringLiteral("An unknown error occurred."));
+  }
+}
+
 void TKorvixApplication::ReportError(const QString& text) {
   Prompt().Error(QApplication::activeWindow(), text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 
 namespace korvix {
 
@@ -18,6 +19,11 @@ class TKorvixApplication : public QApplication {
   // Shows `text` as the report of an uncaught error; also used by code that runs
   // outside the event loop (the start of the program).
   static void ReportError(const QString& text);
+
+  // Runs `action` and reports an error it raises instead of letting it travel on.
+  // Handlers called from Qt's signal frames use it: those frames are built without
+  // exception support, so an error must not pass through them.
+  static void RunReporting(const std::function<void()>& action);
 };
 
 }  // namespace korvix

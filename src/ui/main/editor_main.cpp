@@ -19,6 +19,7 @@
 
 #include "common/balloon_hint.h"
 #include "common/exe_folder.h"
+#include "common/korvix_application.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
 #include "main/edit_history.h"
@@ -126,10 +127,24 @@ void TfrmEditorMain::BuildWindow() {
   balloon_ = new TBalloonHint(this);
   balloon_->setObjectName(QStringLiteral("PaletteHackNotice"));
 
-  connect(imgScreen_, &TMazeView::MousePressed, this, &TfrmEditorMain::ScreenMousePressed);
-  connect(imgScreen_, &TMazeView::MouseMoved, this, &TfrmEditorMain::ScreenMouseMoved);
-  connect(imgScreen_, &TMazeView::MouseReleased, this, &TfrmEditorMain::ScreenMouseReleased);
-  connect(imgTiles_, &TTileSheetView::TilePressed, this, &TfrmEditorMain::TilesMousePressed);
+  // Each handler reports its own errors (a tile editor that fails, a level that
+  // cannot be drawn): they must not travel back through Qt's signal frames.
+  connect(imgScreen_, &TMazeView::MousePressed, this,
+          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] { ScreenMousePressed(p, b, m); });
+          });
+  connect(imgScreen_, &TMazeView::MouseMoved, this,
+          [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] { ScreenMouseMoved(p, b, m); });
+          });
+  connect(imgScreen_, &TMazeView::MouseReleased, this,
+          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] { ScreenMouseReleased(p, b, m); });
+          });
+  connect(imgTiles_, &TTileSheetView::TilePressed, this,
+          [this](int tile, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] { TilesMousePressed(tile, b, m); });
+          });
   // After the commands and the maze view: it puts Undo and Redo into the Edit menu
   // and the toolbar, and ends strokes at the maze view's mouse release.
   history_ = new TEditHistory(*this);
@@ -249,7 +264,11 @@ bool TfrmEditorMain::CloseROM() {
 }
 
 void TfrmEditorMain::closeEvent(QCloseEvent* event) {
-  if (CloseROM()) {
+  // An error while closing the ROM keeps the window open with the ROM; answering
+  // No to the question always lets it close.
+  bool cancelled = true;
+  TKorvixApplication::RunReporting([&] { cancelled = CloseROM(); });
+  if (cancelled) {
     event->ignore();
     return;
   }
@@ -260,9 +279,9 @@ void TfrmEditorMain::closeEvent(QCloseEvent* event) {
 void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
   // The level keys act wherever the focus is and are left for others to see too.
   if (rom_ && event->key() == Qt::Key_PageUp) {
-    NextLevel();
+    TKorvixApplication::RunReporting([this] { NextLevel(); });
   } else if (rom_ && event->key() == Qt::Key_PageDown) {
-    PreviousLevel();
+    TKorvixApplication::RunReporting([this] { PreviousLevel(); });
   }
   QMainWindow::keyPressEvent(event);
 }
@@ -275,7 +294,8 @@ void TfrmEditorMain::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls()) {
     if (url.isLocalFile()) {
       event->acceptProposedAction();
-      OpenDropped(url.toLocalFile());
+      const QString fileName = url.toLocalFile();
+      TKorvixApplication::RunReporting([&] { OpenDropped(fileName); });
       return;
     }
   }
