@@ -84,6 +84,8 @@ class BackupTest : public QObject {
     MakeFile(backups_ + "/other.zip", 50000);
     TfrmBackupManagement dlg;
     QCOMPARE(dlg.lvwBackups()->topLevelItemCount(), 2);
+    QCOMPARE(Row(dlg.lvwBackups(), 0), (QStringList{"01-01-2020", "10:00:00", "1.5kb"}));
+    QCOMPARE(Row(dlg.lvwBackups(), 1), (QStringList{"02-01-2020", "10:00:00", "0.98kb"}));
     QCOMPARE(dlg.lblOverallSize()->text(), QStringLiteral("Overall Size: 2.48kb"));
   }
 

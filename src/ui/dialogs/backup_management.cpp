@@ -96,9 +96,12 @@ void TfrmBackupManagement::RefreshBackupList() {
   lvwBackups_->clear();
   qint64 total = 0;
   const QDir folder(BackupFolder());
-  const QFileInfoList entries = folder.entryInfoList(
-      {QStringLiteral("*.zip")},
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  // By name, as the folder search lists them where the system sorts it, so the list
+  // reads the same everywhere.
+  const QFileInfoList entries =
+      folder.entryInfoList({QStringLiteral("*.zip")},
+                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& entry : entries) {
     const QString name = entry.fileName();
     if (!IsBackupName(name)) continue;
