@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "common/exe_folder.h"
+#include "model/data_file_detector.h"
 #include "rom/errors.h"
 
 namespace korvix {
@@ -18,14 +19,12 @@ QStringList ReadDataFileList() {
                          .arg(file.fileName(), file.errorString())
                          .toStdString());
   }
-  const QString text = QString::fromUtf8(file.readAll());
-  QStringList lines = text.split(QLatin1Char('\n'));
-  // A final line end closes the last entry; it does not start an empty one.
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  for (QString& line : lines) {
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  // The same reading of the list as the choice of a data file by signature.
+  QStringList names;
+  for (const std::string& name : TDataFileDetector::ParseList(file.readAll().toStdString())) {
+    names << QString::fromStdString(name);
   }
-  return lines;
+  return names;
 }
 
 }  // namespace korvix

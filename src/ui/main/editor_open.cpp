@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "common/balloon_hint.h"
-#include "common/data_file_list.h"
 #include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
@@ -16,10 +15,8 @@
 #include "main/editor_main.h"
 #include "main/open_dialog.h"
 #include "main/path_shortener.h"
-#include "model/homepage.h"
+#include "model/data_file_detector.h"
 #include "model/rom_data.h"
-#include "rom/ines_image.h"
-#include "rom/mem_ini_hex_file.h"
 
 namespace korvix {
 namespace {
@@ -166,22 +163,8 @@ void TfrmEditorMain::ShowPaletteNotice() {
 }
 
 QString TfrmEditorMain::DetectDataFile(const QString& romFileName) {
-  const QStringList names = ReadDataFileList();
-  for (const QString& name : names) {
-    const TMemINIHexFile ini(ResourcePath(name).toStdString());
-    const int64_t location = ini.ReadHex("AutoCheck", "Location", 0);
-    uint8_t expected[4];
-    for (int i = 0; i < 4; ++i) {
-      expected[i] =
-          static_cast<uint8_t>(ini.ReadHex("AutoCheck", "Auto" + std::to_string(i + 1), 0) & 0xFF);
-    }
-    const TiNESImage image(romFileName.toStdString());
-    if (!image.Contains(location, 4)) continue;
-    bool match = true;
-    for (int i = 0; i < 4; ++i) match = match && image.ReadByte(location + i) == expected[i];
-    if (match) return name;
-  }
-  return QString();
+  return QString::fromStdString(TDataFileDetector::DetectFromFiles(
+      romFileName.toStdString(), ResourcesFolder().toStdString()));
 }
 
 void TfrmEditorMain::UpdateRecentMenu() {
