@@ -42,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const EConvertError&) {
     return 0;  // a signature value that is no number: reported, nothing chosen
   }
-  const auto first = std::find(names.begin(), names.end(), chosen);
+  // No choice: no listed name may match at all.
+  const auto first = chosen.empty() ? names.end() : std::find(names.begin(), names.end(), chosen);
   Check(chosen.empty() || first != names.end(), "the choice is a listed name");
   for (auto it = names.begin(); it != first; ++it) {
+    if (it->empty()) continue;  // an empty line is never a choice
     Check(!TDataFileDetector::Matches(
               TDataFileDetector::ReadSignature(TMemINIHexFile::FromText(reader(*it))), image),
           "no earlier name matches");
@@ -54,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (names.size() > kMaxFileCheckNames) return 0;
   std::string list;
   for (size_t i = 0; i < names.size(); ++i) {
-    const size_t first_i =
+    const size_t firstIndex =
         static_cast<size_t>(std::find(names.begin(), names.end(), names[i]) - names.begin());
-    list += "d" + std::to_string(first_i) + ".ini\n";
-    if (first_i == i) fuzz::WriteScratchFile("d" + std::to_string(i) + ".ini", reader(names[i]));
+    list += names[i].empty() ? "\n" : "d" + std::to_string(firstIndex) + ".ini\n";
+    if (firstIndex == i) fuzz::WriteScratchFile("d" + std::to_string(i) + ".ini", reader(names[i]));
   }
   fuzz::WriteScratchFile("data.dat", list);
   const std::string rom = fuzz::WriteScratchFile("rom.nes", parts[1]);

@@ -54,6 +54,8 @@ bool TDataFileDetector::Matches(const TSignature& signature, const TROMImage& im
 std::string TDataFileDetector::Detect(const TROMImage& image, const std::vector<std::string>& names,
                                       const TDataFileReader& readDataFile) {
   for (const std::string& name : names) {
+    // An empty line names no data file, and "" is the answer for no match.
+    if (name.empty()) continue;
     const TMemINIHexFile dataFile = TMemINIHexFile::FromText(readDataFile(name), name);
     if (Matches(ReadSignature(dataFile), image)) return name;
   }

@@ -41,7 +41,8 @@ class TDataFileDetector {
   // signature's; an offset outside the image never matches.
   static bool Matches(const TSignature& signature, const TROMImage& image);
 
-  // The first listed name whose data file's signature matches the ROM, or "".
+  // The first listed name whose data file's signature matches the ROM, or "". Empty
+  // lines are passed over.
   static std::string Detect(const TROMImage& image, const std::vector<std::string>& names,
                             const TDataFileReader& readDataFile);
 
