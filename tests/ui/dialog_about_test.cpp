@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -46,7 +47,13 @@ class AboutTest : public QObject {
     QSignalSpy spy(&box, &TfrmAbout::SoundStarted);
     Type(box, typed);
     QCOMPARE(spy.count(), plays);
-    if (plays > 0) QCOMPARE(spy.first().first().toString(), QStringLiteral("ZUZA"));
+    if (plays > 0) {
+      QCOMPARE(spy.first().first().toString(), QStringLiteral("ZUZA"));
+      // The sound is the program's own, carried in its resources.
+      QFile sound(QStringLiteral(":/sounds/ZUZA.wav"));
+      QVERIFY(sound.open(QIODevice::ReadOnly));
+      QVERIFY(sound.read(4) == "RIFF");
+    }
     QVERIFY(box.isVisible());
   }
 
