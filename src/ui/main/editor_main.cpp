@@ -148,6 +148,10 @@ void TfrmEditorMain::BuildWindow() {
   // After the commands and the maze view: it puts Undo and Redo into the Edit menu
   // and the toolbar, and ends strokes at the maze view's mouse release.
   history_ = new TEditHistory(*this);
+  for (QAction* action : toolbar->actions()) {
+    QWidget* button = toolbar->widgetForAction(action);
+    if (button && !action->isSeparator()) button->setFixedSize(25, 23);
+  }
 
   // A fixed size: the window refuses every resize and has no maximise button.
   menuBar()->adjustSize();
