@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -15,11 +16,17 @@
 #include <vector>
 
 #include "config/editor_config.h"
+#include "dialogs/bitmap_view.h"
+#include "dialogs/file_properties.h"
+#include "dialogs/palette_editor.h"
+#include "dialogs/starting_lives.h"
 #include "dialogs/starting_stage.h"
+#include "dialogs/tile_editor.h"
 #include "main/edit_history.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
+#include "main/tile_sheet_view.h"
 #include "main_test_support.h"
 #include "model/level_list.h"
 #include "model/mirror_configuration.h"
@@ -408,7 +415,7 @@ class UndoTest : public QObject {
         auto* dialog = qobject_cast<TfrmStartingStage*>(modal);
         QVERIFY(dialog);
         dialog->txtStartingStage()->setValue(chosen);
-        QTest::mouseClick(reinterpret_cast<QWidget*>(dialog->cmdOK()), Qt::LeftButton);
+        QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
       });
       C().actStartingStage->trigger();
     });
@@ -416,6 +423,91 @@ class UndoTest : public QObject {
     QCOMPARE(stage.GetValue(), chosen);
     Undo()->trigger();
     QCOMPARE(stage.GetValue(), old);
+  }
+
+  void theEditorsDialogsAreStepsWhenTheyChangeSomething() {
+    // Palette editor: a new colour for entry 1 of sub-palette 0, then OK.
+    const uint8_t colour = R().LevelPaletteEntry(0, 1) == 0x30 ? 0x21 : 0x30;
+    CheckImageStep("Edit Palettes", [&] {
+      WhenModalShows([colour](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmPaletteEditor*>(modal);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->imgNESColours(), Qt::LeftButton, {},
+                          QPoint(18 * (colour % 16) + 8, 18 * (colour / 16) + 8));
+        QTest::mouseClick(dialog->LevelStrip(0), Qt::LeftButton, {}, QPoint(25 + 12, 12));
+        QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+      });
+      C().actPalette->trigger();
+    });
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(R().LevelPaletteEntry(0, 1), colour);
+
+    // Tile editor from a right click on the tile sheet: one pixel of tile 9 changed.
+    TTilePixels pixels;
+    R().GetTilePixels(9, pixels);
+    const int value = (pixels[0] + 1) % 4;
+    CheckImageStep("Edit Tile", [&] {
+      WhenModalShows([value](QWidget* modal) {
+        auto* dialog = qobject_cast<Tfrm16x16TileEditor*>(modal);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->imgAvailPal(), Qt::LeftButton, {}, QPoint(25 * value + 12, 25));
+        QTest::mouseClick(dialog->imgTile(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+      });
+      QTest::mouseClick(W().imgTiles(), Qt::RightButton, {}, QPoint(16 + 4, 32 + 4));
+    });
+    if (QTest::currentTestFailed()) return;
+    R().GetTilePixels(9, pixels);
+    QCOMPARE(int(pixels[0]), value);
+
+    // Values editor: another number of lives.
+    T1ByteProperty& lives = R().Properties->ByName("StartingLives");
+    const int newLives = lives.GetValue() == 5 ? 6 : 5;
+    CheckImageStep("Edit Values", [&] {
+      WhenModalShows([newLives](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmStartingLives*>(modal);
+        QVERIFY(dialog);
+        dialog->txtStartingLives()->setValue(newLives);
+        QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+      });
+      C().actValuesEditor->trigger();
+    });
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(lives.GetValue(), newLives);
+
+    // File properties: the header restore over a spoilt header byte.
+    R().Image->WriteByte(9, static_cast<uint8_t>(R().Image->ReadByte(9) ^ 0x5A));
+    CheckImageStep("Restore Header", [&] {
+      WhenModalShows([](QWidget* modal) {
+        auto* dialog = qobject_cast<TfrmFileProperties*>(modal);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->cmdRestoreHeaderToDefault(), Qt::LeftButton);
+        QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+      });
+      C().actProperties->trigger();
+    });
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(prompt_->messages.contains("Header restored."));
+
+    // Dialogs that end without a change are no steps.
+    const int steps = Stack().count();
+    const uint8_t other = R().LevelPaletteEntry(3, 0) == 0x16 ? 0x17 : 0x16;
+    WhenModalShows([other](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmPaletteEditor*>(modal);
+      QVERIFY(dialog);
+      QTest::mouseClick(dialog->imgNESColours(), Qt::LeftButton, {},
+                        QPoint(18 * (other % 16) + 8, 18 * (other / 16) + 8));
+      QTest::mouseClick(dialog->LevelStrip(3), Qt::LeftButton, {}, QPoint(12, 12));
+      QTest::mouseClick(dialog->cmdCancel(), Qt::LeftButton);
+    });
+    C().actPalette->trigger();
+    WhenModalShows([](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmStartingLives*>(modal);
+      QVERIFY(dialog);
+      QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+    });
+    C().actValuesEditor->trigger();
+    QCOMPARE(Stack().count(), steps);
   }
 
   void paletteUndoOnAnotherLevelRestoresThatLevelsColours() {
