@@ -10,7 +10,6 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <cstring>
-#include <exception>
 #include <vector>
 
 #include "common/korvix_application.h"
@@ -255,13 +254,7 @@ QAction* TEditHistory::MakeCommand(const char* objectName, const QString& verb, 
   // No error may travel through Qt's signal frames: it is reported here and the
   // event loop goes on.
   connect(action, &QAction::triggered, this, [this, redo] {
-    try {
-      redo ? stack_->redo() : stack_->undo();
-    } catch (const std::exception& error) {
-      TKorvixApplication::ReportError(QString::fromUtf8(error.what()));
-    } catch (...) {
-      TKorvixApplication::ReportError(QStringLiteral("An unknown error occurred."));
-    }
+    TKorvixApplication::RunReporting([this, redo] { redo ? stack_->redo() : stack_->undo(); });
   });
   window_.addAction(action);
   return action;
