@@ -213,6 +213,27 @@ class MainSaveTest : public QObject {
     QVERIFY(W().windowTitle().endsWith(" *"));
   }
 
+  void mazesThatFitOnlyInTotalNameTheLevelWithoutRoom() {
+    // Seven mazes of 594 bytes and one blank one (162) add up to less than the free
+    // space, but the ranges fill up in pieces: the blank one finds no run long enough.
+    int64_t room = 0;
+    for (int i = 0; i < R().FreeSpaces->Count(); ++i)
+      room += R().FreeSpaces->Items(i)->EndOffset - R().FreeSpaces->Items(i)->Offset + 1;
+    QCOMPARE(R().Levels->Count(), 8);
+    for (int i = 0; i < 8; ++i) {
+      TLevel& level = *R().Levels->Items(i);
+      for (int cell = 0; cell < kLevelCells; ++cell)
+        level.Tiles[cell] = i == 7 ? 0 : uint8_t(2 * i + cell % 2);
+    }
+    QVERIFY(7 * kLevelCells + 162 <= room);
+    W().Config().SetBackup(false);
+    W().SaveROM();
+    QCOMPARE(prompt_->errors,
+             QStringList{"The mazes do not fit into the free space of this ROM: level 8 packs to "
+                         "162 bytes, and no free-space range has that many free bytes in a row "
+                         "left."});
+  }
+
   void aFileThatCannotBeWrittenKeepsItsOwnMessage() {
     W().Config().SetBackup(false);
     QVERIFY(QFile::remove(folder_->Rom()));
