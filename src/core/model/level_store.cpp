@@ -1,7 +1,9 @@
 #include "model/level_store.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
+#include <utility>
 
 #include "model/free_space_list.h"
 #include "model/layout_check.h"
@@ -43,19 +45,30 @@ struct TPlaced {
   int64_t To;
 };
 
+// The part of a free-space range that a maze whose pointer reads in Bank can use,
+// both ends included; empty (Last <= First) when nothing of it can hold a run.
+struct TClipped {
+  int64_t First;
+  int64_t Last;
+};
+
+TClipped Clip(const TiNESImage& work, const TFreeSpace& range, int64_t bank) {
+  const int64_t bankEnd = bank + TiNESImage::kPRGBankSize - 1;
+  return {std::max<int64_t>(range.Offset, bank),
+          std::min({static_cast<int64_t>(range.EndOffset), bankEnd, work.Size() - 1})};
+}
+
 // The first place for Size bytes of 0xFF in the free space, restricted to Bank
 // (the start of the 16 KB bank the maze's pointer reads in); -1 when none. A packed
 // maze may itself hold 0xFF bytes (four cells of tile 63), so the mazes placed
 // before are skipped explicitly rather than judged by their bytes.
 int64_t FindPlace(const TiNESImage& work, const TFreeSpaceList& freeSpaces, int64_t bank, int size,
                   const std::vector<TPlaced>& placed) {
-  const int64_t bankEnd = bank + TiNESImage::kPRGBankSize - 1;
   for (int r = 0; r < freeSpaces.Count(); ++r) {
-    int64_t start = std::max<int64_t>(freeSpaces.Items(r)->Offset, bank);
-    const int64_t end =
-        std::min({static_cast<int64_t>(freeSpaces.Items(r)->EndOffset), bankEnd, work.Size() - 1});
-    while (start < end) {
-      const int64_t place = work.FindFreeRun(size, start, end);
+    const TClipped range = Clip(work, *freeSpaces.Items(r), bank);
+    int64_t start = range.First;
+    while (start < range.Last) {
+      const int64_t place = work.FindFreeRun(size, start, range.Last);
       if (place < 0) break;
       const auto clash = std::find_if(placed.begin(), placed.end(), [&](const TPlaced& p) {
         return p.From < place + size && place < p.To;
@@ -65,6 +78,104 @@ int64_t FindPlace(const TiNESImage& work, const TFreeSpaceList& freeSpaces, int6
     }
   }
   return -1;
+}
+
+// The longest run of 0xFF bytes not taken by a placed maze that FindPlace could
+// find inside one range of Bank.
+int64_t LongestRun(const TiNESImage& work, const TFreeSpaceList& freeSpaces, int64_t bank,
+                   const std::vector<TPlaced>& placed) {
+  int64_t longest = 0;
+  for (int r = 0; r < freeSpaces.Count(); ++r) {
+    const TClipped range = Clip(work, *freeSpaces.Items(r), bank);
+    if (range.Last <= range.First) continue;
+    std::vector<char> free(static_cast<size_t>(range.Last - range.First + 1));
+    for (int64_t at = range.First; at <= range.Last; ++at) {
+      free[at - range.First] = work.ReadByte(at) == 0xFF;
+    }
+    for (const TPlaced& p : placed) {
+      for (int64_t at = std::max(p.From, range.First); at < std::min(p.To, range.Last + 1); ++at) {
+        free[at - range.First] = 0;
+      }
+    }
+    int64_t run = 0;
+    for (const char isFree : free) {
+      run = isFree ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  return longest;
+}
+
+// Bytes reading 0xFF in the free space as far as it lies in one of Banks, each
+// byte counted once however many ranges hold it.
+int64_t UsableBytes(const TiNESImage& work, const TFreeSpaceList& freeSpaces,
+                    const std::set<int64_t>& banks) {
+  int64_t usable = 0;
+  for (const int64_t bank : banks) {
+    std::vector<char> counted(static_cast<size_t>(TiNESImage::kPRGBankSize));
+    for (int r = 0; r < freeSpaces.Count(); ++r) {
+      const TClipped range = Clip(work, *freeSpaces.Items(r), bank);
+      if (range.Last <= range.First) continue;  // FindFreeRun finds nothing there
+      for (int64_t at = range.First; at <= range.Last; ++at) {
+        if (counted[at - bank] || work.ReadByte(at) != 0xFF) continue;
+        counted[at - bank] = 1;
+        ++usable;
+      }
+    }
+  }
+  return usable;
+}
+
+// A copy of the image with every old maze wiped to 0xFF; what lies in a free-space
+// range becomes available again. The pointers are read from the untouched image: a
+// maze whose bytes cover a later pointer would otherwise send that later wipe to a
+// place no maze occupies.
+TiNESImage Wiped(const TiNESImage& image, int64_t levelPointers, const TLevelList& levels) {
+  TiNESImage work = image;
+  for (int i = 0; i < levels.Count(); ++i) {
+    const TLevel& level = *levels.Items(i);
+    const int64_t old =
+        image.ReadPointer(PointerAt(levelPointers, level.Index), 0, TLevelStore::kPointerBase);
+    const std::vector<uint8_t> wipe(static_cast<size_t>(std::max(level.PackedSize, 0)), 0xFF);
+    work.WriteBytes(old, wipe);
+  }
+  return work;
+}
+
+// Where placing the distinct mazes in index order got to.
+struct TPlacing {
+  std::vector<int32_t> PackedSizes;  // of the mazes handled so far
+  int FailedLevel = -1;
+  int FailedSize = 0;
+  int64_t LongestRun = 0;  // the longest run left for the failed maze
+};
+
+// Packs every level that owns its copy and places it first fit into Work, pointer
+// and bytes, stopping at the first that finds no room.
+TPlacing PlaceOwners(TiNESImage& work, int64_t levelPointers, const TLevelList& levels,
+                     const TFreeSpaceList& freeSpaces, const std::vector<int>& owners) {
+  TPlacing result;
+  result.PackedSizes.resize(levels.Count());
+  std::vector<TPlaced> placed;
+  for (int i = 0; i < levels.Count(); ++i) {
+    if (owners[i] != i) continue;
+    const std::vector<uint8_t> packed = PackLevelCells(levels.Items(i)->Tiles);
+    const int size = static_cast<int>(packed.size());
+    result.PackedSizes[i] = size;
+    const int64_t pointer = PointerAt(levelPointers, i);
+    const int64_t bank = TiNESImage::BankStart(pointer);
+    const int64_t place = FindPlace(work, freeSpaces, bank, size, placed);
+    if (place < 0) {
+      result.FailedLevel = i;
+      result.FailedSize = size;
+      result.LongestRun = LongestRun(work, freeSpaces, bank, placed);
+      return result;
+    }
+    work.WritePointer(place, pointer, TLevelStore::kPointerBase);
+    work.WriteBytes(place, packed);
+    placed.push_back({place, place + size});
+  }
+  return result;
 }
 
 }  // namespace
@@ -97,41 +208,18 @@ void TLevelStore::Decode(const TiNESImage& Image, int64_t LevelPointers, TLevelL
 TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t LevelPointers,
                                            const TLevelList& Levels,
                                            const TFreeSpaceList& FreeSpaces) {
-  TiNESImage work = Image;
-  const int count = Levels.Count();
-  TPackResult result;
-  result.PackedSizes.resize(count);
-
-  // Wipe the old mazes; what lies in a free-space range becomes available again. The
-  // pointers are read from the untouched image: a maze whose bytes cover a later
-  // pointer would otherwise send that later wipe to a place no maze occupies.
-  for (int i = 0; i < count; ++i) {
-    const TLevel& level = *Levels.Items(i);
-    const int64_t old = Image.ReadPointer(PointerAt(LevelPointers, level.Index), 0, kPointerBase);
-    const std::vector<uint8_t> wipe(static_cast<size_t>(std::max(level.PackedSize, 0)), 0xFF);
-    work.WriteBytes(old, wipe);
-  }
-
+  TiNESImage work = Wiped(Image, LevelPointers, Levels);
   const std::vector<int> owners = FindOwners(Levels);
-  std::vector<TPlaced> placed;
-  for (int i = 0; i < count; ++i) {
-    if (owners[i] != i) continue;
-    const std::vector<uint8_t> packed = PackLevelCells(Levels.Items(i)->Tiles);
-    const int size = static_cast<int>(packed.size());
-    result.PackedSizes[i] = size;
-    const int64_t pointer = PointerAt(LevelPointers, i);
-    const int64_t place = FindPlace(work, FreeSpaces, TiNESImage::BankStart(pointer), size, placed);
-    if (place < 0) {
-      result.FailedLevel = i;
-      result.FailedSize = size;
-      return result;
-    }
-    work.WritePointer(place, pointer, kPointerBase);
-    work.WriteBytes(place, packed);
-    placed.push_back({place, place + size});
+  TPlacing placing = PlaceOwners(work, LevelPointers, Levels, FreeSpaces, owners);
+  TPackResult result;
+  result.PackedSizes = std::move(placing.PackedSizes);
+  if (placing.FailedLevel >= 0) {
+    result.FailedLevel = placing.FailedLevel;
+    result.FailedSize = placing.FailedSize;
+    return result;
   }
 
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < Levels.Count(); ++i) {
     const int owner = owners[i];
     if (owner == i) continue;
     const int64_t from = PointerAt(LevelPointers, owner);
@@ -144,6 +232,30 @@ TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t Leve
   result.Fits = true;
   result.Bytes = work.ReleaseBytes();
   return result;
+}
+
+TPackingSpace TLevelStore::Space(const TiNESImage& Image, int64_t LevelPointers,
+                                 const TLevelList& Levels, const TFreeSpaceList& FreeSpaces) {
+  TiNESImage work = Wiped(Image, LevelPointers, Levels);
+  const std::vector<int> owners = FindOwners(Levels);
+  TPackingSpace space;
+  std::set<int64_t> banks = {TiNESImage::BankStart(LevelPointers)};
+  for (int i = 0; i < Levels.Count(); ++i) {
+    if (owners[i] != i) continue;
+    space.Needed += static_cast<int64_t>(PackLevelCells(Levels.Items(i)->Tiles).size());
+    banks.insert(TiNESImage::BankStart(PointerAt(LevelPointers, i)));
+  }
+  space.Usable = UsableBytes(work, FreeSpaces, banks);
+
+  // A dry run of the placement on the wiped copy tells whether, and where, it fails.
+  const TPlacing placing = PlaceOwners(work, LevelPointers, Levels, FreeSpaces, owners);
+  space.Fits = placing.FailedLevel < 0;
+  if (!space.Fits) {
+    space.FailedLevel = placing.FailedLevel;
+    space.FailedSize = placing.FailedSize;
+    space.Missing = std::max(space.Needed - space.Usable, placing.FailedSize - placing.LongestRun);
+  }
+  return space;
 }
 
 int64_t TLevelStore::LevelOffset(const TiNESImage& Image, int64_t LevelPointers, int Index) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/packing_space.h"
+
 namespace korvix {
 
 class TiNESImage;
@@ -41,6 +43,12 @@ class TLevelStore {
   // the part of a range outside that bank is not used.
   static TPackResult Pack(const TiNESImage& Image, int64_t LevelPointers, const TLevelList& Levels,
                           const TFreeSpaceList& FreeSpaces);
+
+  // How much room the mazes need and what packing could give them, by Pack's own
+  // rules (see TPackingSpace); a dry run on a copy, the image is not touched. Fits
+  // is what Pack would report, and Missing is above 0 exactly when Pack fails.
+  static TPackingSpace Space(const TiNESImage& Image, int64_t LevelPointers,
+                             const TLevelList& Levels, const TFreeSpaceList& FreeSpaces);
 
   // The file offset that level Index's pointer names.
   static int64_t LevelOffset(const TiNESImage& Image, int64_t LevelPointers, int Index);

@@ -215,6 +215,10 @@ bool TROMData::PackLevels() {
   return true;
 }
 
+TPackingSpace TROMData::PackingSpace() const {
+  return TLevelStore::Space(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
+}
+
 int TROMData::LevelOffset(int Index) const {
   if (Index < 0 || Index >= Levels->Count()) {
     throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist.");

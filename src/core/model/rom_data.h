@@ -12,6 +12,7 @@
 #include "model/level.h"
 #include "model/level_header_info.h"
 #include "model/level_list.h"
+#include "model/packing_space.h"
 #include "model/start_marker.h"
 #include "rom/bitmap32.h"
 #include "rom/byte_property_list.h"
@@ -73,6 +74,10 @@ class TROMData {
   // in bytes; -1 and 0 otherwise.
   int NoRoomLevel() const { return noRoomLevel_; }
   int NoRoomSize() const { return noRoomSize_; }
+  // What the mazes need and what the free space gives them, by the rules PackLevels
+  // follows; after a NoRoom failure Missing tells at least how many bytes more the
+  // free space would need. Nothing is changed.
+  TPackingSpace PackingSpace() const;
 
   // Tile cache: the first 4096 bytes of the CHR data.
   void ReadTileCache();

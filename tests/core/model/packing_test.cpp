@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "fixtures/rom_fixture.h"
@@ -15,6 +14,7 @@ namespace {
 
 using fixtures::OpenGame;
 using fixtures::PatternMaze;
+using fixtures::SameChecksumAs;
 using fixtures::TGameFixture;
 using fixtures::UniformMaze;
 using fixtures::WorstCaseMaze;
@@ -88,44 +88,6 @@ TEST(PackingTest, IdenticalMazesShareOneCopy) {
   const int end = game->LevelOffset(1) + game->Levels->Items(1)->PackedSize;
   EXPECT_EQ(end, 0x2000 + game->Levels->Items(0)->PackedSize + game->Levels->Items(1)->PackedSize);
   EXPECT_EQ(game->Image->ReadByte(end), 0xFF);
-}
-
-// A maze that differs from Base but has the same CRC-32: one cell is changed, then
-// the low six bits of six other cells are chosen (CRC-32 is affine over GF(2)) so
-// that the checksum comes out equal. Every cell stays a tile number below 64.
-fixtures::TCells SameChecksumAs(const fixtures::TCells& base) {
-  auto crc = [](const fixtures::TCells& c) { return Crc32(c.data(), c.size()); };
-  fixtures::TCells other = base;
-  other[0] ^= 1;
-  const int first = 300;
-  // Column of each variable bit: the checksum change that flipping it causes.
-  std::vector<uint32_t> columns;
-  for (int v = 0; v < 36; ++v) {
-    fixtures::TCells flipped = other;
-    flipped[first + v / 6] ^= static_cast<uint8_t>(1 << (v % 6));
-    columns.push_back(crc(flipped) ^ crc(other));
-  }
-  // Gaussian elimination: basis vectors with the set of variables that make them.
-  std::vector<std::pair<uint32_t, uint64_t>> basis;
-  for (int v = 0; v < 36; ++v) {
-    uint32_t col = columns[v];
-    uint64_t vars = uint64_t{1} << v;
-    for (const auto& [b, bv] : basis) {
-      if ((col ^ b) < col) col ^= b, vars ^= bv;
-    }
-    if (col != 0) basis.emplace_back(col, vars);
-    std::sort(basis.begin(), basis.end(), std::greater<>());
-  }
-  uint32_t target = crc(base) ^ crc(other);
-  uint64_t chosen = 0;
-  for (const auto& [b, bv] : basis) {
-    if ((target ^ b) < target) target ^= b, chosen ^= bv;
-  }
-  EXPECT_EQ(target, 0u) << "no solution";
-  for (int v = 0; v < 36; ++v) {
-    if (chosen >> v & 1) other[first + v / 6] ^= static_cast<uint8_t>(1 << (v % 6));
-  }
-  return other;
 }
 
 TEST(PackingTest, MazesWithEqualChecksumsButOtherCellsAreNotShared) {
