@@ -87,8 +87,11 @@ TInfoReport TInfoReport::Of(const TRomSession& session) {
     report.FreeSpace.push_back(
         {rom.FreeSpaces->Items(k)->Offset, rom.FreeSpaces->Items(k)->EndOffset});
   }
-  report.BytesNeeded = session.PackedBytesNeeded();
-  report.BytesAvailable = session.FreeBytes();
+  // Both by the packer's own rules: shared copies counted once, free space only as
+  // far as it lies in the pointer table's bank, the current mazes' bytes counted free.
+  const TPackingSpace space = rom.PackingSpace();
+  report.BytesNeeded = static_cast<int>(space.Needed);
+  report.BytesAvailable = static_cast<int>(space.Usable);
   return report;
 }
 

@@ -1,9 +1,7 @@
 #include "cli/rom_session.h"
 
 #include <filesystem>
-#include <set>
 
-#include "model/level_packer.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -59,41 +57,13 @@ int TRomSession::LevelIndex(int levelNumber) const {
   return levelNumber - 1;
 }
 
-int TRomSession::PackedBytesNeeded() const {
-  std::set<uint32_t> seen;
-  int bytes = 0;
-  for (int i = 0; i < LevelCount(); ++i) {
-    const TLevel& level = *rom_->Levels->Items(i);
-    if (seen.insert(level.Checksum()).second) {
-      bytes += static_cast<int>(PackLevelCells(level.Tiles).size());
-    }
-  }
-  return bytes;
-}
-
-int TRomSession::FreeBytes() const {
-  int bytes = 0;
-  for (int i = 0; i < rom_->FreeSpaces->Count(); ++i) {
-    const TFreeSpace& space = *rom_->FreeSpaces->Items(i);
-    if (space.EndOffset >= space.Offset) bytes += space.EndOffset - space.Offset + 1;
-  }
-  return bytes;
-}
-
 void TRomSession::SaveTo(const std::string& path) {
   // With no file name of its own the model packs and writes everything into the
   // image and then reports WriteFailed; the image is then what Save would write.
   if (!rom_->Save() && rom_->LastSaveError() == TSaveError::NoRoom) {
-    const int missing = PackedBytesNeeded() - FreeBytes();
-    std::string text =
-        "\"" + romPath_ + "\": the mazes do not fit into the free space of \"" + dataFile_ + "\": ";
-    if (missing > 0) {
-      text += std::to_string(missing) + " bytes missing.";
-    } else {
-      text += "level " + std::to_string(rom_->NoRoomLevel() + 1) + " (" +
-              std::to_string(rom_->NoRoomSize()) + " bytes packed) finds no range large enough.";
-    }
-    throw ERangeError(text);
+    const TPackingSpace space = rom_->PackingSpace();
+    throw ERangeError("\"" + romPath_ + "\": the mazes do not fit into the free space of \"" +
+                      dataFile_ + "\": " + std::to_string(space.Missing) + " bytes missing.");
   }
   WriteFileAtomic(path, rom_->Image->Bytes());
 }

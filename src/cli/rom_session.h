@@ -36,11 +36,6 @@ class TRomSession {
   // the file and leaves it untouched.
   void SaveTo(const std::string& path);
 
-  // Bytes the mazes take when packed now (identical mazes counted once) and the
-  // bytes of all free-space ranges.
-  int PackedBytesNeeded() const;
-  int FreeBytes() const;
-
  private:
   std::string romPath_;
   std::string dataFile_;
