@@ -78,6 +78,13 @@ class MainSaveTest : public QObject {
 
   TfrmEditorMain& W() { return *window_; }
   TROMData& R() { return *window_->ROM(); }
+  // Bytes of each free-space range of the opened ROM, in data file order.
+  QList<int64_t> RangeSizes() {
+    QList<int64_t> sizes;
+    for (int i = 0; i < R().FreeSpaces->Count(); ++i)
+      sizes << R().FreeSpaces->Items(i)->EndOffset - R().FreeSpaces->Items(i)->Offset + 1;
+    return sizes;
+  }
   void Paint() {
     W().LeftTile = (R().GetTile(6, 2) + 1) & 0x3F;
     QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
@@ -196,42 +203,39 @@ class MainSaveTest : public QObject {
       TLevel& level = *R().Levels->Items(i);
       for (int cell = 0; cell < kLevelCells; ++cell) level.Tiles[cell] = uint8_t(2 * i + cell % 2);
     }
-    int64_t room = 0;
-    for (int i = 0; i < R().FreeSpaces->Count(); ++i)
-      room += R().FreeSpaces->Items(i)->EndOffset - R().FreeSpaces->Items(i)->Offset + 1;
-    const int64_t missing = int64_t{kLevelCells} * R().Levels->Count() - room;
-    QVERIFY(missing > 0);
+    // The demo's two ranges of 3072 and 1280 bytes take five and two such mazes and
+    // keep 102 and 92 bytes: the eighth maze lacks 594 - 102 = 492 bytes in a row,
+    // more than the 8 x 594 - 4352 = 400 bytes the free space lacks in total.
+    QCOMPARE(RangeSizes(), (QList<int64_t>{3072, 1280}));
+    QCOMPARE(R().Levels->Count(), 8);
     const QByteArray before = ReadAll(folder_->Rom());
     W().Config().SetBackup(false);
     W().SaveROM();
     QCOMPARE(prompt_->errors,
-             QStringList{QStringLiteral("The mazes do not fit into the free space of this ROM: "
-                                        "%1 more bytes are needed.")
-                             .arg(missing)});
+             QStringList{"The mazes do not fit into the free space of this ROM: 492 more bytes are "
+                         "needed."});
     QVERIFY(prompt_->messages.isEmpty());
     QCOMPARE(ReadAll(folder_->Rom()), before);
     QVERIFY(W().windowTitle().endsWith(" *"));
   }
 
-  void mazesThatFitOnlyInTotalNameTheLevelWithoutRoom() {
+  void mazesThatFitOnlyInTotalTellTheBytesTheLastRunLacks() {
     // Seven mazes of 594 bytes and one blank one (162) add up to less than the free
-    // space, but the ranges fill up in pieces: the blank one finds no run long enough.
-    int64_t room = 0;
-    for (int i = 0; i < R().FreeSpaces->Count(); ++i)
-      room += R().FreeSpaces->Items(i)->EndOffset - R().FreeSpaces->Items(i)->Offset + 1;
+    // space, but the ranges fill up in pieces: the blank one finds at most 102 bytes
+    // in a row (see above) and lacks 60.
+    QCOMPARE(RangeSizes(), (QList<int64_t>{3072, 1280}));
     QCOMPARE(R().Levels->Count(), 8);
     for (int i = 0; i < 8; ++i) {
       TLevel& level = *R().Levels->Items(i);
       for (int cell = 0; cell < kLevelCells; ++cell)
         level.Tiles[cell] = i == 7 ? 0 : uint8_t(2 * i + cell % 2);
     }
-    QVERIFY(7 * kLevelCells + 162 <= room);
+    QVERIFY(7 * kLevelCells + 162 <= 3072 + 1280);
     W().Config().SetBackup(false);
     W().SaveROM();
     QCOMPARE(prompt_->errors,
-             QStringList{"The mazes do not fit into the free space of this ROM: level 8 packs to "
-                         "162 bytes, and no free-space range has that many free bytes in a row "
-                         "left."});
+             QStringList{"The mazes do not fit into the free space of this ROM: 60 more bytes are "
+                         "needed."});
   }
 
   void aFileThatCannotBeWrittenKeepsItsOwnMessage() {

@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QFileIconProvider>
 #include <QFileInfo>
-#include <set>
 
 #include "common/exe_folder.h"
 #include "common/prompt.h"
@@ -12,33 +11,9 @@
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
 #include "main/toolbar_icons.h"
-#include "model/level_packer.h"
 #include "model/rom_data.h"
 
 namespace korvix {
-namespace {
-
-// How many bytes the mazes lack, counted over the whole free space: the packed
-// size of every distinct maze against the size of every free-space range. Zero
-// or less when the total would fit but no single range has a long enough run left.
-int64_t MissingBytes(const TROMData& rom) {
-  int64_t needed = 0;
-  std::set<uint32_t> seen;
-  for (int i = 0; i < rom.Levels->Count(); ++i) {
-    const TLevel& level = *rom.Levels->Items(i);
-    if (seen.insert(level.Checksum()).second) {
-      needed += static_cast<int64_t>(PackLevelCells(level.Tiles).size());
-    }
-  }
-  int64_t room = 0;
-  for (int i = 0; i < rom.FreeSpaces->Count(); ++i) {
-    const TFreeSpace& space = *rom.FreeSpaces->Items(i);
-    room += std::max<int64_t>(0, int64_t{space.EndOffset} - space.Offset + 1);
-  }
-  return needed - room;
-}
-
-}  // namespace
 
 void TfrmEditorMain::ShowSaveFailure() {
   if (rom_->LastSaveError() != TSaveError::NoRoom) {
@@ -46,18 +21,11 @@ void TfrmEditorMain::ShowSaveFailure() {
         this, QStringLiteral("ROM cannot be saved. Another program is probably using the file."));
     return;
   }
-  const int64_t missing = MissingBytes(*rom_);
-  if (missing > 0) {
-    Prompt().Error(this, QStringLiteral("The mazes do not fit into the free space of this ROM: "
-                                        "%1 more bytes are needed.")
-                             .arg(missing));
-  } else {
-    Prompt().Error(this, QStringLiteral("The mazes do not fit into the free space of this ROM: "
-                                        "level %1 packs to %2 bytes, and no free-space range "
-                                        "has that many free bytes in a row left.")
-                             .arg(rom_->NoRoomLevel() + 1)
-                             .arg(rom_->NoRoomSize()));
-  }
+  // Judged by the packer's own rules, the shortfall of a failed pack is at least 1 byte,
+  // also when the mazes would fit in total but the free space is in pieces.
+  Prompt().Error(this, QStringLiteral("The mazes do not fit into the free space of this ROM: "
+                                      "%1 more bytes are needed.")
+                           .arg(rom_->PackingSpace().Missing));
 }
 
 void TfrmEditorMain::SaveROM() {
