@@ -122,8 +122,20 @@ void PackAndReopen(TROMData& game, const std::string& dataFile) {
   std::vector<int32_t> sizes;
   for (int i = 0; i < game.Levels->Count(); ++i) sizes.push_back(game.Levels->Items(i)->PackedSize);
   const bool expectRoundTrip = RoundTripExpected(game);
+  const TPackingSpace space = game.PackingSpace();
 
-  if (!game.PackLevels()) {
+  const bool packed = game.PackLevels();
+  // The dry run judges by the packer's own rules, so it agrees with the packing.
+  Check(space.Fits == packed, "the packing space foretells whether packing fits");
+  if (packed) {
+    Check(space.Missing == 0 && space.FailedLevel == -1 && space.Needed <= space.Usable,
+          "a fitting packing misses nothing");
+  } else {
+    Check(space.Missing >= 1 && space.FailedLevel == game.NoRoomLevel() &&
+              space.FailedSize == game.NoRoomSize(),
+          "a failing packing names its level, size and shortfall alike");
+  }
+  if (!packed) {
     Check(SameBytes(before, game.Image->Bytes()), "a failed packing leaves the image as it was");
     for (int i = 0; i < game.Levels->Count(); ++i) {
       Check(game.Levels->Items(i)->PackedSize == sizes[i],
@@ -131,13 +143,13 @@ void PackAndReopen(TROMData& game, const std::string& dataFile) {
     }
     return;
   }
-  const std::vector<uint8_t> packed(game.Image->Bytes().begin(), game.Image->Bytes().end());
-  for (size_t i = 0; i < packed.size(); ++i) {
-    if (packed[i] != before[i])
+  const std::vector<uint8_t> after(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (after[i] != before[i])
       Check(mayWrite[i], "packing writes only mazes, free space and pointers");
   }
   if (!expectRoundTrip) return;
-  const TROMData again(packed, dataFile);
+  const TROMData again(after, dataFile);
   Check(again.Levels->Count() == game.Levels->Count(), "the reopened game has every level");
   for (int i = 0; i < game.Levels->Count(); ++i) {
     Check(again.Levels->Items(i)->Tiles == game.Levels->Items(i)->Tiles,
