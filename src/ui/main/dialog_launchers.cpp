@@ -5,6 +5,7 @@
 // to date when the dialog ends with OK. The commands that switch the drop target
 // off around their dialog do so in the command wiring.
 #include <QDialog>
+#include <QPushButton>
 
 #include "dialogs/about.h"
 #include "dialogs/backup_management.h"
@@ -31,6 +32,8 @@ void TfrmEditorMain::ShowDistributeHack() {
   if (!ROM()) return;
   TfrmDistribution dialog(Config(), ROM(), this);
   dialog.exec();
+  // Making the patch saves the ROM first.
+  UpdateCaption();
 }
 
 void TfrmEditorMain::ShowImportLevel() {
@@ -53,10 +56,17 @@ void TfrmEditorMain::ShowBackupManager() {
 }
 
 void TfrmEditorMain::ShowPreferences() {
-  ApplyPreferences([this] {
+  bool restored = false;
+  const bool accepted = ApplyPreferences([this, &restored] {
     TfrmPreferences dialog(Config(), ROM() != nullptr, this);
+    connect(dialog.cmdRestoreDefaults(), &QPushButton::clicked, &dialog,
+            [&restored] { restored = true; });
     return dialog.exec() == QDialog::Accepted;
   });
+  // "Restore Defaults" wrote the defaults at once, so a dialog cancelled afterwards
+  // still leaves settings that the window must follow. The default palette file
+  // may not be there; the colours are then the built-in ones, as when opening.
+  if (!accepted && restored) FollowPreferences(true);
 }
 
 void TfrmEditorMain::ShowProperties() {

@@ -1,6 +1,7 @@
 // Map and object editing with the mouse, the maze commands, and the named edits
 // through which every change of the model goes.
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <algorithm>
 
@@ -271,16 +272,27 @@ bool TfrmEditorMain::ApplyMirrorTable(const TModelEdit& edit) {
 bool TfrmEditorMain::ApplyPreferences(const TModelEdit& edit) {
   if (!edit()) return false;
   config_->Save();
-  UpdateEmulatorItem();
-  if (rom_) {
-    rom_->LoadPaletteFile(config_->PaletteFilePath());
-    rom_->RefreshTiles();
-    ApplyIconTransparency();
-    RedrawScreen();
-    RedrawTileSheet();
-    commands_->actEnableGridlines->setChecked(config_->ShowGridlines());
-  }
+  FollowPreferences(false);
   return true;
+}
+
+void TfrmEditorMain::FollowPreferences(bool builtInColoursWhenMissing) {
+  UpdateEmulatorItem();
+  // "Restore Defaults" turns mirror painting off; the command shows what painting
+  // does, also when a palette file below fails to load.
+  commands_->actMirroringMode->setChecked(config_->MirrorLevels());
+  if (!rom_) return;
+  const std::string palette = config_->PaletteFilePath();
+  if (builtInColoursWhenMissing && !QFileInfo(QString::fromStdString(palette)).isFile()) {
+    rom_->LoadDefaultPalette();
+  } else {
+    rom_->LoadPaletteFile(palette);
+  }
+  rom_->RefreshTiles();
+  ApplyIconTransparency();
+  RedrawScreen();
+  RedrawTileSheet();
+  commands_->actEnableGridlines->setChecked(config_->ShowGridlines());
 }
 
 }  // namespace korvix

@@ -177,9 +177,16 @@ class TfrmEditorMain : public QMainWindow {
   // Asks about unsaved changes before the open ROM goes; true when it may go.
   bool MayDropROM();
   void SaveSettingsReporting();
+  // Brings the window in line with the preferences: the emulator item, the mirror
+  // and grid-line commands, the colours and the marker draw mode. A palette file
+  // that is not there is a file error, or with builtInColoursWhenMissing gives the
+  // built-in colours.
+  void FollowPreferences(bool builtInColoursWhenMissing);
   void ShowSaveFailure();
   void ShowPaletteNotice();
-  QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName) const;
+  // Why no data file could be found for the ROM, and how to choose one.
+  QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName,
+                                 bool autoCheck) const;
   bool StartSaveWarningAccepted();
 
   std::unique_ptr<TEditorConfig> config_;

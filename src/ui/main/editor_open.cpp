@@ -1,6 +1,7 @@
 // Opening a ROM: the four routes (dialog, recent items, drop, command line), the
 // data file choice by signature, the recent-file menu.
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -52,20 +53,37 @@ void TfrmEditorMain::OpenDropped(const QString& fileName) {
 }
 
 QString TfrmEditorMain::MissingDataFileMessage(const QString& romFileName,
-                                               const QString& dataFileName) const {
+                                               const QString& dataFileName, bool autoCheck) const {
   const QString rom = QFileInfo(romFileName).fileName();
-  if (QFileInfo(dataFileName).isDir()) {
+  const bool none = QFileInfo(dataFileName).isDir();
+  if (!autoCheck) {
+    if (none) {
+      return QStringLiteral(
+                 "No data file was chosen to open \"%1\" with. Choose one under \"Open With "
+                 "Data File\" in the Open ROM dialog, or tick \"Attempt to select correct data "
+                 "file for ROM?\".")
+          .arg(rom);
+    }
     return QStringLiteral(
-               "No data file was chosen to open \"%1\" with. Choose one under \"Open With Data "
-               "File\" in the Open ROM dialog, or tick \"Attempt to select correct data file for "
-               "ROM?\".")
-        .arg(rom);
+               "The data file \"%1\" does not exist, so \"%2\" cannot be opened. Choose "
+               "another data file in the Open ROM dialog, or set the default data file in the "
+               "Preferences.")
+        .arg(dataFileName, rom);
   }
+  // The signature check found nothing, so the data file handed in was the fallback:
+  // the default one from the preferences, or the one picked in the open dialog.
+  const bool isDefault = QDir::cleanPath(dataFileName) ==
+                         QDir::cleanPath(QString::fromStdString(config_->DataFilePath()));
+  const QString kind = isDefault ? QStringLiteral("default ") : QStringLiteral("chosen ");
+  const QString fallback = none ? (isDefault ? QStringLiteral("no default data file is set")
+                                             : QStringLiteral("no data file was chosen"))
+                                : QStringLiteral("the %1data file \"%2\" does not exist")
+                                      .arg(kind, QFileInfo(dataFileName).fileName());
   return QStringLiteral(
-             "The data file \"%1\" does not exist, so \"%2\" cannot be opened. Choose another "
-             "data file in the Open ROM dialog, or set the default data file in the "
-             "Preferences.")
-      .arg(dataFileName, rom);
+             "No data file listed in data.dat recognises the signature of \"%1\", and %2, so "
+             "it cannot be opened. Choose a data file under \"Open With Data File\" in the "
+             "Open ROM dialog, or set the default data file in the Preferences.")
+      .arg(rom, fallback);
 }
 
 bool TfrmEditorMain::MayDropROM() {
@@ -91,7 +109,7 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
     if (!name.isEmpty()) data = ResourcePath(name);
   }
   if (!FileExists(data)) {
-    Prompt().Error(this, MissingDataFileMessage(romFileName, data));
+    Prompt().Error(this, MissingDataFileMessage(romFileName, data, autoCheck));
     return;
   }
   // Unsaved changes of the open ROM are not dropped without asking.

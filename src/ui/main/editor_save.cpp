@@ -83,6 +83,8 @@ void TfrmEditorMain::LaunchEmulator() {
   }
   if (!StartSaveWarningAccepted()) return;
   rom_->Save();
+  // A launch that saved leaves the title without its mark of unsaved changes.
+  UpdateCaption();
   TEmulatorLauncher::Start(emulator, QString::fromStdString(rom_->FileName()),
                            config_->EmuFileSettings());
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -23,6 +25,7 @@
 #include "common/data_file_list.h"
 #include "common/exe_folder.h"
 #include "common/prompt.h"
+#include "main/file_list_filter.h"
 
 namespace korvix {
 namespace {
@@ -49,7 +52,6 @@ QToolButton* PlaceButton(QWidget* parent, const char* name, const QString& capti
   button->setIcon(parent->style()->standardIcon(picture));
   button->setIconSize(QSize(32, 32));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  button->setFixedSize(90, 70);
   return button;
 }
 
@@ -69,12 +71,18 @@ void TfrmOpenDialog::BuildControls() {
   cmdApplicationDirectory = PlaceButton(this, "cmdApplicationDirectory", "Application\nDirectory",
                                         QStyle::SP_ComputerIcon);
   cmdApplicationDirectory->setToolTip(QStringLiteral("Application's Directory"));
+  SizePlaceButtons();
 
   cbDrive = new QComboBox(this);
   cbDrive->setObjectName(QStringLiteral("cbDrive"));
   tvwFolders = new QTreeView(this);
   tvwFolders->setObjectName(QStringLiteral("tvwFolders"));
   tvwFolders->setHeaderHidden(true);
+  // Any use of the tree by the user ends the showing of the folder chosen for it.
+  const QList<QObject*> treeParts = {tvwFolders, tvwFolders->viewport(),
+                                     tvwFolders->verticalScrollBar(),
+                                     tvwFolders->horizontalScrollBar()};
+  for (QObject* part : treeParts) part->installEventFilter(this);
   lvwFiles = new QListView(this);
   lvwFiles->setObjectName(QStringLiteral("lvwFiles"));
   lvwFiles->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -144,7 +152,19 @@ void TfrmOpenDialog::BuildControls() {
   connect(escape, &QShortcut::activated, this, &QDialog::reject);
 }
 
+void TfrmOpenDialog::SizePlaceButtons() {
+  const QList<QToolButton*> buttons = {cmdDesktop, cmdMyDocuments, cmdApplicationDirectory};
+  // The size hint holds the caption in the button's own font; a little room on
+  // each side keeps it clear of the frame in every style.
+  const int room = fontMetrics().averageCharWidth() * 2;
+  QSize size;
+  for (QToolButton* button : buttons) size = size.expandedTo(button->sizeHint());
+  size += QSize(room, room);
+  for (QToolButton* button : buttons) button->setFixedSize(size);
+}
+
 void TfrmOpenDialog::CreateModels() {
+  delete fileList_;
   delete folders_;
   delete files_;
   folders_ = new QFileSystemModel(this);
@@ -155,7 +175,12 @@ void TfrmOpenDialog::CreateModels() {
   files_->setNameFilters({cbFilter->currentData().toString()});
   tvwFolders->setModel(folders_);
   for (int column = 1; column < folders_->columnCount(); ++column) tvwFolders->hideColumn(column);
-  lvwFiles->setModel(files_);
+  fileList_ = new TFileListFilter(this);
+  fileList_->setSourceModel(files_);
+  lvwFiles->setModel(fileList_);
+  connect(folders_, &QFileSystemModel::directoryLoaded, this, &TfrmOpenDialog::RevealFolder);
+  connect(folders_, &QFileSystemModel::rowsInserted, this, &TfrmOpenDialog::RevealFolder);
+  connect(folders_, &QFileSystemModel::layoutChanged, this, &TfrmOpenDialog::RevealFolder);
   connect(tvwFolders->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TfrmOpenDialog::FolderChosen);
 }
@@ -241,14 +266,59 @@ void TfrmOpenDialog::ShowFolder(const QString& folder) {
   }
   folders_->setRootPath(root);
   tvwFolders->setRootIndex(folders_->index(root));
-  const QModelIndex index = folders_->index(path);
   currentFolder_ = path;
-  if (index.isValid() && index != tvwFolders->rootIndex()) {
-    tvwFolders->setCurrentIndex(index);
-    tvwFolders->scrollTo(index);
+  pendingFolder_ = path;
+  RevealFolder();
+  ListFolder(path);
+}
+
+void TfrmOpenDialog::RevealFolder() {
+  const QString target = pendingFolder_;
+  if (target.isEmpty()) return;
+  const QModelIndex rootIndex = tvwFolders->rootIndex();
+  const QString top = folders_->filePath(rootIndex);
+  if (target == top) {
+    pendingFolder_.clear();  // the tree's top shows it already
+    return;
   }
+  // Open the folders between the top and the target, so that the tree loads each
+  // of them; the target becomes selectable once its parent has been listed.
+  QStringList way;
+  for (QString path = QFileInfo(target).absolutePath(); path != top && !way.contains(path);
+       path = QFileInfo(path).absolutePath()) {
+    way.prepend(path);
+  }
+  for (const QString& path : way) {
+    const QModelIndex index = folders_->index(path);
+    if (!index.isValid()) return;
+    if (!tvwFolders->isExpanded(index)) tvwFolders->expand(index);
+    if (pendingFolder_ != target) return;  // changed by a nested call
+  }
+  const QModelIndex index = folders_->index(target);
+  if (!index.isValid()) return;
+  if (tvwFolders->currentIndex() != index) tvwFolders->setCurrentIndex(index);
+  // Folders listed later land above it and push it down, so this runs again on
+  // each change of the tree until the user takes the tree over.
+  tvwFolders->scrollTo(index);
+}
+
+bool TfrmOpenDialog::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+      pendingFolder_.clear();
+      break;
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TfrmOpenDialog::ListFolder(const QString& path) {
+  fileList_->SetFolder(path);
   files_->setRootPath(path);
-  lvwFiles->setRootIndex(files_->index(path));
+  lvwFiles->setRootIndex(fileList_->mapFromSource(files_->index(path)));
 }
 
 void TfrmOpenDialog::DriveChosen(int index) {
@@ -260,9 +330,10 @@ void TfrmOpenDialog::FolderChosen() {
   if (!index.isValid()) return;
   const QString path = folders_->filePath(index);
   if (path == currentFolder_) return;
+  // The user's choice wins over a folder still waiting to be shown.
+  pendingFolder_.clear();
   currentFolder_ = path;
-  files_->setRootPath(path);
-  lvwFiles->setRootIndex(files_->index(path));
+  ListFolder(path);
 }
 
 QString TfrmOpenDialog::CurrentFolder() const {
@@ -284,7 +355,7 @@ void TfrmOpenDialog::Refresh() {
 void TfrmOpenDialog::Accept() {
   const QModelIndex index = lvwFiles->currentIndex();
   const bool selected = index.isValid() && lvwFiles->selectionModel()->isSelected(index);
-  const QString path = selected ? files_->filePath(index) : QString();
+  const QString path = selected ? files_->filePath(fileList_->mapToSource(index)) : QString();
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     Prompt().Error(this, QStringLiteral("Please select a valid file."));
     return;

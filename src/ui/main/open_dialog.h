@@ -13,6 +13,8 @@ class QTreeView;
 
 namespace korvix {
 
+class TFileListFilter;
+
 // The editor's own chooser for ROMs. Besides the ROM it asks for the data file to
 // open it with (from Resources/data.dat) and whether that data file should rather
 // be chosen from the ROM's contents. Shown modal; the caller reads ROMFileName,
@@ -58,6 +60,7 @@ class TfrmOpenDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();
@@ -67,6 +70,14 @@ class TfrmOpenDialog : public QDialog {
   void PrepareShowing();
   void DriveChosen(int index);
   void FolderChosen();
+  // Lists the files of `path` in the file list.
+  void ListFolder(const QString& path);
+  // Opens the way to the folder waiting to be shown in the folder tree, selects it
+  // and scrolls it into view, as far as the tree has loaded the folders on its way
+  // (it loads them in the background).
+  void RevealFolder();
+  // Gives the three place buttons one size that holds the widest caption.
+  void SizePlaceButtons();
   void FilterChosen(int index);
   void Refresh();
   void Accept();
@@ -81,8 +92,12 @@ class TfrmOpenDialog : public QDialog {
   bool autoSelect_ = false;
   bool prepared_ = false;
   QString currentFolder_;
+  // The folder the tree keeps selected and in view while it loads; empty once the
+  // user has used the tree.
+  QString pendingFolder_;
   QFileSystemModel* folders_ = nullptr;
   QFileSystemModel* files_ = nullptr;
+  TFileListFilter* fileList_ = nullptr;
 };
 
 }  // namespace korvix
