@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QtTest>
 
 #include "common/prompt.h"
@@ -92,6 +94,22 @@ class AboutTest : public QObject {
     QVERIFY(box.txtLayout()->isReadOnly());
     QCOMPARE(box.txtLayout()->font().family(),
              QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+  }
+
+  // Every line shows at once: nothing to scroll either way, the first line at the
+  // top and the last one inside the box.
+  void keyboardLayoutShowsEveryLineWithoutScrolling() {
+    TfrmKeyboardLayout box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QPlainTextEdit* text = box.txtLayout();
+    QCOMPARE(text->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(text->horizontalScrollBar()->maximum(), 0);
+    const QTextBlock first = text->document()->firstBlock();
+    QVERIFY(text->viewport()->rect().contains(text->cursorRect(QTextCursor(first)).topLeft()));
+    const QTextBlock last = text->document()->lastBlock();
+    QCOMPARE(last.text(), QStringLiteral("Page Down - Go to the previous level"));
+    QVERIFY(text->viewport()->rect().contains(text->cursorRect(QTextCursor(last)).bottomLeft()));
   }
 };
 

@@ -90,6 +90,7 @@ class DistributionTest : public QObject {
     QTest::keyClick(dlg.txtOriginalROM(), Qt::Key_Return);
     QCOMPARE(prompt.messages,
              QStringList(2, "Please enter the original ROM filename to base the patch off."));
+    QCOMPARE(prompt.plainMessages, prompt.messages);  // no icon
     QVERIFY(dlg.isVisible());
     QVERIFY(!QFile::exists(Path("release.ips")));
     // Corrected, the same dialog makes the patch.

@@ -73,15 +73,20 @@ class LevelFilesTest : public QObject {
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Export Levels"));
     Export(*rom, Path("empty.pac"), {});
     QCOMPARE(prompt.messages, QStringList{"Level exported to: \n" + Path("empty.pac")});
+    QCOMPARE(prompt.plainMessages, prompt.messages);  // no icon
 
     TfrmImportLevels import(*rom);
     QCOMPARE(import.windowTitle(), QStringLiteral("Import Level"));
     Show(import);
     QVERIFY(!import.TextsShown());
+    // The hidden texts keep their room: choosing a file changes neither size nor place.
+    const QRect before = import.geometry();
     AnswerChooser(Path("empty.pac"), &title);
     QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("Please select a Ms. Pacman level to open"));
     QVERIFY(import.TextsShown());
+    QCoreApplication::processEvents();
+    QCOMPARE(import.geometry(), before);
     QCOMPARE(import.lblName()->text(), QString());
     QCOMPARE(import.lblHomepage()->text(), QString());
   }
@@ -151,6 +156,7 @@ class LevelFilesTest : public QObject {
     QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
     QCOMPARE(prompt.messages.last(),
              QStringLiteral("The file that has been specified has a problem with it."));
+    QCOMPARE(prompt.plainMessages.last(), prompt.messages.last());
     QCOMPARE(import.lblName()->text(), QStringLiteral("Good"));
     const TColor32* now = import.imgPreview()->Bitmap().Bits();
     QVERIFY(std::equal(preview.begin(), preview.end(), now));
@@ -215,6 +221,7 @@ class LevelFilesTest : public QObject {
       QCOMPARE(prompt.errors.size(), 1);
     } else {
       QCOMPARE(prompt.messages, QStringList{message});
+      QCOMPARE(prompt.plainMessages.last(), message);
     }
     QVERIFY(!import.isVisible());
     QVERIFY(rom->Levels->Items(0)->Tiles == before);

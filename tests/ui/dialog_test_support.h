@@ -27,9 +27,22 @@ class TScriptedPrompt final : public TPrompt {
     return answers.isEmpty() ? TPromptAnswer::No : answers.takeFirst();
   }
 
+  // Plain boxes and warning confirmations are also kept in messages and questions,
+  // so a test that only counts those sees every box.
+  void Plain(QWidget* parent, const QString& text) override {
+    plainMessages.append(text);
+    Information(parent, text);
+  }
+  TPromptAnswer ConfirmWarning(QWidget* parent, const QString& text, bool withCancel) override {
+    warningQuestions.append(text);
+    return Confirm(parent, text, withCancel);
+  }
+
   QStringList messages;
   QStringList errors;
   QStringList questions;
+  QStringList plainMessages;
+  QStringList warningQuestions;
   QList<TPromptAnswer> answers;
 
  private:

@@ -314,6 +314,7 @@ class MainSaveTest : public QObject {
              QStringLiteral("Warning: This will save all currently made changes to the ROM. Do you "
                             "wish to proceed?\n\nPlease note, this warning can be disabled in the "
                             "Preferences dialog."));
+    QCOMPARE(prompt_->warningQuestions.value(0), prompt_->questions.value(0));
     QVERIFY(R().Changed());
     QVERIFY(!QTest::qWaitFor([&] { return QFileInfo::exists(emulator + ".args"); }, 300));
     W().LaunchEmulator();

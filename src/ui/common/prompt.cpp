@@ -14,9 +14,24 @@ class TMessageBoxPrompt final : public TPrompt {
     QMessageBox::critical(parent, ApplicationTitle(), text, QMessageBox::Ok);
   }
   TPromptAnswer Confirm(QWidget* parent, const QString& text, bool withCancel) override {
+    return Ask(QMessageBox::Question, parent, text, withCancel);
+  }
+  void Plain(QWidget* parent, const QString& text) override {
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, parent);
+    box.exec();
+  }
+  TPromptAnswer ConfirmWarning(QWidget* parent, const QString& text, bool withCancel) override {
+    return Ask(QMessageBox::Warning, parent, text, withCancel);
+  }
+
+ private:
+  static TPromptAnswer Ask(QMessageBox::Icon icon, QWidget* parent, const QString& text,
+                           bool withCancel) {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel) buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(parent, ApplicationTitle(), text, buttons)) {
+    QMessageBox box(icon, ApplicationTitle(), text, buttons, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
       case QMessageBox::Yes:
         return TPromptAnswer::Yes;
       case QMessageBox::No:
@@ -36,9 +51,13 @@ TPrompt* current = nullptr;
 
 }  // namespace
 
-QString ApplicationTitle() { return QStringLiteral("Korvix v0.1"); }
+QString ApplicationTitle() {
+  return QStringLiteral("Korvix v0.1");
+}
 
-TPrompt& Prompt() { return current ? *current : MessageBoxPrompt(); }
+TPrompt& Prompt() {
+  return current ? *current : MessageBoxPrompt();
+}
 
 TPrompt* SetPrompt(TPrompt* prompt) {
   TPrompt* previous = current;

@@ -18,6 +18,13 @@ class TPrompt {
   virtual void Error(QWidget* parent, const QString& text) = 0;
   // Yes/No, or Yes/No/Cancel when withCancel is set.
   virtual TPromptAnswer Confirm(QWidget* parent, const QString& text, bool withCancel) = 0;
+
+  // A message box without an icon; one OK button.
+  virtual void Plain(QWidget* parent, const QString& text) { Information(parent, text); }
+  // A confirmation that warns of what Yes will do (a warning icon instead of a question mark).
+  virtual TPromptAnswer ConfirmWarning(QWidget* parent, const QString& text, bool withCancel) {
+    return Confirm(parent, text, withCancel);
+  }
 };
 
 // The application title shown as the caption of every message box.

@@ -12,6 +12,7 @@
 #include "common/prompt.h"
 #include "config/editor_config.h"
 #include "dialogs/file_chooser.h"
+#include "dialogs/fitted_layout.h"
 #include "model/rom_data.h"
 #include "patch/lunar_ips.h"
 
@@ -22,7 +23,7 @@ QPushButton* MakeBrowse(QWidget* parent, const char* name) {
   auto* button = new QPushButton(QStringLiteral("..."), parent);
   button->setObjectName(QLatin1String(name));
   button->setAutoDefault(false);
-  button->setFixedWidth(32);
+  button->setFixedWidth(TFittedLayout::ButtonWidth(button, 32));
   return button;
 }
 
@@ -104,8 +105,8 @@ void TfrmDistribution::cmdOKClick() {
   }
   const QString original = txtOriginalROM_->text();
   if (!QFileInfo(original).isFile()) {
-    Prompt().Information(
-        this, QStringLiteral("Please enter the original ROM filename to base the patch off."));
+    Prompt().Plain(this,
+                   QStringLiteral("Please enter the original ROM filename to base the patch off."));
     return;
   }
   const QString patch = PatchPath();

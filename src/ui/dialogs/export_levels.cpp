@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "common/prompt.h"
+#include "dialogs/fitted_layout.h"
 #include "dialogs/level_file_choosers.h"
 #include "model/level_file.h"
 #include "model/rom_data.h"
@@ -36,7 +37,7 @@ TfrmExportLevels::TfrmExportLevels(const TROMData& rom, QWidget* parent)
   cmdBrowse_ = new QPushButton(QStringLiteral("..."), this);
   cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));
   cmdBrowse_->setAutoDefault(false);
-  cmdBrowse_->setFixedWidth(32);
+  cmdBrowse_->setFixedWidth(TFittedLayout::ButtonWidth(cmdBrowse_, 32));
   connect(cmdBrowse_, &QPushButton::clicked, this,
           [this] { ChooseFileInto(this, LevelExportChooser(), txtFilename_); });
 
@@ -80,7 +81,7 @@ void TfrmExportLevels::cmdExportClick() {
   try {
     if (path.isEmpty()) throw EFileError("Please choose the level file to export to.");
     TLevelFile::Export(rom_, path.toStdString(), rom_.CurrentLevelIndex, header);
-    Prompt().Information(this, QStringLiteral("Level exported to: \n") + path);
+    Prompt().Plain(this, QStringLiteral("Level exported to: \n") + path);
   } catch (const std::exception& e) {
     Prompt().Error(this, QString::fromStdString(e.what()));
   }

@@ -3,17 +3,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "common/prompt.h"
+#include "dialogs/fitted_layout.h"
 #include "model/rom_data.h"
 
 namespace korvix {
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int top) {
+QLabel* MakeLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(QLatin1String(name));
-  label->setGeometry(8, top, 383, 17);
   return label;
 }
 
@@ -22,30 +23,26 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int top) {
 TfrmFileProperties::TfrmFileProperties(TROMData& rom, QWidget* parent)
     : QDialog(parent), rom_(rom) {
   setWindowTitle(QStringLiteral("Properties"));
-  setFixedSize(399, 168);
 
-  (new QLabel(QStringLiteral("Filename:"), this))->move(8, 8);
+  filenameCaption_ = new QLabel(QStringLiteral("Filename:"), this);
   txtFilename_ = new QLineEdit(this);
   txtFilename_->setObjectName(QStringLiteral("txtFilename"));
-  txtFilename_->setGeometry(64, 8, 329, 21);
   txtFilename_->setReadOnly(true);
 
-  lblMemoryMapper_ = MakeLabel(this, "lblMemoryMapper", 40);
-  lblPRGCount_ = MakeLabel(this, "lblPRGCount", 64);
-  lblCHRCount_ = MakeLabel(this, "lblCHRCount", 88);
-  lblFileSize_ = MakeLabel(this, "lblFileSize", 112);
+  lblMemoryMapper_ = MakeLabel(this, "lblMemoryMapper");
+  lblPRGCount_ = MakeLabel(this, "lblPRGCount");
+  lblCHRCount_ = MakeLabel(this, "lblCHRCount");
+  lblFileSize_ = MakeLabel(this, "lblFileSize");
 
   cmdRestoreHeaderToDefault_ =
       new QPushButton(QStringLiteral("Restore iNES Header To Default"), this);
   cmdRestoreHeaderToDefault_->setObjectName(QStringLiteral("cmdRestoreHeaderToDefault"));
-  cmdRestoreHeaderToDefault_->setGeometry(8, 136, 169, 25);
   cmdRestoreHeaderToDefault_->setAutoDefault(false);
   connect(cmdRestoreHeaderToDefault_, &QPushButton::clicked, this,
           &TfrmFileProperties::cmdRestoreHeaderToDefaultClick);
 
   cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK_->setGeometry(320, 136, 75, 25);
   cmdOK_->setDefault(true);
   connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -63,6 +60,35 @@ void TfrmFileProperties::FillProperties() {
   if (rom_.HasDiskDudeTag()) mapper += QStringLiteral(" (Diskdude Tag Present)");
   lblMemoryMapper_->setText(mapper);
   lblFileSize_->setText(QStringLiteral("File Size: %1 bytes").arg(rom_.FileSize()));
+  LayOut();
+}
+
+// 399 x 168 with the file box at x 64, grown where the font or a fact's text
+// needs more room.
+void TfrmFileProperties::LayOut() {
+  using F = TFittedLayout;
+  const int boxLeft = F::AfterCaption(filenameCaption_, 8, 64);
+  const int boxHeight = F::BoxHeight(txtFilename_, 21);
+  const int restoreWidth = F::ButtonWidth(cmdRestoreHeaderToDefault_, 169);
+  const int okWidth = F::ButtonWidth(cmdOK_, 75);
+  QLabel* facts[] = {lblMemoryMapper_, lblPRGCount_, lblCHRCount_, lblFileSize_};
+  int width = std::max({399, boxLeft + 329 + 6, 8 + restoreWidth + 8 + okWidth + 4});
+  for (QLabel* fact : facts) width = std::max(width, 8 + fact->sizeHint().width() + 8);
+
+  F::PlaceCaption(filenameCaption_, 8, 8, boxHeight);
+  txtFilename_->setGeometry(boxLeft, 8, width - 6 - boxLeft, boxHeight);
+  // The facts keep their 24-pixel rows below the file box, or the rows their text needs.
+  int top = std::max(40, 8 + boxHeight + 11);
+  for (QLabel* fact : facts) {
+    const int height = std::max(17, fact->sizeHint().height());
+    fact->setGeometry(8, top, width - 16, height);
+    top += std::max(24, height + 4);
+  }
+  const int buttonHeight =
+      std::max(F::ButtonHeight(cmdRestoreHeaderToDefault_, 25), F::ButtonHeight(cmdOK_, 25));
+  cmdRestoreHeaderToDefault_->setGeometry(8, top, restoreWidth, buttonHeight);
+  cmdOK_->setGeometry(width - 4 - okWidth, top, okWidth, buttonHeight);
+  setFixedSize(width, std::max(168, top + buttonHeight + 7));
 }
 
 void TfrmFileProperties::cmdRestoreHeaderToDefaultClick() {

@@ -27,10 +27,12 @@ class TfrmFileProperties : public QDialog {
   QPushButton* cmdOK() const { return cmdOK_; }
 
  private:
+  void LayOut();
   void FillProperties();
   void cmdRestoreHeaderToDefaultClick();
 
   TROMData& rom_;
+  QLabel* filenameCaption_ = nullptr;
   QLineEdit* txtFilename_ = nullptr;
   QLabel* lblMemoryMapper_ = nullptr;
   QLabel* lblPRGCount_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "common/prompt.h"
 #include "dialogs/bitmap_view.h"
+#include "dialogs/fitted_layout.h"
 #include "dialogs/level_file_choosers.h"
 #include "model/level_file.h"
 #include "model/level_renderer.h"
@@ -33,7 +34,7 @@ TfrmImportLevels::TfrmImportLevels(TROMData& rom, QWidget* parent) : QDialog(par
   cmdBrowse_ = new QPushButton(QStringLiteral("..."), this);
   cmdBrowse_->setObjectName(QStringLiteral("cmdBrowse"));
   cmdBrowse_->setAutoDefault(false);
-  cmdBrowse_->setFixedWidth(32);
+  cmdBrowse_->setFixedWidth(TFittedLayout::ButtonWidth(cmdBrowse_, 32));
   connect(cmdBrowse_, &QPushButton::clicked, this, &TfrmImportLevels::cmdBrowseClick);
 
   imgPreview_ = new TBitmapView(TBitmapView::TScaling::Stretch, this);
@@ -56,8 +57,14 @@ TfrmImportLevels::TfrmImportLevels(TROMData& rom, QWidget* parent) : QDialog(par
     values_[i]->setFixedWidth(220);
     texts->addWidget(captions_[i]);
     texts->addWidget(values_[i]);
-    captions_[i]->hide();
-    values_[i]->hide();
+    // Hidden until a file is chosen, but their room is kept, so the dialog has its
+    // final size from the start and does not grow under the user's hand.
+    for (QLabel* label : {captions_[i], values_[i]}) {
+      QSizePolicy policy = label->sizePolicy();
+      policy.setRetainSizeWhenHidden(true);
+      label->setSizePolicy(policy);
+      label->hide();
+    }
   }
   // The description wraps within a fixed area.
   values_[1]->setWordWrap(true);
@@ -110,8 +117,7 @@ void TfrmImportLevels::cmdBrowseClick() {
 void TfrmImportLevels::ShowFile(const QString& path) {
   const std::string file = path.toStdString();
   if (TLevelFile::Import(rom_, file, -1) != TLevelFile::kAccepted) {
-    Prompt().Information(this,
-                         QStringLiteral("The file that has been specified has a problem with it."));
+    Prompt().Plain(this, QStringLiteral("The file that has been specified has a problem with it."));
     return;
   }
   const TLevelHeaderInfo header = TLevelFile::ReadHeader(file);
@@ -132,10 +138,10 @@ void TfrmImportLevels::cmdImportClick() {
   try {
     switch (TLevelFile::Import(rom_, txtFilename_->text().toStdString(), rom_.CurrentLevelIndex)) {
       case TLevelFile::kWrongMagic:
-        Prompt().Information(this, QStringLiteral("This is not a valid PAC file."));
+        Prompt().Plain(this, QStringLiteral("This is not a valid PAC file."));
         break;
       case TLevelFile::kWrongVersion:
-        Prompt().Information(
+        Prompt().Plain(
             this,
             QStringLiteral(
                 "The PAC file uses a version that is unsupported by this version of Korvix."));

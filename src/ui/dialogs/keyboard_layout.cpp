@@ -4,7 +4,11 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace korvix {
 
@@ -28,6 +32,21 @@ QStringList TfrmKeyboardLayout::Lines() {
   };
 }
 
+// Room for every line at once in the box's font, so nothing needs scrolling: the
+// document margin on all sides, the frame, and the scroll bar that is always shown.
+QSize TfrmKeyboardLayout::TextAreaSize(const QStringList& lines) const {
+  const QFontMetrics metrics(txtLayout_->font());
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int margins = 2 * static_cast<int>(std::ceil(txtLayout_->document()->documentMargin())) +
+                      2 * txtLayout_->frameWidth();
+  const int scrollBar = txtLayout_->verticalScrollBar()->sizeHint().width();
+  // The box scrolls by whole lines and counts a line as shown only when its full
+  // height and spacing fit, so half a line more keeps the last one from scrolling.
+  return {std::max(340, widest + margins + scrollBar + metrics.averageCharWidth()),
+          metrics.lineSpacing() * static_cast<int>(lines.size()) + metrics.height() / 2 + margins};
+}
+
 TfrmKeyboardLayout::TfrmKeyboardLayout(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Keyboard Layout"));
 
@@ -37,8 +56,9 @@ TfrmKeyboardLayout::TfrmKeyboardLayout(QWidget* parent) : QDialog(parent) {
   txtLayout_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   txtLayout_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtLayout_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  txtLayout_->setPlainText(Lines().join(QLatin1Char('\n')));
-  txtLayout_->setMinimumSize(340, 240);
+  const QStringList lines = Lines();
+  txtLayout_->setPlainText(lines.join(QLatin1Char('\n')));
+  txtLayout_->setMinimumSize(TextAreaSize(lines));
 
   cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));

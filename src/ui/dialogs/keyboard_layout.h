@@ -20,6 +20,8 @@ class TfrmKeyboardLayout : public QDialog {
   QPushButton* cmdOK() const { return cmdOK_; }
 
  private:
+  QSize TextAreaSize(const QStringList& lines) const;
+
   QPlainTextEdit* txtLayout_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
 };

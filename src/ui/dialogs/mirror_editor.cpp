@@ -5,8 +5,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "common/prompt.h"
+#include "dialogs/fitted_layout.h"
 #include "model/mirror_configuration.h"
 
 namespace korvix {
@@ -18,18 +20,16 @@ QString Hex2(int value) {
   return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QLineEdit* MakeIdBox(QWidget* parent, const char* name, int left) {
+QLineEdit* MakeIdBox(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QLatin1String(name));
-  box->setGeometry(left, 248, 75, 21);
   box->setMaxLength(2);
   return box;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name, int left, int top) {
+QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QLatin1String(name));
-  button->setGeometry(left, top, 75, 25);
   return button;
 }
 
@@ -38,31 +38,61 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const char* name, 
 TfrmMirrorEditor::TfrmMirrorEditor(TMirrorConfiguration& mirror, QWidget* parent)
     : QDialog(parent), mirror_(mirror) {
   setWindowTitle(QStringLiteral("Mirror Editor"));
-  setFixedSize(327, 336);
 
   lstMirrorSettings_ = new QListWidget(this);
   lstMirrorSettings_->setObjectName(QStringLiteral("lstMirrorSettings"));
-  lstMirrorSettings_->setGeometry(8, 8, 313, 233);
   connect(lstMirrorSettings_, &QListWidget::itemSelectionChanged, this,
           &TfrmMirrorEditor::lstMirrorSettingsClick);
 
-  (new QLabel(QStringLiteral("Tile ID:"), this))->move(8, 248);
-  txtTileID_ = MakeIdBox(this, "txtTileID", 88);
-  (new QLabel(QStringLiteral("Mirror Tile ID:"), this))->move(168, 248);
-  txtMirrorTileID_ = MakeIdBox(this, "txtMirrorTileID", 248);
+  auto* tileCaption = new QLabel(QStringLiteral("Tile ID:"), this);
+  txtTileID_ = MakeIdBox(this, "txtTileID");
+  auto* mirrorCaption = new QLabel(QStringLiteral("Mirror Tile ID:"), this);
+  txtMirrorTileID_ = MakeIdBox(this, "txtMirrorTileID");
 
-  btnApply_ = MakeButton(this, QStringLiteral("&Apply"), "btnApply", 248, 272);
+  btnApply_ = MakeButton(this, QStringLiteral("&Apply"), "btnApply");
   btnApply_->setDefault(true);
   connect(btnApply_, &QPushButton::clicked, this, &TfrmMirrorEditor::btnApplyClick);
-  btnOK_ = MakeButton(this, QStringLiteral("&OK"), "btnOK", 168, 304);
+  btnOK_ = MakeButton(this, QStringLiteral("&OK"), "btnOK");
   connect(btnOK_, &QPushButton::clicked, this, &QDialog::accept);
-  btnCancel_ = MakeButton(this, QStringLiteral("&Cancel"), "btnCancel", 248, 304);
+  btnCancel_ = MakeButton(this, QStringLiteral("&Cancel"), "btnCancel");
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
   // Enter anywhere presses Apply, not whichever button last had the focus.
   btnOK_->setAutoDefault(false);
   btnCancel_->setAutoDefault(false);
 
+  LayOut(tileCaption, mirrorCaption);
   FillMirrorList();
+}
+
+// 327 x 336 with the boxes at x 88 and 248, grown where the font needs more room;
+// Apply and Cancel stay under the Mirror Tile ID box.
+void TfrmMirrorEditor::LayOut(QLabel* tileCaption, QLabel* mirrorCaption) {
+  using F = TFittedLayout;
+  const int rowTop = 248;
+  const int rowHeight = F::BoxHeight(txtTileID_, 21);
+  const int tileBox = F::AfterCaption(tileCaption, 8, 88);
+  const int mirrorLeft = std::max(168, tileBox + 75 + 5);
+  const int mirrorBox = F::AfterCaption(mirrorCaption, mirrorLeft, 248);
+  F::PlaceCaption(tileCaption, 8, rowTop, rowHeight);
+  txtTileID_->setGeometry(tileBox, rowTop, 75, rowHeight);
+  F::PlaceCaption(mirrorCaption, mirrorLeft, rowTop, rowHeight);
+
+  int buttonWidth = 75, buttonHeight = 25;
+  for (const QPushButton* button : {btnApply_, btnOK_, btnCancel_}) {
+    buttonWidth = std::max(buttonWidth, F::ButtonWidth(button, 75));
+    buttonHeight = std::max(buttonHeight, F::ButtonHeight(button, 25));
+  }
+  const int boxWidth = std::max(75, buttonWidth);
+  const int width = std::max(327, mirrorBox + boxWidth + 4);
+  txtMirrorTileID_->setGeometry(mirrorBox, rowTop, boxWidth, rowHeight);
+  lstMirrorSettings_->setGeometry(8, 8, width - 14, 233);
+
+  const int applyTop = std::max(272, rowTop + rowHeight + 3);
+  const int closeTop = std::max(304, applyTop + buttonHeight + 7);
+  btnApply_->setGeometry(mirrorBox, applyTop, buttonWidth, buttonHeight);
+  btnCancel_->setGeometry(mirrorBox, closeTop, buttonWidth, buttonHeight);
+  btnOK_->setGeometry(mirrorBox - 5 - buttonWidth, closeTop, buttonWidth, buttonHeight);
+  setFixedSize(width, std::max(336, closeTop + buttonHeight + 7));
 }
 
 void TfrmMirrorEditor::FillMirrorList() {

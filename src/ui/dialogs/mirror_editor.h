@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -27,6 +28,7 @@ class TfrmMirrorEditor : public QDialog {
   QPushButton* btnCancel() const { return btnCancel_; }
 
  private:
+  void LayOut(QLabel* tileCaption, QLabel* mirrorCaption);
   void FillMirrorList();
   void lstMirrorSettingsClick();
   void btnApplyClick();

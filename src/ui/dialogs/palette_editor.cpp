@@ -2,9 +2,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "dialogs/bitmap_view.h"
+#include "dialogs/fitted_layout.h"
 #include "model/rom_data.h"
 
 namespace korvix {
@@ -34,7 +38,6 @@ int ColourAt(QPoint p) {
 
 TfrmPaletteEditor::TfrmPaletteEditor(TROMData& rom, QWidget* parent) : QDialog(parent), rom_(rom) {
   setWindowTitle(QStringLiteral("Palette Editor"));
-  setFixedSize(472, 256);
 
   imgNESColours_ = new TBitmapView(TBitmapView::TScaling::Actual, this);
   imgNESColours_->setObjectName(QStringLiteral("imgNESColours"));
@@ -45,17 +48,22 @@ TfrmPaletteEditor::TfrmPaletteEditor(TROMData& rom, QWidget* parent) : QDialog(p
   connect(imgNESColours_, &TBitmapView::MouseReleased, this,
           [this](QPoint p) { imgNESColoursMouseUp(p); });
   const char* rowLabels[] = {"00 - 0F", "10 - 1F", "20 - 2F", "30 - 3F"};
+  // Each caption beside its row of colour cells.
+  int captionsRight = 352;
   for (int i = 0; i < kGridRows; ++i) {
-    (new QLabel(QLatin1String(rowLabels[i]), this))->move(352, 9 + kCell * i);
+    auto* caption = new QLabel(QLatin1String(rowLabels[i]), this);
+    TFittedLayout::PlaceCaption(caption, 352, 8 + kCell * i, kCell);
+    captionsRight = std::max(captionsRight, caption->geometry().right() + 1);
   }
 
   lblCurrentPalette_ = new QLabel(QStringLiteral("Current Palette Colour: $00"), this);
   lblCurrentPalette_->setObjectName(QStringLiteral("lblCurrentPalette"));
-  lblCurrentPalette_->setGeometry(64, 88, 280, 17);
+  const QSize currentText = lblCurrentPalette_->sizeHint();
+  lblCurrentPalette_->setGeometry(64, 88, std::max(280, currentText.width()),
+                                  std::max(17, currentText.height()));
 
   pgcPalettes_ = new QTabWidget(this);
   pgcPalettes_->setObjectName(QStringLiteral("pgcPalettes"));
-  pgcPalettes_->setGeometry(8, 112, 457, 105);
   pgcPalettes_->addTab(MakePage(levelStrips_, "imgLevelBGPal%1", "imgLevelSpr%1"),
                        QStringLiteral("Level Palette"));
   pgcPalettes_->addTab(MakePage(titleStrips_, "imgTitleBG%1", "imgTitleSpr%1"),
@@ -71,29 +79,61 @@ TfrmPaletteEditor::TfrmPaletteEditor(TROMData& rom, QWidget* parent) : QDialog(p
 
   cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK_->setGeometry(312, 224, 75, 25);
   cmdOK_->setDefault(true);
   connect(cmdOK_, &QPushButton::clicked, this, &TfrmPaletteEditor::cmdOKClick);
   cmdCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
   cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel_->setGeometry(392, 224, 75, 25);
   connect(cmdCancel_, &QPushButton::clicked, this, &TfrmPaletteEditor::cmdCancelClick);
+  LayOut(captionsRight);
 
   DrawColourGrid();
   DrawStrips(levelStrips_, true);
   DrawStrips(titleStrips_, false);
 }
 
+// 472 x 256 with the palettes at y 112, grown where the font needs more room:
+// a taller tab bar, wider captions or buttons.
+void TfrmPaletteEditor::LayOut(int captionsRight) {
+  using F = TFittedLayout;
+  const int tabsTop = std::max(112, lblCurrentPalette_->geometry().bottom() + 8);
+  int pageWidth = 0, pageHeight = 0;
+  for (int i = 0; i < pgcPalettes_->count(); ++i) {
+    const QRect used = pgcPalettes_->widget(i)->childrenRect();
+    pageWidth = std::max(pageWidth, used.right() + 1);
+    pageHeight = std::max(pageHeight, used.bottom() + 1);
+  }
+  // The tab bar and frame around the pages, with the room the strips leave at
+  // their right and below them.
+  const int frame = 2 * pgcPalettes_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  const int tabsWidth = std::max(457, pageWidth + 13 + frame);
+  const int tabsHeight =
+      std::max(105, pgcPalettes_->tabBar()->sizeHint().height() + pageHeight + 17 + frame);
+  pgcPalettes_->setGeometry(8, tabsTop, tabsWidth, tabsHeight);
+
+  const int width = std::max(
+      {472, 8 + tabsWidth + 7, captionsRight + 8, lblCurrentPalette_->geometry().right() + 9});
+  const int buttonTop = tabsTop + tabsHeight + 7;
+  const int buttonHeight = std::max(F::ButtonHeight(cmdOK_, 25), F::ButtonHeight(cmdCancel_, 25));
+  const int cancelWidth = F::ButtonWidth(cmdCancel_, 75);
+  const int okWidth = F::ButtonWidth(cmdOK_, 75);
+  cmdCancel_->setGeometry(width - 5 - cancelWidth, buttonTop, cancelWidth, buttonHeight);
+  cmdOK_->setGeometry(cmdCancel_->x() - 5 - okWidth, buttonTop, okWidth, buttonHeight);
+  setFixedSize(width, std::max(256, buttonTop + buttonHeight + 7));
+}
+
 QWidget* TfrmPaletteEditor::MakePage(TStrips& strips, const char* bgName, const char* sprName) {
   auto* page = new QWidget;
-  (new QLabel(QStringLiteral("BG:"), page))->move(2, 6);
-  (new QLabel(QStringLiteral("Spr:"), page))->move(0, 40);
-  const int left[] = {26, 130, 234, 338};
+  auto* bg = new QLabel(QStringLiteral("BG:"), page);
+  auto* spr = new QLabel(QStringLiteral("Spr:"), page);
+  TFittedLayout::PlaceCaption(bg, 2, 6, kSquare);
+  TFittedLayout::PlaceCaption(spr, 0, 38, kSquare);
+  // The strips start at x 26, or right of the wider caption.
+  const int first = std::max(26, std::max(bg->geometry().right(), spr->geometry().right()) + 1 + 2);
   for (int tag = 0; tag < kSubPalettes; ++tag) {
     auto* strip = new TBitmapView(TBitmapView::TScaling::Actual, page);
     const bool sprite = tag >= 4;
     strip->setObjectName(QString::fromLatin1(sprite ? sprName : bgName).arg(tag % 4 + 1));
-    strip->setGeometry(left[tag % 4], sprite ? 38 : 6, 100, 25);
+    strip->setGeometry(first + 104 * (tag % 4), sprite ? 38 : 6, 100, 25);
     strip->Tag = tag;
     strip->Bitmap().SetSize(100, 25);
     strips[tag] = strip;

@@ -48,6 +48,7 @@ class TfrmPaletteEditor : public QDialog {
  private:
   using TStrips = std::array<TBitmapView*, kSubPalettes>;
 
+  void LayOut(int captionsRight);
   QWidget* MakePage(TStrips& strips, const char* bgName, const char* sprName);
   void DrawColourGrid();
   void DrawStrips(const TStrips& strips, bool level);

@@ -21,6 +21,7 @@
 #include "config/editor_config.h"
 #include "dialogs/colour_swatch.h"
 #include "dialogs/file_chooser.h"
+#include "dialogs/fitted_layout.h"
 #include "patch/lunar_ips.h"
 
 namespace korvix {
@@ -64,7 +65,7 @@ QPushButton* MakeBrowse(QWidget* parent, const char* name, const QString& text) 
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QLatin1String(name));
   button->setAutoDefault(false);
-  button->setFixedWidth(32);
+  button->setFixedWidth(TFittedLayout::ButtonWidth(button, 32));
   return button;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/prompt.h"
+#include "dialogs/fitted_layout.h"
 #include "model/rom_data.h"
 
 namespace korvix {
@@ -21,17 +22,13 @@ constexpr int kMaxLives = 9;
 
 TfrmStartingLives::TfrmStartingLives(TROMData& rom, QWidget* parent) : QDialog(parent), rom_(rom) {
   setWindowTitle(QStringLiteral("Values Editor"));
-  setFixedSize(288, 108);
 
   auto* livesLabel = new QLabel(QStringLiteral("Starting Lives:"), this);
-  livesLabel->move(8, 8);
   txtStartingLives_ = new QSpinBox(this);
   txtStartingLives_->setObjectName(QStringLiteral("txtStartingLives"));
-  txtStartingLives_->setGeometry(88, 8, 50, 22);
   txtStartingLives_->setRange(kMinLives, kMaxLives);
 
   auto* scoreLabel = new QLabel(QStringLiteral("Starting Score:"), this);
-  scoreLabel->move(8, 40);
   // A score byte above 9 shows as its hexadecimal digits, so a box can hold two of
   // them; typing is held to one decimal digit by the key filter.
   auto* validator =
@@ -39,7 +36,6 @@ TfrmStartingLives::TfrmStartingLives(TROMData& rom, QWidget* parent) : QDialog(p
   for (int k = 0; k < kScoreDigits; ++k) {
     auto* box = new QLineEdit(QStringLiteral("0"), this);
     box->setObjectName(QStringLiteral("txtScoreDigit%1").arg(k + 1));
-    box->setGeometry(88 + 32 * k, 40, 30, 21);
     box->setMaxLength(2);
     box->setValidator(validator);
     box->installEventFilter(this);
@@ -48,17 +44,42 @@ TfrmStartingLives::TfrmStartingLives(TROMData& rom, QWidget* parent) : QDialog(p
 
   cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-  cmdOK_->setGeometry(128, 72, 75, 25);
   cmdOK_->setDefault(true);
   connect(cmdOK_, &QPushButton::clicked, this, &TfrmStartingLives::cmdOKClick);
 
   cmdCancel_ = new QPushButton(QStringLiteral("&Cancel"), this);
   cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-  cmdCancel_->setGeometry(208, 72, 75, 25);
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 
+  LayOut(livesLabel, scoreLabel);
   FormShow();
   txtStartingLives_->setFocus();
+}
+
+// 288 x 108 with the boxes at x 88, grown where the font needs more room.
+void TfrmStartingLives::LayOut(QLabel* livesCaption, QLabel* scoreCaption) {
+  using F = TFittedLayout;
+  const int boxes =
+      std::max(F::AfterCaption(livesCaption, 8, 88), F::AfterCaption(scoreCaption, 8, 88));
+  const int livesHeight = F::BoxHeight(txtStartingLives_, 22);
+  F::PlaceCaption(livesCaption, 8, 8, livesHeight);
+  txtStartingLives_->setGeometry(boxes, 8, 50, livesHeight);
+
+  const int scoreTop = std::max(40, 8 + livesHeight + 10);
+  const int scoreHeight = F::BoxHeight(txtScoreDigits_[0], 21);
+  F::PlaceCaption(scoreCaption, 8, scoreTop, scoreHeight);
+  for (int k = 0; k < kScoreDigits; ++k) {
+    txtScoreDigits_[k]->setGeometry(boxes + 32 * k, scoreTop, 30, scoreHeight);
+  }
+
+  const int width = std::max(288, boxes + 32 * (kScoreDigits - 1) + 30 + 10);
+  const int buttonTop = std::max(72, scoreTop + scoreHeight + 11);
+  const int buttonHeight = std::max(F::ButtonHeight(cmdOK_, 25), F::ButtonHeight(cmdCancel_, 25));
+  const int cancelWidth = F::ButtonWidth(cmdCancel_, 75);
+  const int okWidth = F::ButtonWidth(cmdOK_, 75);
+  cmdCancel_->setGeometry(width - 5 - cancelWidth, buttonTop, cancelWidth, buttonHeight);
+  cmdOK_->setGeometry(cmdCancel_->x() - 5 - okWidth, buttonTop, okWidth, buttonHeight);
+  setFixedSize(width, std::max(108, buttonTop + buttonHeight + 11));
 }
 
 void TfrmStartingLives::FormShow() {

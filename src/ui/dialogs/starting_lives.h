@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -31,6 +32,7 @@ class TfrmStartingLives : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void LayOut(QLabel* livesCaption, QLabel* scoreCaption);
   void FormShow();
   void cmdOKClick();
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPushButton;
 class QSpinBox;
 
@@ -21,6 +22,7 @@ class TfrmStartingStage : public QDialog {
   QPushButton* cmdCancel() const { return cmdCancel_; }
 
  private:
+  void LayOut(QLabel* caption);
   void cmdOKClick();
 
   TROMData& rom_;

@@ -66,11 +66,12 @@ void TfrmEditorMain::UpdateEmulatorItem() {
 
 bool TfrmEditorMain::StartSaveWarningAccepted() {
   if (!config_->EmuDisplaySaveWarning()) return true;
-  return Prompt().Confirm(this,
-                          QStringLiteral("Warning: This will save all currently made changes to "
-                                         "the ROM. Do you wish to proceed?\n\nPlease note, this "
-                                         "warning can be disabled in the Preferences dialog."),
-                          false) == TPromptAnswer::Yes;
+  return Prompt().ConfirmWarning(
+             this,
+             QStringLiteral("Warning: This will save all currently made changes to "
+                            "the ROM. Do you wish to proceed?\n\nPlease note, this "
+                            "warning can be disabled in the Preferences dialog."),
+             false) == TPromptAnswer::Yes;
 }
 
 void TfrmEditorMain::LaunchEmulator() {
