@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "common/prompt.h"
 
@@ -50,14 +52,23 @@ class TScriptedPrompt final : public TPrompt {
 };
 
 // Runs `action` once the next modal window (a file chooser or a colour dialog)
-// is up, so a test can drive a native-looking chooser that exec() blocks on.
+// is up, so a test can drive a native-looking chooser that exec() blocks on. The
+// modal window active when this is called (the dialog under test, when it is
+// modal) is never the one acted on; and a chooser that never comes stops the
+// watch after a while instead of leaving it to close some later window.
 inline void WhenModalShows(std::function<void(QWidget*)> action) {
+  QPointer<QWidget> before = QApplication::activeModalWidget();
   auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, action, before, ticks] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != before.data()) {
       timer->stop();
       timer->deleteLater();
       action(modal);
+    } else if (++*ticks > 3000) {  // 30 s
+      timer->stop();
+      timer->deleteLater();
     }
   });
   timer->start(10);
