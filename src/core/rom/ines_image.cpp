@@ -6,6 +6,7 @@
 #include <fstream>
 #include <utility>
 
+#include "rom/default_colours.h"
 #include "rom/errors.h"
 
 namespace korvix {
@@ -132,18 +133,6 @@ constexpr TMapperEntry kNamedMappers[] = {
     {255, "110-in-1"},
 };
 
-// The built-in NES colour table, 0x00RRGGBB by colour index.
-constexpr TiNESImage::TColourTable kDefaultColours = {
-    0x788084, 0x0000FC, 0x0000C4, 0x4028C4, 0x94008C, 0xAC0028, 0xAC1000, 0x8C1800,
-    0x503000, 0x007800, 0x006800, 0x005800, 0x004058, 0x000000, 0x000000, 0x000008,
-    0xBCC0C4, 0x0078FC, 0x0088FC, 0x6848FC, 0xDC00D4, 0xE40060, 0xFC3800, 0xE46018,
-    0xAC8000, 0x00B800, 0x00A800, 0x00A848, 0x008894, 0x2C2C2C, 0x000000, 0x000000,
-    0xFCF8FC, 0x38C0FC, 0x6888FC, 0x9C78FC, 0xFC78FC, 0xFC589C, 0xFC7858, 0xFCA048,
-    0xFCB800, 0xBCF818, 0x58D858, 0x58F89C, 0x00E8E4, 0x606060, 0x000000, 0x000000,
-    0xFCF8FC, 0xA4E8FC, 0xBCB8FC, 0xDCB8FC, 0xFCB8FC, 0xF4C0E0, 0xF4D0B4, 0xFCE0B4,
-    0xFCD884, 0xDCF878, 0xB8F878, 0xB0F0D8, 0x00F8FC, 0xC8C0C0, 0x000000, 0x000000,
-};
-
 constexpr size_t kPaletteFileBytes = TiNESImage::kColourCount * 3;
 
 }  // namespace
@@ -262,7 +251,7 @@ int64_t TiNESImage::FindFreeRun(int64_t Count, int64_t Start, int64_t End) const
 }
 
 void TiNESImage::LoadDefaultColours() {
-  colours_ = kDefaultColours;
+  colours_ = kDefaultNesColours;
 }
 
 void TiNESImage::LoadColoursFromFile(const std::string& FileName) {
