@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace korvix {
 
@@ -10,18 +11,36 @@ TBitmapView::TBitmapView(TScaling scaling, QWidget* parent) : QWidget(parent), s
   setAttribute(Qt::WA_OpaquePaintEvent, scaling == TScaling::Stretch);
 }
 
+void TBitmapView::SetBitmap(TBitmap32 bitmap) {
+  bitmap_ = std::move(bitmap);
+  update();
+}
+
+void TBitmapView::SetBackground(QColor colour) {
+  background_ = colour;
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage TBitmapView::WrappedImage() const {
+  return QImage(reinterpret_cast<const uchar*>(bitmap_.Bits()), bitmap_.Width(), bitmap_.Height(),
+                bitmap_.BytesPerLine(), QImage::Format_RGB32);
+}
+
 void TBitmapView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (scaling_ == TScaling::Actual) painter.fillRect(rect(), palette().window());
+  if (background_) {
+    painter.fillRect(rect(), *background_);
+  } else if (scaling_ == TScaling::Actual) {
+    painter.fillRect(rect(), palette().window());
+  }
   if (bitmap_.Empty()) return;
   // Wrapped, not copied: the bitmap outlives this paint.
-  const QImage image(reinterpret_cast<const uchar*>(bitmap_.Bits()), bitmap_.Width(),
-                     bitmap_.Height(), bitmap_.BytesPerLine(), QImage::Format_RGB32);
+  const QImage image = WrappedImage();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (scaling_ == TScaling::Stretch) {
     painter.drawImage(rect(), image);
   } else {
-    painter.drawImage(QPoint(0, 0), image);
+    painter.drawImage(QRect(0, 0, image.width() * zoom_, image.height() * zoom_), image);
   }
 }
 

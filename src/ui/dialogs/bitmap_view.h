@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 #include "rom/bitmap32.h"
 
 namespace korvix {
 
-// A picture view over a 32-bit bitmap of its own: shown at scale 1 from the
-// top-left corner, or stretched to the whole control with nearest-pixel
-// enlargement. The view ignores the bitmap's alpha byte, as the NES colour table
+// A picture view over a 32-bit bitmap of its own: shown from the top-left
+// corner at a whole-number zoom (1 unless set), or stretched to the whole control with
+// nearest-pixel enlargement. The view ignores the bitmap's alpha byte, as the NES colour table
 // leaves it 0. Mouse events are reported in control coordinates, including the
 // release of a button pressed here and let go outside.
 class TBitmapView : public QWidget {
@@ -22,6 +26,14 @@ class TBitmapView : public QWidget {
   // Draw into this, then call update().
   TBitmap32& Bitmap() { return bitmap_; }
   const TBitmap32& Bitmap() const { return bitmap_; }
+  // Takes the bitmap over and shows it.
+  void SetBitmap(TBitmap32 bitmap);
+
+  // Nearest-pixel enlargement of an Actual view.
+  void SetZoom(int zoom) { zoom_ = zoom; }
+  // What the picture leaves uncovered gets this colour instead of the window's;
+  // the view then paints every pixel of itself.
+  void SetBackground(QColor colour);
 
   // A number the owner gives the view (which sub-palette a strip shows).
   int Tag = 0;
@@ -38,7 +50,12 @@ class TBitmapView : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Wraps the bitmap's pixels, no copy; valid while the bitmap is unchanged.
+  QImage WrappedImage() const;
+
   TScaling scaling_;
+  int zoom_ = 1;
+  std::optional<QColor> background_;
   TBitmap32 bitmap_;
 };
 

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QImage>
-#include <QWidget>
-
-#include "rom/bitmap32.h"
+#include "dialogs/bitmap_view.h"
 
 namespace korvix {
 
 // The tile sheet (imgTiles): shows the 32 x 128 sheet of the 64 maze tiles at
-// scale 2 and reports which tile a mouse press lands on.
-class TTileSheetView : public QWidget {
+// scale 2 on black and reports which tile a mouse press lands on.
+class TTileSheetView : public TBitmapView {
   Q_OBJECT
  public:
   static constexpr int kScale = 2;
@@ -18,22 +15,14 @@ class TTileSheetView : public QWidget {
 
   explicit TTileSheetView(QWidget* parent);
 
-  void SetPicture(TBitmap32 picture);
-  const TBitmap32& Picture() const { return picture_; }
+  void SetPicture(TBitmap32 picture) { SetBitmap(std::move(picture)); }
+  const TBitmap32& Picture() const { return Bitmap(); }
 
   // The tile under a point of the view: (X div 16) + 4 (Y div 16).
   static int TileAt(QPoint point);
 
  signals:
   void TilePressed(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-
- private:
-  TBitmap32 picture_;
-  QImage image_;
 };
 
 }  // namespace korvix
