@@ -22,48 +22,24 @@
 using namespace korvix;
 using namespace korvix::test;
 
-class MainEditingTest : public QObject {
+class MainEditingTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
-  std::unique_ptr<TProgramFolder> folder_;
-  std::unique_ptr<TScriptedPrompt> prompt_;
-  std::unique_ptr<TfrmEditorMain> window_;
-
-  TfrmEditorMain& W() { return *window_; }
-  TEditorCommands& C() { return window_->Commands(); }
-  TROMData& R() { return *window_->ROM(); }
   QWidget* Screen() { return W().imgScreen(); }
   QWidget* Tiles() { return W().imgTiles(); }
   uint32_t ScreenPixel(int x, int y) { return W().imgScreen()->Picture().Pixel(x, y) & 0xFFFFFF; }
   uint32_t SheetPixel(int x, int y) { return W().imgTiles()->Picture().Pixel(x, y) & 0xFFFFFF; }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&W(), key, modifiers);
-  }
-  void Unchanged() {
-    R().SetChanged(false);
-    W().UpdateCaption();
-  }
-  bool TitleMarked() { return W().windowTitle().endsWith(" *"); }
 
  private slots:
   void init() {
-    folder_ = std::make_unique<TProgramFolder>();
-    QVERIFY(folder_->Ok());
-    prompt_ = std::make_unique<TScriptedPrompt>();
-    window_ = std::make_unique<TfrmEditorMain>();
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
-    QVERIFY(W().ROM());
+    QVERIFY(StartFolder());
+    QVERIFY(ShowActiveWindow());
+    OpenDemo();
+    if (QTest::currentTestFailed()) return;
     QVERIFY(!W().Config().MirrorLevels());
     Unchanged();
   }
-  void cleanup() {
-    window_.reset();
-    prompt_.reset();
-    folder_.reset();
-  }
+  void cleanup() { Close(); }
 
   void leftClickPaintsTheCellUnderThePoint() {
     W().LeftTile = 5;

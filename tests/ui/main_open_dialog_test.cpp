@@ -18,11 +18,8 @@
 using namespace korvix;
 using namespace korvix::test;
 
-class OpenDialogTest : public QObject {
+class OpenDialogTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
-
-  std::unique_ptr<TProgramFolder> folder_;
-  std::unique_ptr<TScriptedPrompt> prompt_;
 
   static QStringList Listed(TfrmOpenDialog& dialog) {
     QStringList names;
@@ -51,18 +48,13 @@ class OpenDialogTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = std::make_unique<TProgramFolder>();
-    QVERIFY(folder_->Ok());
-    prompt_ = std::make_unique<TScriptedPrompt>();
+    QVERIFY(StartFolder());
     WriteFile("Resources/data.dat", "Korvix Demo.ini\r\nOther Game.ini\r\n");
     QDir().mkpath(folder_->File("roms"));
     WriteFile("roms/a.nes", "x");
     WriteFile("roms/b.txt", "x");
   }
-  void cleanup() {
-    prompt_.reset();
-    folder_.reset();
-  }
+  void cleanup() { Close(); }
 
   void showingStartsFromThePreferences() {
     TfrmOpenDialog dialog(nullptr, true, "other game.INI");

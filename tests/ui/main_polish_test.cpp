@@ -41,16 +41,8 @@ bool SamePicture(const TBitmap32& a, const TBitmap32& b) {
 
 }  // namespace
 
-class MainPolishTest : public QObject {
+class MainPolishTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
-
-  std::unique_ptr<TProgramFolder> folder_;
-  std::unique_ptr<TScriptedPrompt> prompt_;
-  std::unique_ptr<TfrmEditorMain> window_;
-
-  TfrmEditorMain& W() { return *window_; }
-  TEditorCommands& C() { return window_->Commands(); }
-  TROMData& R() { return *window_->ROM(); }
 
   void WriteFile(const QString& name, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(folder_->File(name)).absolutePath());
@@ -65,16 +57,6 @@ class MainPolishTest : public QObject {
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
     return path;
   }
-  void OpenDemo() {
-    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
-    QVERIFY(W().ROM());
-  }
-  void Paint() {
-    W().LeftTile = (R().GetTile(6, 2) + 1) & 0x3F;
-    QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
-    QVERIFY(R().Changed());
-  }
-  bool TitleMarked() { return W().windowTitle().endsWith(" *"); }
 
   // The open dialog's file list and folder tree, as the user sees them.
   static QStringList Listed(TfrmOpenDialog& dialog) {
@@ -93,19 +75,10 @@ class MainPolishTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = std::make_unique<TProgramFolder>();
-    QVERIFY(folder_->Ok());
-    prompt_ = std::make_unique<TScriptedPrompt>();
-    window_ = std::make_unique<TfrmEditorMain>();
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QVERIFY(StartFolder());
+    QVERIFY(ShowActiveWindow());
   }
-  void cleanup() {
-    window_.reset();
-    prompt_.reset();
-    folder_.reset();
-  }
+  void cleanup() { Close(); }
 
   // --- Preferences -----------------------------------------------------------------
 

@@ -69,25 +69,15 @@ QStringList Backups(const QString& folder) {
 
 }  // namespace
 
-class MainSaveTest : public QObject {
+class MainSaveTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
-  std::unique_ptr<TProgramFolder> folder_;
-  std::unique_ptr<TScriptedPrompt> prompt_;
-  std::unique_ptr<TfrmEditorMain> window_;
-
-  TfrmEditorMain& W() { return *window_; }
-  TROMData& R() { return *window_->ROM(); }
   // Bytes of each free-space range of the opened ROM, in data file order.
   QList<int64_t> RangeSizes() {
     QList<int64_t> sizes;
     for (int i = 0; i < R().FreeSpaces->Count(); ++i)
       sizes << R().FreeSpaces->Items(i)->EndOffset - R().FreeSpaces->Items(i)->Offset + 1;
     return sizes;
-  }
-  void Paint() {
-    W().LeftTile = (R().GetTile(6, 2) + 1) & 0x3F;
-    QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
   }
   // A stand-in emulator in a folder with a blank in its name: it writes each of
   // its arguments on a line of its own to <script>.args.
@@ -112,21 +102,11 @@ class MainSaveTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = std::make_unique<TProgramFolder>();
-    QVERIFY(folder_->Ok());
-    prompt_ = std::make_unique<TScriptedPrompt>();
-    window_ = std::make_unique<TfrmEditorMain>();
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
-    QVERIFY(W().ROM());
+    QVERIFY(StartFolder());
+    QVERIFY(ShowActiveWindow());
+    OpenDemo();
   }
-  void cleanup() {
-    window_.reset();
-    prompt_.reset();
-    folder_.reset();
-  }
+  void cleanup() { Close(); }
 
   void saveBacksUpTheFileAsItWasOnDisk() {
     const QByteArray before = ReadAll(folder_->Rom());

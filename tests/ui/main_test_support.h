@@ -2,7 +2,8 @@
 
 // Helpers shared by the main window tests: a temporary program folder holding a
 // copy of the built Resources and of the demo cartridge, and small drivers for
-// mouse events that QTest has no form for (a move with modifiers).
+// mouse events that QTest has no form for (a move with modifiers), and the fixture
+// of a test that drives the main window on such a folder.
 
 #include <QApplication>
 #include <QDir>
@@ -12,9 +13,14 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+#include <memory>
 
 #include "common/exe_folder.h"
 #include "dialog_test_support.h"
+#include "main/editor_commands.h"
+#include "main/editor_main.h"
+#include "main/maze_view.h"
+#include "model/rom_data.h"
 
 namespace korvix::test {
 
@@ -97,5 +103,61 @@ inline void Release(QWidget* widget, QPoint point, Qt::MouseButton button,
                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   SendMouse(widget, QEvent::MouseButtonRelease, point, button, Qt::NoButton, modifiers);
 }
+
+// What a main window test holds: its program folder, the seam that answers message
+// boxes, and the window. A test class derives from this beside QObject, builds
+// what it needs in init() and calls Close() in cleanup().
+class TMainWindowFixture {
+ protected:
+  std::unique_ptr<TProgramFolder> folder_;
+  std::unique_ptr<TScriptedPrompt> prompt_;
+  std::unique_ptr<TfrmEditorMain> window_;
+
+  TfrmEditorMain& W() { return *window_; }
+  TEditorCommands& C() { return window_->Commands(); }
+  TROMData& R() { return *window_->ROM(); }
+
+  // A fresh program folder and message box seam; false when the folder could not
+  // be filled.
+  bool StartFolder() {
+    folder_ = std::make_unique<TProgramFolder>();
+    if (!folder_->Ok()) return false;
+    prompt_ = std::make_unique<TScriptedPrompt>();
+    return true;
+  }
+  // The window shown and active, so that its shortcuts take keys; false when it
+  // never became active.
+  bool ShowActiveWindow() {
+    window_ = std::make_unique<TfrmEditorMain>();
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    return QTest::qWaitForWindowActive(window_.get());
+  }
+  void OpenDemo() {
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QVERIFY(W().ROM());
+  }
+  // In the reverse order of their making: the window goes before the folder it uses.
+  void Close() {
+    window_.reset();
+    prompt_.reset();
+    folder_.reset();
+  }
+
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&W(), key, modifiers);
+  }
+  // Paints cell (6, 2) with a tile it does not hold, so that the ROM has changes.
+  void Paint() {
+    W().LeftTile = (R().GetTile(6, 2) + 1) & 0x3F;
+    QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
+    QVERIFY(R().Changed());
+  }
+  void Unchanged() {
+    R().SetChanged(false);
+    W().UpdateCaption();
+  }
+  bool TitleMarked() { return W().windowTitle().endsWith(" *"); }
+};
 
 }  // namespace korvix::test

@@ -27,15 +27,9 @@ namespace {
 const QString kDemoTitle = QStringLiteral("Korvix v0.1 - [korvix-demo.nes]");
 }
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
-  std::unique_ptr<TProgramFolder> folder_;
-  std::unique_ptr<TScriptedPrompt> prompt_;
-  std::unique_ptr<TfrmEditorMain> window_;
-
-  TfrmEditorMain& W() { return *window_; }
-  TEditorCommands& C() { return window_->Commands(); }
   void StartWindow() {
     window_ = std::make_unique<TfrmEditorMain>();
     window_->show();
@@ -44,30 +38,17 @@ class MainWindowTest : public QObject {
   // Opens the demo cartridge and forgets the palette routine it just received, so
   // that the ROM counts as unchanged.
   void OpenDemo() {
-    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
-    QVERIFY(W().ROM());
-    W().ROM()->SetChanged(false);
-    W().UpdateCaption();
-  }
-  // Paints cell (6, 2) with a tile it does not hold, so that the ROM has changes.
-  void MakeChange() {
-    W().LeftTile = (W().ROM()->GetTile(6, 2) + 1) & 0x3F;
-    QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
-    QVERIFY(W().ROM()->Changed());
+    TMainWindowFixture::OpenDemo();
+    if (!W().ROM()) return;
+    Unchanged();
   }
 
  private slots:
   void init() {
-    folder_ = std::make_unique<TProgramFolder>();
-    QVERIFY(folder_->Ok());
-    prompt_ = std::make_unique<TScriptedPrompt>();
+    QVERIFY(StartFolder());
     StartWindow();
   }
-  void cleanup() {
-    window_.reset();
-    prompt_.reset();
-    folder_.reset();
-  }
+  void cleanup() { Close(); }
 
   void startsWithTheNoRomLook() {
     QCOMPARE(W().windowTitle(), QStringLiteral("Korvix v0.1"));
@@ -300,7 +281,7 @@ class MainWindowTest : public QObject {
   void paintingMarksTheTitleUntilSaved() {
     OpenDemo();
     QCOMPARE(W().windowTitle(), kDemoTitle);
-    MakeChange();
+    Paint();
     QCOMPARE(W().windowTitle(), kDemoTitle + " *");
     W().Config().SetBackup(false);
     C().actSaveROM->trigger();
@@ -312,7 +293,7 @@ class MainWindowTest : public QObject {
     const QString other = folder_->CopyRom("other.nes");
     const QByteArray before = ReadAll(folder_->Rom());
     OpenDemo();
-    MakeChange();
+    Paint();
 
     prompt_->answers = {TPromptAnswer::Cancel};
     W().OpenROM(other, folder_->DataFile(), false);
@@ -327,7 +308,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(ReadAll(folder_->Rom()), before);  // No wrote nothing
 
     // Yes saves first: reopening the first ROM shows the painted cell.
-    MakeChange();
+    Paint();
     const uint8_t painted = W().ROM()->GetTile(6, 2);
     prompt_->answers = {TPromptAnswer::Yes};
     OpenDemo();
@@ -343,7 +324,7 @@ class MainWindowTest : public QObject {
     QVERIFY(prompt_->questions.isEmpty());
 
     OpenDemo();
-    MakeChange();
+    Paint();
     prompt_->answers = {TPromptAnswer::Cancel};
     W().close();
     QVERIFY(W().isVisible());

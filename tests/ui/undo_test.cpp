@@ -47,34 +47,19 @@ QPoint CellPoint(int column, int row) {
 
 }  // namespace
 
-class UndoTest : public QObject {
+class UndoTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
-  std::unique_ptr<TProgramFolder> folder_;
-  std::unique_ptr<TScriptedPrompt> prompt_;
-  std::unique_ptr<TfrmEditorMain> window_;
-
-  TfrmEditorMain& W() { return *window_; }
-  TEditorCommands& C() { return window_->Commands(); }
-  TROMData& R() { return *window_->ROM(); }
   QUndoStack& Stack() { return *W().History().Stack(); }
   QAction* Undo() { return W().History().actUndo(); }
   QAction* Redo() { return W().History().actRedo(); }
   QWidget* Screen() { return W().imgScreen(); }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&W(), key, modifiers);
-  }
   void CtrlZ() { Key(Qt::Key_Z, Qt::ControlModifier); }
   void CtrlY() { Key(Qt::Key_Y, Qt::ControlModifier); }
   TCells Cells(int level) { return R().Levels->Items(level)->Tiles; }
   std::vector<uint8_t> Image() {
     return std::vector<uint8_t>(R().Image->Bytes().begin(), R().Image->Bytes().end());
   }
-  void Unchanged() {
-    R().SetChanged(false);
-    W().UpdateCaption();
-  }
-  bool TitleMarked() { return W().windowTitle().endsWith(" *"); }
   QPoint Start() { return QPoint(R().StartX, R().StartY); }
 
   // A tile for painting row `row` that changes every cell it lands on, and whose
@@ -118,25 +103,16 @@ class UndoTest : public QObject {
 
  private slots:
   void init() {
-    folder_ = std::make_unique<TProgramFolder>();
-    QVERIFY(folder_->Ok());
-    prompt_ = std::make_unique<TScriptedPrompt>();
-    window_ = std::make_unique<TfrmEditorMain>();
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
-    QVERIFY(W().ROM());
+    QVERIFY(StartFolder());
+    QVERIFY(ShowActiveWindow());
+    OpenDemo();
+    if (QTest::currentTestFailed()) return;
     QVERIFY(R().NumberOfLevels >= 2);
     QVERIFY(!W().Config().MirrorLevels());
     W().Config().SetBackup(false);
     Unchanged();
   }
-  void cleanup() {
-    window_.reset();
-    prompt_.reset();
-    folder_.reset();
-  }
+  void cleanup() { Close(); }
 
   void commandsSitAtTheTopOfTheEditMenuAndOnTheToolbar() {
     const QList<QAction*> edit = C().mnuEdit->actions();
