@@ -21,14 +21,6 @@ using namespace korvix::test;
 class OpenDialogTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
-  static QStringList Listed(TfrmOpenDialog& dialog) {
-    QStringList names;
-    const QModelIndex root = dialog.lvwFiles->rootIndex();
-    for (int r = 0; r < dialog.lvwFiles->model()->rowCount(root); ++r)
-      names << dialog.lvwFiles->model()->index(r, 0, root).data().toString();
-    names.sort();
-    return names;
-  }
   static bool Select(TfrmOpenDialog& dialog, const QString& name) {
     const QModelIndex root = dialog.lvwFiles->rootIndex();
     for (int r = 0; r < dialog.lvwFiles->model()->rowCount(root); ++r) {
@@ -40,12 +32,6 @@ class OpenDialogTest : public QObject, public TMainWindowFixture {
     }
     return false;
   }
-  void WriteFile(const QString& name, const QByteArray& text) {
-    QFile file(folder_->File(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-  }
-
  private slots:
   void init() {
     QVERIFY(StartFolder());

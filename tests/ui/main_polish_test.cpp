@@ -44,12 +44,6 @@ bool SamePicture(const TBitmap32& a, const TBitmap32& b) {
 class MainPolishTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
-  void WriteFile(const QString& name, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(folder_->File(name)).absolutePath());
-    QFile file(folder_->File(name));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-  }
   // An executable that does nothing, for the emulator setting.
   QString QuietProgram() {
     const QString path = folder_->File("emu/quiet.sh");
@@ -58,15 +52,7 @@ class MainPolishTest : public QObject, public TMainWindowFixture {
     return path;
   }
 
-  // The open dialog's file list and folder tree, as the user sees them.
-  static QStringList Listed(TfrmOpenDialog& dialog) {
-    QStringList names;
-    const QModelIndex root = dialog.lvwFiles->rootIndex();
-    for (int r = 0; r < dialog.lvwFiles->model()->rowCount(root); ++r)
-      names << dialog.lvwFiles->model()->index(r, 0, root).data().toString();
-    names.sort();
-    return names;
-  }
+  // The open dialog's folder tree, as the user sees it.
   static QString TreeFolder(TfrmOpenDialog& dialog) {
     const auto* model = qobject_cast<QFileSystemModel*>(dialog.tvwFolders->model());
     const QModelIndex current = dialog.tvwFolders->currentIndex();

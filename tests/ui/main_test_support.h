@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListView>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
+#include "main/open_dialog.h"
 #include "model/rom_data.h"
 
 namespace korvix::test {
@@ -84,6 +86,16 @@ inline QByteArray ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The names in the open dialog's file list, sorted, as the user sees them.
+inline QStringList Listed(TfrmOpenDialog& dialog) {
+  QStringList names;
+  const QModelIndex root = dialog.lvwFiles->rootIndex();
+  for (int r = 0; r < dialog.lvwFiles->model()->rowCount(root); ++r)
+    names << dialog.lvwFiles->model()->index(r, 0, root).data().toString();
+  names.sort();
+  return names;
+}
+
 inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButton button,
                       Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QMouseEvent event(type, QPointF(point), QPointF(widget->mapToGlobal(point)), button, buttons,
@@ -132,6 +144,13 @@ class TMainWindowFixture {
     window_->show();
     QApplication::setActiveWindow(window_.get());
     return QTest::qWaitForWindowActive(window_.get());
+  }
+  // Writes a file into the program folder, making its folders.
+  void WriteFile(const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(folder_->File(name)).absolutePath());
+    QFile file(folder_->File(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
   }
   void OpenDemo() {
     W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
