@@ -11,8 +11,9 @@
 namespace korvix::cartridge {
 namespace {
 
-constexpr int kColumns = 22;
-constexpr int kRows = 27;
+// The art draws the maze on the grid the game stores.
+constexpr int kColumns = kLevelColumns;
+constexpr int kRows = kLevelRows;
 
 constexpr uint8_t kBlank = 0;
 constexpr uint8_t kPellet = 3;

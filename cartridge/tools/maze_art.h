@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "model/level_packer.h"
+
 namespace korvix::cartridge {
 
 struct MazeArt {
   std::string name;
-  std::array<uint8_t, 594> cells{};
+  std::array<uint8_t, kLevelCells> cells{};
 };
 
 struct MazeSet {
