@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct TOpenCase {
   // Empty: the game must open (a safe result). Otherwise a part of the error text.
   std::optional<std::string> Error;
 };
+
+// Test names show the case's name, not the bytes of its function objects.
+void PrintTo(const TOpenCase& c, std::ostream* out) { *out << c.Name; }
 
 // Packing may rewrite the old mazes, the free space and the pointer table, and
 // nothing else, however strangely the mazes lie.
