@@ -10,7 +10,7 @@ namespace {
 
 using namespace korvix::cli;
 
-int UsageError(const std::string& message, const TCommandSpec* command) {
+int UsageError(const std::string& message, const TCommandInfo* command) {
   std::cerr << kCliName << ": " << message << "\n";
   std::cerr << (command ? CommandHelp(*command) : GeneralHelp());
   return kExitUsage;
@@ -19,7 +19,7 @@ int UsageError(const std::string& message, const TCommandSpec* command) {
 // Options may come anywhere after the command, as "--name value" or "--name=value";
 // "--" ends them.
 int Parse(const std::vector<std::string>& args, TInvocation& invocation) {
-  const TCommandSpec& command = *invocation.Command;
+  const TCommandInfo& command = *invocation.Command;
   bool optionsEnded = false;
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& arg = args[k];
@@ -37,7 +37,7 @@ int Parse(const std::vector<std::string>& args, TInvocation& invocation) {
     }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const TOptionSpec* option = FindOption(command, name);
+    const TOptionInfo* option = FindOption(command, name);
     if (option == nullptr) return UsageError("unknown option " + name, &command);
     if (option->ValueName == nullptr) {
       if (equals != std::string::npos) return UsageError(name + " takes no value", &command);

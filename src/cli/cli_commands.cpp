@@ -12,11 +12,11 @@ namespace {
 
 using TRunner = int (*)(const TCommandContext&);
 
-const TOptionSpec kData{"--data", "FILE", "use this data file instead of choosing one"};
-const TOptionSpec kOutput{"--output", "FILE", "write the changed ROM here instead of in place"};
+const TOptionInfo kData{"--data", "FILE", "use this data file instead of choosing one"};
+const TOptionInfo kOutput{"--output", "FILE", "write the changed ROM here instead of in place"};
 
 struct TCommandEntry {
-  TCommandSpec Spec;
+  TCommandInfo Info;
   TRunner Run;
 };
 
@@ -90,11 +90,11 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-std::string Synopsis(const TCommandSpec& command) {
+std::string Synopsis(const TCommandInfo& command) {
   std::string text = std::string(kCliName) + " " + command.Name;
   for (const char* argument : command.Arguments) text += std::string(" ") + argument;
   for (const char* argument : command.OptionalArguments) text += std::string(" [") + argument + "]";
-  for (const TOptionSpec& option : command.Options) {
+  for (const TOptionInfo& option : command.Options) {
     text += std::string(" [") + option.Name +
             (option.ValueName ? std::string(" ") + option.ValueName : "") + "]";
   }
@@ -103,24 +103,24 @@ std::string Synopsis(const TCommandSpec& command) {
 
 }  // namespace
 
-const std::vector<TCommandSpec>& CommandSpecs() {
-  static const std::vector<TCommandSpec> specs = [] {
-    std::vector<TCommandSpec> list;
-    for (const TCommandEntry& entry : Entries()) list.push_back(entry.Spec);
+const std::vector<TCommandInfo>& CommandInfos() {
+  static const std::vector<TCommandInfo> infos = [] {
+    std::vector<TCommandInfo> list;
+    for (const TCommandEntry& entry : Entries()) list.push_back(entry.Info);
     return list;
   }();
-  return specs;
+  return infos;
 }
 
-const TCommandSpec* FindCommand(const std::string& name) {
-  for (const TCommandSpec& spec : CommandSpecs()) {
-    if (name == spec.Name) return &spec;
+const TCommandInfo* FindCommand(const std::string& name) {
+  for (const TCommandInfo& info : CommandInfos()) {
+    if (name == info.Name) return &info;
   }
   return nullptr;
 }
 
-const TOptionSpec* FindOption(const TCommandSpec& command, const std::string& name) {
-  for (const TOptionSpec& option : command.Options) {
+const TOptionInfo* FindOption(const TCommandInfo& command, const std::string& name) {
+  for (const TOptionInfo& option : command.Options) {
     if (name == option.Name) return &option;
   }
   return nullptr;
@@ -130,19 +130,19 @@ std::string GeneralHelp() {
   std::string text = std::string("Usage: ") + kCliName + " COMMAND ARGUMENTS [OPTIONS]\n" +
                      "The Korvix maze editor's operations from the command line.\n" +
                      "Levels count from 1; offsets are hexadecimal without prefix.\n\nCommands:\n";
-  for (const TCommandSpec& spec : CommandSpecs()) {
-    text += "  " + std::string(spec.Name) + std::string(14 - std::string(spec.Name).size(), ' ') +
-            spec.Summary + "\n";
+  for (const TCommandInfo& info : CommandInfos()) {
+    text += "  " + std::string(info.Name) + std::string(14 - std::string(info.Name).size(), ' ') +
+            info.Summary + "\n";
   }
   text += std::string("\n") + kCliName + " COMMAND --help shows a command's arguments; " +
           kCliName + " --version its version.\nExit status: 0 success, 1 error, 2 usage error.\n";
   return text;
 }
 
-std::string CommandHelp(const TCommandSpec& command) {
+std::string CommandHelp(const TCommandInfo& command) {
   std::string text = "Usage: " + Synopsis(command) + "\n" + command.Summary + ".\n";
   if (!command.Options.empty()) text += "\nOptions:\n";
-  for (const TOptionSpec& option : command.Options) {
+  for (const TOptionInfo& option : command.Options) {
     std::string left =
         std::string(option.Name) + (option.ValueName ? std::string(" ") + option.ValueName : "");
     left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
@@ -152,17 +152,17 @@ std::string CommandHelp(const TCommandSpec& command) {
 }
 
 int RunCommand(const TInvocation& invocation, std::ostream& out, std::ostream& err) {
-  const TCommandSpec* spec = invocation.Command;
+  const TCommandInfo* info = invocation.Command;
   try {
     for (const TCommandEntry& entry : Entries()) {
-      if (std::string(entry.Spec.Name) == spec->Name) {
+      if (std::string(entry.Info.Name) == info->Name) {
         return entry.Run(TCommandContext(invocation, out));
       }
     }
-    throw ECliUsageError(std::string("unknown command \"") + spec->Name + "\"");
+    throw ECliUsageError(std::string("unknown command \"") + info->Name + "\"");
   } catch (const ECliUsageError& error) {
-    err << kCliName << " " << spec->Name << ": " << OneLine(error.what()) << "\n"
-        << "Usage: " << Synopsis(*spec) << "\n";
+    err << kCliName << " " << info->Name << ": " << OneLine(error.what()) << "\n"
+        << "Usage: " << Synopsis(*info) << "\n";
     return kExitUsage;
   } catch (const std::bad_alloc&) {
     err << kCliName << ": not enough memory\n";

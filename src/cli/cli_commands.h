@@ -14,35 +14,35 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-struct TOptionSpec {
+struct TOptionInfo {
   const char* Name;       // "--scale"
   const char* ValueName;  // "N"; nullptr for a switch
   const char* Help;
 };
 
 // One command: its positional arguments (the optional ones last) and its options.
-struct TCommandSpec {
+struct TCommandInfo {
   const char* Name;
   std::vector<const char*> Arguments;
   std::vector<const char*> OptionalArguments;
-  std::vector<TOptionSpec> Options;
+  std::vector<TOptionInfo> Options;
   const char* Summary;
 };
 
 // A parsed command line: the command, its positional arguments and its options by
 // name ("--grid" maps to "" for a switch).
 struct TInvocation {
-  const TCommandSpec* Command = nullptr;
+  const TCommandInfo* Command = nullptr;
   std::vector<std::string> Arguments;
   std::map<std::string, std::string> Options;
 };
 
-const std::vector<TCommandSpec>& CommandSpecs();
-const TCommandSpec* FindCommand(const std::string& name);
-const TOptionSpec* FindOption(const TCommandSpec& command, const std::string& name);
+const std::vector<TCommandInfo>& CommandInfos();
+const TCommandInfo* FindCommand(const std::string& name);
+const TOptionInfo* FindOption(const TCommandInfo& command, const std::string& name);
 
 std::string GeneralHelp();
-std::string CommandHelp(const TCommandSpec& command);
+std::string CommandHelp(const TCommandInfo& command);
 
 // Runs a parsed command. Returns the exit status: 0 on success; 1 after one line on
 // `err` that names the file and the problem; 2 after a usage message on `err` when
