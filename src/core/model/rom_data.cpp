@@ -133,8 +133,8 @@ void TROMData::CheckLayout() const {
   for (const char* key : {"PalettePointer", "TitlePalettePointer"}) {
     const int64_t pointer = PropertyOffset(key);
     check.Require(key, pointer, 2);
-    const int64_t block = Image->ReadPointer(pointer, 0, TLevelStore::kPointerBase);
-    check.Require(std::string(key) + " (32-byte palette block)", block, kPaletteSize);
+    check.Require(std::string(key) + " (32-byte palette block)", PaletteBlockOffset(key),
+                  kPaletteSize);
   }
 
   const int64_t install = PropertyOffset("ASMHackInstallOffset");
@@ -268,15 +268,22 @@ void TROMData::WriteTileCache() {
   Image->WriteBytes(TileCacheStart(*Image), TileCache);
 }
 
+int64_t TROMData::PaletteBlockOffset(const char* PointerKey) const {
+  return Image->ReadPointer(PropertyOffset(PointerKey), 0, TLevelStore::kPointerBase);
+}
+
+int64_t TROMData::OwnPaletteOffset() const {
+  return PropertyOffset("ASMHackInstallOffset") + ASMHackPalLoc +
+         int64_t{kSubPaletteSize} * CurrentLevelIndex;
+}
+
 // Sub-palette 0 comes from the current level's entry of the per-level table, so both
 // directions wait for a selected level: before one, the cache holds nothing read from
 // the image, and writing it would overwrite the game's palettes with zeros.
 void TROMData::ReadLevelPalette() {
   if (CurrentLevelIndex < 0) return;
-  const int64_t own =
-      PropertyOffset("ASMHackInstallOffset") + ASMHackPalLoc + 4LL * CurrentLevelIndex;
-  const int64_t shared =
-      Image->ReadPointer(PropertyOffset("PalettePointer"), 0, TLevelStore::kPointerBase);
+  const int64_t own = OwnPaletteOffset();
+  const int64_t shared = PaletteBlockOffset("PalettePointer");
   const std::span<const uint8_t> first = Image->ReadBytes(own, kSubPaletteSize);
   const std::span<const uint8_t> rest =
       Image->ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
@@ -286,10 +293,8 @@ void TROMData::ReadLevelPalette() {
 
 void TROMData::WriteLevelPalette() {
   if (CurrentLevelIndex < 0) return;
-  const int64_t own =
-      PropertyOffset("ASMHackInstallOffset") + ASMHackPalLoc + 4LL * CurrentLevelIndex;
-  const int64_t shared =
-      Image->ReadPointer(PropertyOffset("PalettePointer"), 0, TLevelStore::kPointerBase);
+  const int64_t own = OwnPaletteOffset();
+  const int64_t shared = PaletteBlockOffset("PalettePointer");
   const std::span<const uint8_t> palette(LevelPalette);
   // Both places are checked before either is written.
   Image->ReadBytes(own, kSubPaletteSize);
@@ -299,15 +304,13 @@ void TROMData::WriteLevelPalette() {
 }
 
 void TROMData::ReadTitlePalette() {
-  const int64_t at =
-      Image->ReadPointer(PropertyOffset("TitlePalettePointer"), 0, TLevelStore::kPointerBase);
+  const int64_t at = PaletteBlockOffset("TitlePalettePointer");
   const std::span<const uint8_t> bytes = Image->ReadBytes(at, kPaletteSize);
   std::copy(bytes.begin(), bytes.end(), TitlePalette.begin());
 }
 
 void TROMData::WriteTitlePalette() {
-  const int64_t at =
-      Image->ReadPointer(PropertyOffset("TitlePalettePointer"), 0, TLevelStore::kPointerBase);
+  const int64_t at = PaletteBlockOffset("TitlePalettePointer");
   Image->WriteBytes(at, TitlePalette);
 }
 

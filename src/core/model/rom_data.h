@@ -199,6 +199,10 @@ class TROMData {
   TMemINIHexFile OpenDataFile() const;
   void CheckLayout() const;
   int PropertyOffset(const char* Name) const;
+  // The 32-byte palette block that the pointer at the property PointerKey names.
+  int64_t PaletteBlockOffset(const char* PointerKey) const;
+  // The current level's own sub-palette 0 in the per-level palette table.
+  int64_t OwnPaletteOffset() const;
 
   // Set by the in-memory constructor: the data file text, read instead of the file.
   std::unique_ptr<std::string> dataFileText_;
