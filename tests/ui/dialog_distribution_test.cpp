@@ -109,8 +109,7 @@ class DistributionTest : public QObject {
       auto* chooser = qobject_cast<QFileDialog*>(modal);
       if (!chooser) return void(modal->close());
       title = chooser->windowTitle();
-      chooser->selectFile(Path("other.nes"));
-      QMetaObject::invokeMethod(chooser, "accept");
+      test::AcceptChooser(chooser, Path("other.nes"));
     });
     QTest::mouseClick(dlg.cmdBrowseOriginal(), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("Please select the original unmodified ROM"));

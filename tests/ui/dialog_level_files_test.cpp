@@ -35,8 +35,7 @@ class LevelFilesTest : public QObject {
         modal->close();
         return;
       }
-      chooser->selectFile(path);
-      QMetaObject::invokeMethod(chooser, "accept");
+      test::AcceptChooser(chooser, path);
     });
   }
   void Export(TROMData& rom, const QString& path, const QStringList& texts) {

@@ -254,8 +254,7 @@ class PreferencesTest : public QObject {
       if (!chooser) return modal->close();
       title = chooser->windowTitle();
       folder = chooser->directory().absolutePath();
-      chooser->selectFile(ExePath("emus/fceux"));
-      QMetaObject::invokeMethod(chooser, "accept");
+      test::AcceptChooser(chooser, ExePath("emus/fceux"));
       return true;
     });
     QTest::mouseClick(dlg.cmdBrowseEmulator(), Qt::LeftButton);

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -72,6 +74,21 @@ inline void WhenModalShows(std::function<void(QWidget*)> action) {
     }
   });
   timer->start(10);
+}
+
+// Answers an open file chooser with `path` as a user typing the whole path would.
+// The path goes straight into the name box, so the answer never depends on the
+// chooser's folder listing having caught up (selectFile changes folder in the
+// background, and accept() on a busy machine could then look for the file in the
+// old folder and stop at a "file not found" box).
+inline void AcceptChooser(QFileDialog* chooser, const QString& path) {
+  chooser->setOption(QFileDialog::DontConfirmOverwrite, true);  // the test chose to replace
+  if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    name->setText(path);
+  } else {
+    chooser->selectFile(path);
+  }
+  QMetaObject::invokeMethod(chooser, "accept");
 }
 
 }  // namespace korvix::test
