@@ -11,6 +11,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   cc65 xvfb xauth x11-utils time
   clang-14 libclang-rt-14-dev
+  libretro-nestopia retroarch-dev
+  libcli11-dev libpng-dev libdivsufsort-dev
+  desktop-file-utils appstream
+  fonts-noto-core
 )
 
 missing=()
