@@ -18,10 +18,10 @@
 
 #include "common/exe_folder.h"
 #include "dialog_test_support.h"
+#include "dialogs/open_dialog.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
-#include "main/open_dialog.h"
 #include "model/rom_data.h"
 
 namespace korvix::test {

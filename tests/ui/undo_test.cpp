@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/bitmap_view.h"
 #include "config/editor_config.h"
-#include "dialogs/bitmap_view.h"
 #include "dialogs/file_properties.h"
 #include "dialogs/palette_editor.h"
 #include "dialogs/starting_lives.h"

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "dialogs/bitmap_view.h"
+#include "common/bitmap_view.h"
 #include "dialogs/fitted_layout.h"
 #include "model/rom_data.h"
 

@@ -12,10 +12,10 @@
 #include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
+#include "dialogs/open_dialog.h"
+#include "dialogs/path_shortener.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
-#include "main/open_dialog.h"
-#include "main/path_shortener.h"
 #include "model/data_file_detector.h"
 #include "model/rom_data.h"
 
