@@ -1,4 +1,5 @@
-// Undo and redo in the main window: every kind of step taken back and made again
+// Undo and redo through the main window (the steps themselves are tested on the
+// document alone, document_undo_test): every kind of step taken back and made again
 // restores the exact cells and image bytes, strokes and drags are one step each,
 // a step on another level shows that level first, the changed flag, the commands'
 // places and texts, and the history's life with the open ROM.
@@ -22,7 +23,7 @@
 #include "dialogs/starting_lives.h"
 #include "dialogs/starting_stage.h"
 #include "dialogs/tile_editor.h"
-#include "main/edit_history.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
@@ -50,9 +51,9 @@ QPoint CellPoint(int column, int row) {
 class UndoTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
-  QUndoStack& Stack() { return *W().History().Stack(); }
-  QAction* Undo() { return W().History().actUndo(); }
-  QAction* Redo() { return W().History().actRedo(); }
+  QUndoStack& Stack() { return *W().Document().UndoStack(); }
+  QAction* Undo() { return C().actUndo; }
+  QAction* Redo() { return C().actRedo; }
   QWidget* Screen() { return W().imgScreen(); }
   void CtrlZ() { Key(Qt::Key_Z, Qt::ControlModifier); }
   void CtrlY() { Key(Qt::Key_Y, Qt::ControlModifier); }
@@ -146,7 +147,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     }
 
     // The toolbar button and the menu command act like the shortcuts.
-    W().LeftTile = FreshTile(2);
+    W().Tools().Tiles().Left = FreshTile(2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
     QCOMPARE(Undo()->text(), QString("Undo Paint"));
     QVERIFY(Undo()->isEnabled());
@@ -155,7 +156,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QCOMPARE(Redo()->text(), QString("Redo Paint"));
     Redo()->trigger();
     QCOMPARE(Stack().index(), 1);
-    QCOMPARE(R().GetTile(6, 2), W().LeftTile);
+    QCOMPARE(R().GetTile(6, 2), W().Tools().Tiles().Left);
   }
 
   void mirroredStrokeUndoesInOneStep() {
@@ -163,7 +164,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(W().Config().MirrorLevels());
     const uint8_t tile = FreshTile(0);
     QVERIFY(tile != 0);
-    W().LeftTile = tile;
+    W().Tools().Tiles().Left = tile;
     const TCells before = Cells(0);
     const std::vector<uint8_t> image = Image();
 
@@ -193,7 +194,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(Image() == image);
 
     // The next press starts a step of its own.
-    W().LeftTile = FreshTile(5);
+    W().Tools().Tiles().Left = FreshTile(5);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(4, 5));
     QCOMPARE(Stack().count(), 2);
     CtrlZ();
@@ -202,14 +203,14 @@ class UndoTest : public QObject, public TMainWindowFixture {
 
   void strokesThatChangeNothingAreNoSteps() {
     // Painting a cell with the tile it holds marks the ROM changed but is no step.
-    W().LeftTile = R().GetTile(3, 3);
+    W().Tools().Tiles().Left = R().GetTile(3, 3);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(3, 3));
     QVERIFY(TitleMarked());
     QCOMPARE(Stack().count(), 0);
     // A stroke that paints a cell and then paints it back is none either.
     const uint8_t old = R().GetTile(3, 3);
-    W().LeftTile = static_cast<uint8_t>((old + 1) & 0x3F);
-    W().MiddleTile = old;
+    W().Tools().Tiles().Left = static_cast<uint8_t>((old + 1) & 0x3F);
+    W().Tools().Tiles().Middle = old;
     Press(Screen(), CellPoint(3, 3), Qt::LeftButton);
     Move(Screen(), CellPoint(3, 3), Qt::LeftButton, Qt::ShiftModifier);
     Release(Screen(), CellPoint(3, 3), Qt::LeftButton);
@@ -302,7 +303,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
   }
 
   void undoOnAnotherLevelShowsThatLevel() {
-    W().LeftTile = FreshTile(4);
+    W().Tools().Tiles().Left = FreshTile(4);
     const TCells before = Cells(0);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(7, 4));
     const TCells after = Cells(0);
@@ -519,7 +520,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
   }
 
   void historyBelongsToTheOpenRom() {
-    W().LeftTile = FreshTile(2);
+    W().Tools().Tiles().Left = FreshTile(2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
     QCOMPARE(Stack().count(), 1);
     // Saving keeps it; opening another ROM drops it without asking about it.
@@ -532,7 +533,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(!Undo()->isEnabled());
     QVERIFY(!Redo()->isEnabled());
     // Closing drops it too.
-    W().LeftTile = FreshTile(2);
+    W().Tools().Tiles().Left = FreshTile(2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
     QCOMPARE(Stack().count(), 1);
     prompt_->answers = {TPromptAnswer::No};
@@ -545,7 +546,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
 
   void saveAfterUndoWritesTheUndoneState() {
     const TCells original = Cells(0);
-    W().LeftTile = FreshTile(2);
+    W().Tools().Tiles().Left = FreshTile(2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
     W().SaveROM();
     QVERIFY(!R().Changed());

@@ -23,6 +23,7 @@
 #include "dialogs/starting_lives.h"
 #include "dialogs/starting_stage.h"
 #include "dialogs/tile_editor.h"
+#include "document/rom_document.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
 
@@ -86,7 +87,7 @@ void TfrmEditorMain::ShowLevelInfo() {
 void TfrmEditorMain::ShowGoToLevel() {
   if (!ROM()) return;
   TfrmGoToLevel dialog(ROM()->NumberOfLevels, ROM()->CurrentLevelIndex, this);
-  if (dialog.exec() == QDialog::Accepted) GoToLevel(dialog.ChosenLevel());
+  if (dialog.exec() == QDialog::Accepted) document_->GoToLevel(dialog.ChosenLevel());
 }
 
 void TfrmEditorMain::ShowPaletteEditor() {

@@ -14,6 +14,7 @@
 #include "config/editor_config.h"
 #include "dialogs/open_dialog.h"
 #include "dialogs/path_shortener.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "model/data_file_detector.h"
@@ -87,7 +88,7 @@ QString TfrmEditorMain::MissingDataFileMessage(const QString& romFileName,
 }
 
 bool TfrmEditorMain::MayDropROM() {
-  if (!rom_ || !rom_->Changed()) return true;
+  if (!ROM() || !ROM()->Changed()) return true;
   switch (Prompt().Confirm(this, QStringLiteral("This ROM has some changes. Do you wish to save?"),
                            true)) {
     case TPromptAnswer::Yes:
@@ -101,7 +102,8 @@ bool TfrmEditorMain::MayDropROM() {
 
 void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFileName,
                              bool autoCheck) {
-  // 1.-3. Nothing changes until the ROM and its data file are known to exist.
+  // Nothing changes until the ROM and its data file are known to exist; the data
+  // file may come from the signature check.
   if (!FileExists(romFileName)) return;
   QString data = dataFileName;
   if (autoCheck) {
@@ -115,19 +117,22 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   // Unsaved changes of the open ROM are not dropped without asking.
   if (!MayDropROM()) return;
 
-  // 4.-6. From here on the ROM that was open is gone whatever happens.
+  // From here on the ROM that was open is gone whatever happens: it is closed, the
+  // new one goes to the top of the recent list and its model is made.
   FreeROM();
   config_->AddRecentFile(romFileName.toStdString());
   UpdateRecentMenu();
   try {
-    rom_ = std::make_unique<TROMData>(romFileName.toStdString(), data.toStdString());
+    document_->Open(romFileName.toStdString(), data.toStdString());
   } catch (...) {
     FreeROM();
     throw;
   }
+  TROMData* rom = ROM();
 
-  // 7. The mapper check.
-  if (!rom_->MapperMatchesDataFile()) {
+  // A ROM whose mapper or bank counts differ from the data file's is refused, or
+  // opened after a question, as the preferences say.
+  if (!rom->MapperMatchesDataFile()) {
     const int warnings = config_->MapperWarnings();
     if (warnings == 0) {
       Prompt().Information(this, QStringLiteral("This is not a <insertgame> ROM."));
@@ -146,23 +151,24 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   }
 
   try {
-    // 8. Colours, 9. the palette routine.
+    // The colours (the palette file of the preferences, else the built-in ones),
+    // the palette routine (with a notice when it has just been written), level 1.
     const QString paletteFile = QString::fromStdString(config_->PaletteFilePath());
     if (FileExists(paletteFile)) {
-      rom_->LoadPaletteFile(paletteFile.toStdString());
+      rom->LoadPaletteFile(paletteFile.toStdString());
     } else {
-      rom_->LoadDefaultPalette();
+      rom->LoadDefaultPalette();
     }
-    if (!rom_->InstallPaletteHack(ResourcePath(QStringLiteral("palhack.bin")).toStdString())) {
+    if (!rom->InstallPaletteHack(ResourcePath(QStringLiteral("palhack.bin")).toStdString())) {
       ShowPaletteNotice();
     }
-    // 10.
-    rom_->SelectLevel(0);
+    rom->SelectLevel(0);
   } catch (...) {
     // A half-prepared game is never shown.
     FreeROM();
     throw;
   }
+  // The ROM-open look in map editing mode.
   EnableROMControls(true);
   SetMapEditingMode();
   ApplyIconTransparency();

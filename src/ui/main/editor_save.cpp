@@ -6,7 +6,7 @@
 #include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
-#include "main/backup_writer.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
@@ -16,7 +16,7 @@
 namespace korvix {
 
 void TfrmEditorMain::ShowSaveFailure() {
-  if (rom_->LastSaveError() != TSaveError::NoRoom) {
+  if (ROM()->LastSaveError() != TSaveError::NoRoom) {
     Prompt().Error(
         this, QStringLiteral("ROM cannot be saved. Another program is probably using the file."));
     return;
@@ -25,13 +25,13 @@ void TfrmEditorMain::ShowSaveFailure() {
   // also when the mazes would fit in total but the free space is in pieces.
   Prompt().Error(this, QStringLiteral("The mazes do not fit into the free space of this ROM: "
                                       "%1 more bytes are needed.")
-                           .arg(rom_->PackingSpace().Missing));
+                           .arg(ROM()->PackingSpace().Missing));
 }
 
 void TfrmEditorMain::SaveROM() {
-  if (!rom_) return;
+  if (!ROM()) return;
   if (config_->Backup()) MakeBackup();
-  if (rom_->Save()) {
+  if (document_->Save()) {
     Prompt().Information(this, QStringLiteral("Changes saved."));
   } else {
     ShowSaveFailure();
@@ -40,9 +40,7 @@ void TfrmEditorMain::SaveROM() {
 }
 
 void TfrmEditorMain::MakeBackup() {
-  if (!rom_) return;
-  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()),
-                            ExeFolderPath(QStringLiteral("Backups")));
+  document_->MakeBackup(ExeFolderPath(QStringLiteral("Backups")));
 }
 
 void TfrmEditorMain::UpdateEmulatorItem() {
@@ -61,7 +59,7 @@ void TfrmEditorMain::UpdateEmulatorItem() {
   } else {
     item->setIcon(TToolbarIcons::Icon(QStringLiteral("emulator")));
   }
-  if (!rom_) item->setEnabled(false);
+  if (!ROM()) item->setEnabled(false);
 }
 
 bool TfrmEditorMain::StartSaveWarningAccepted() {
@@ -75,7 +73,7 @@ bool TfrmEditorMain::StartSaveWarningAccepted() {
 }
 
 void TfrmEditorMain::LaunchEmulator() {
-  if (!rom_) return;
+  if (!ROM()) return;
   const QString emulator = QString::fromStdString(config_->EmulatorPath());
   if (emulator.isEmpty() || !QFileInfo(emulator).isFile()) {
     Prompt().Information(
@@ -83,10 +81,10 @@ void TfrmEditorMain::LaunchEmulator() {
     return;
   }
   if (!StartSaveWarningAccepted()) return;
-  rom_->Save();
+  document_->Save();
   // A launch that saved leaves the title without its mark of unsaved changes.
   UpdateCaption();
-  TEmulatorLauncher::Start(emulator, QString::fromStdString(rom_->FileName()),
+  TEmulatorLauncher::Start(emulator, QString::fromStdString(ROM()->FileName()),
                            config_->EmuFileSettings());
 }
 
