@@ -40,7 +40,7 @@ void TfrmEditorMain::SaveROM() {
 }
 
 void TfrmEditorMain::MakeBackup() {
-  document_->MakeBackup(ExeFolderPath(QStringLiteral("Backups")));
+  document_->MakeBackup(BackupsFolder());
 }
 
 void TfrmEditorMain::UpdateEmulatorItem() {
@@ -54,7 +54,7 @@ void TfrmEditorMain::UpdateEmulatorItem() {
     item->setText(QStringLiteral("No emulator associated"));
     item->setEnabled(false);
   }
-  if (exists && QFileInfo::exists(ExeFolderPath(QStringLiteral("emu.ico")))) {
+  if (exists && QFileInfo::exists(EmulatorIconPath())) {
     item->setIcon(QFileIconProvider().icon(QFileInfo(emulator)));
   } else {
     item->setIcon(TToolbarIcons::Icon(QStringLiteral("emulator")));
