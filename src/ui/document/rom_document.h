@@ -70,7 +70,7 @@ class TRomDocument : public QObject, private TUndoTarget {
   bool Run(TEditStep Step, const std::function<bool()>& Change);
   // Writes cells of the shown level as one edit of kind Step (a paint stroke's
   // writes merge until EndStroke). Every write marks the ROM changed, also one that
-  // writes the tile a cell already holds.
+  // writes the tile a cell already holds; the maze redraws also after no write.
   void WriteCells(TEditStep Step, std::span<const TCellWrite> Writes);
   // Moves the start marker's corner to maze pixel (x, y); y is kept at 239 or less.
   void MoveStart(int X, int Y);

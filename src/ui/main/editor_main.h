@@ -33,6 +33,11 @@ class TToolBox;
 // Every change of the model goes through the document as one step of a kind; the
 // window follows the document's signals to redraw. The commands are built by
 // TEditorCommands and connected to the window's operations here.
+//
+// The operations are defined by topic, each group in the file its heading names:
+// editor_main.cpp (construction, the command wiring, window state, closing, the
+// keyboard and drops), editor_open.cpp, editor_view.cpp, editor_edit.cpp,
+// editor_save.cpp and dialog_launchers.cpp.
 class TfrmEditorMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -64,14 +69,16 @@ class TfrmEditorMain : public QMainWindow {
   TBalloonHint* BalloonHint() const { return balloon_; }
   const TIconList& Icons() const { return icons_; }
 
-  // --- Window state ---------------------------------------------------------------
+  // --- Window state (editor_main.cpp) ---------------------------------------------
   void EnableROMControls(bool value);
   void UpdateCaption();
   // Closes the open ROM, asking first about unsaved changes; true when the user
   // cancelled (the ROM then stays open).
   bool CloseROM();
+  // Asks the desktop to open the program's homepage.
+  void VisitHomepage();
 
-  // --- Opening --------------------------------------------------------------------
+  // --- Opening (editor_open.cpp) --------------------------------------------------
   void OpenROM(const QString& romFileName, const QString& dataFileName, bool autoCheck);
   // The data.dat entry whose signature matches the ROM, or an empty string.
   QString DetectDataFile(const QString& romFileName);
@@ -80,7 +87,7 @@ class TfrmEditorMain : public QMainWindow {
   void OpenRecent(int slot);
   void OpenDropped(const QString& fileName);
 
-  // --- View -----------------------------------------------------------------------
+  // --- View (editor_view.cpp) -----------------------------------------------------
   void RedrawScreen();
   void RedrawTileSheet();
   void ShowLevelNumber();
@@ -92,7 +99,7 @@ class TfrmEditorMain : public QMainWindow {
   void ToggleStartPosition();
   bool StartPositionShown() const;
 
-  // --- Modes and the tile sheet ---------------------------------------------------
+  // --- Modes, the tile sheet and dialog results (editor_edit.cpp) -----------------
   void SetMapEditingMode();
   void SetObjectEditingMode();
   void TilesMousePressed(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -111,12 +118,11 @@ class TfrmEditorMain : public QMainWindow {
   bool ApplyPreferences(const TModelEdit& edit);  // preferences (the model's colours)
   bool ApplyMirrorTable(const TModelEdit& edit);  // mirror editor
 
-  // --- Saving and the emulator ----------------------------------------------------
+  // --- Saving and the emulator (editor_save.cpp) ----------------------------------
   void SaveROM();
   void MakeBackup();
   void UpdateEmulatorItem();
   void LaunchEmulator();
-  void VisitHomepage();
 
   // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
   void ShowDistributeHack();

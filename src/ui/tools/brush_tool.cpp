@@ -25,12 +25,8 @@ void TBrushTool::Paint(int Column, int Row, uint8_t Tile, bool Cell) {
     // The partner is always a tile number a cell can hold.
     writes.push_back({kLastColumn - Column, Row, Context().Mirror.PartnerOf(Tile)});
   }
-  if (writes.empty()) {
-    // A pick with Shift and the middle button without mirror painting writes
-    // nothing, yet the maze is drawn again as after any middle press.
-    emit Context().Document.MazeChanged();
-    return;
-  }
+  // A pick with Shift and the middle button without mirror painting writes nothing,
+  // yet the maze is drawn again as after any middle press.
   Context().Document.WriteCells(TEditStep::Paint, writes);
 }
 
