@@ -25,20 +25,18 @@ namespace {
 // Everything a step may change, to compare before and after.
 struct TState {
   std::vector<TCells> Levels;
-  int32_t StartX = 0;
-  int32_t StartY = 0;
+  TStartPosition Start;
   std::vector<uint8_t> Image;
-  std::array<uint8_t, kTileCacheSize> TileCache{};
+  TTileCache TileCache{};
   bool operator==(const TState&) const = default;
 };
 
 TState StateOf(const TROMData& rom) {
   TState state;
-  for (int i = 0; i < rom.Levels->Count(); ++i) state.Levels.push_back(rom.Levels->Items(i)->Tiles);
-  state.StartX = rom.StartX;
-  state.StartY = rom.StartY;
-  state.Image.assign(rom.Image->Bytes().begin(), rom.Image->Bytes().end());
-  std::copy(rom.TileCache.begin(), rom.TileCache.end(), state.TileCache.begin());
+  for (int i = 0; i < rom.LevelCount(); ++i) state.Levels.push_back(rom.Level(i).Tiles);
+  state.Start = rom.StartPosition();
+  state.Image.assign(rom.NESImage().Bytes().begin(), rom.NESImage().Bytes().end());
+  state.TileCache = rom.TileCacheBytes();
   return state;
 }
 
@@ -98,12 +96,12 @@ class DocumentUndoTest : public QObject {
         {TEditStep::ErasePellets, nullptr, [](TRomDocument& d) { d.EraseLevel(3); }},
         {TEditStep::ImportLevel,
          [this, levelFile](TRomDocument&) {
-           R().Levels->Items(1)->Fill(5);
+           R().Level(1).Fill(5);
            R().ExportLevel(levelFile, 1, "maze", "", "", "");
          },
          [this, levelFile](TRomDocument& d) {
            d.Run(TEditStep::ImportLevel,
-                 [&] { return R().ImportLevel(levelFile, R().CurrentLevelIndex) == 0; });
+                 [&] { return R().ImportLevel(levelFile, R().SelectedLevelIndex()) == 0; });
          }},
         {TEditStep::EditPalettes, nullptr,
          [this](TRomDocument& d) {
@@ -129,8 +127,7 @@ class DocumentUndoTest : public QObject {
         {TEditStep::EditValues, nullptr,
          [this](TRomDocument& d) {
            d.Run(TEditStep::EditValues, [this] {
-             T1ByteProperty& lives = R().Properties->ByName("StartingLives");
-             lives.SetValue(lives.GetValue() == 5 ? 6 : 5);
+             R().SetStartingLives(R().StartingLives() == 5 ? 6 : 5);
              R().SetScoreDigit(2, (R().ScoreDigit(2) + 1) % 10);
              return true;
            });
@@ -138,13 +135,12 @@ class DocumentUndoTest : public QObject {
         {TEditStep::EditStartingStage, nullptr,
          [this](TRomDocument& d) {
            d.Run(TEditStep::EditStartingStage, [this] {
-             T1ByteProperty& stage = R().Properties->ByName("StartStage");
-             stage.SetValue(stage.GetValue() == 7 ? 8 : 7);
+             R().SetStartStage(R().StartStage() == 7 ? 8 : 7);
              return true;
            });
          }},
         {TEditStep::RestoreHeader,
-         [this](TRomDocument&) { R().Image->WriteByte(9, R().Image->ReadByte(9) ^ 0x5A); },
+         [this](TRomDocument&) { R().NESImage().WriteByte(9, R().NESImage().ReadByte(9) ^ 0x5A); },
          [this](TRomDocument& d) {
            d.Run(TEditStep::RestoreHeader, [this] {
              R().RestoreHeader();
@@ -223,7 +219,7 @@ class DocumentUndoTest : public QObject {
     D().WriteCells(TEditStep::Paint, std::vector{TCellWrite{4, 4, old}});
     D().EndStroke();
     // A marker move to where it is, a trap over a trap, a dialog that changed nothing.
-    D().MoveStart(R().StartX, R().StartY);
+    D().MoveStart(R().StartPosition().X, R().StartPosition().Y);
     D().EndStroke();
     D().CreateGhostTrap();
     const int afterTrap = Stack().count();
@@ -248,16 +244,16 @@ class DocumentUndoTest : public QObject {
   }
 
   void undoOnAnotherLevelShowsThatLevel() {
-    const TCells before = R().Levels->Items(0)->Tiles;
+    const TCells before = R().Level(0).Tiles;
     D().WriteCells(TEditStep::Paint, std::vector{Fresh(7, 4)});
     D().EndStroke();
     D().NextLevel();
-    QCOMPARE(R().CurrentLevelIndex, 1);
+    QCOMPARE(R().SelectedLevelIndex(), 1);
     Stack().undo();
-    QCOMPARE(R().CurrentLevelIndex, 0);
-    QVERIFY(R().Levels->Items(0)->Tiles == before);
+    QCOMPARE(R().SelectedLevelIndex(), 0);
+    QVERIFY(R().Level(0).Tiles == before);
     // Palettes belong to the level that was shown: its colours come back with it.
-    const auto palette = R().LevelPalette;
+    const auto palette = R().LevelPaletteBlock();
     D().Run(TEditStep::EditPalettes, [this] {
       R().SetLevelPaletteEntry(0, 2, R().LevelPaletteEntry(0, 2) ^ 0x20);
       R().WriteLevelPalette();
@@ -265,8 +261,8 @@ class DocumentUndoTest : public QObject {
     });
     D().NextLevel();
     Stack().undo();
-    QCOMPARE(R().CurrentLevelIndex, 0);
-    QVERIFY(R().LevelPalette == palette);
+    QCOMPARE(R().SelectedLevelIndex(), 0);
+    QVERIFY(R().LevelPaletteBlock() == palette);
   }
 
   void closingForgetsTheHistory() {

@@ -57,11 +57,11 @@ class UndoTest : public QObject, public TMainWindowFixture {
   QWidget* Screen() { return W().imgScreen(); }
   void CtrlZ() { Key(Qt::Key_Z, Qt::ControlModifier); }
   void CtrlY() { Key(Qt::Key_Y, Qt::ControlModifier); }
-  TCells Cells(int level) { return R().Levels->Items(level)->Tiles; }
+  TCells Cells(int level) { return R().Level(level).Tiles; }
   std::vector<uint8_t> Image() {
-    return std::vector<uint8_t>(R().Image->Bytes().begin(), R().Image->Bytes().end());
+    return std::vector<uint8_t>(R().NESImage().Bytes().begin(), R().NESImage().Bytes().end());
   }
-  QPoint Start() { return QPoint(R().StartX, R().StartY); }
+  QPoint Start() { return QPoint(R().StartPosition().X, R().StartPosition().Y); }
 
   // A tile for painting row `row` that changes every cell it lands on, and whose
   // mirror partner differs from it.
@@ -108,7 +108,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(ShowActiveWindow());
     OpenDemo();
     if (QTest::currentTestFailed()) return;
-    QVERIFY(R().NumberOfLevels >= 2);
+    QVERIFY(R().LevelCount() >= 2);
     QVERIFY(!W().Config().MirrorLevels());
     W().Config().SetBackup(false);
     Unchanged();
@@ -255,7 +255,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(Cells(0) == before);
     QVERIFY(TitleMarked());
     QCOMPARE(W().StatusPanel(2)->text(),
-             QString("Pellet Count: %1").arg(R().Levels->Items(0)->PelletCount()));
+             QString("Pellet Count: %1").arg(R().Level(0).PelletCount()));
     Unchanged();
     Redo()->trigger();
     QVERIFY(Cells(0) == after);
@@ -309,23 +309,23 @@ class UndoTest : public QObject, public TMainWindowFixture {
     const TCells after = Cells(0);
     const TCells second = Cells(1);
     Key(Qt::Key_PageUp);
-    QCOMPARE(R().CurrentLevelIndex, 1);
+    QCOMPARE(R().SelectedLevelIndex(), 1);
     CtrlZ();
-    QCOMPARE(R().CurrentLevelIndex, 0);
+    QCOMPARE(R().SelectedLevelIndex(), 0);
     QCOMPARE(W().StatusPanel(1)->text(), QString("Level: 1"));
     QVERIFY(Cells(0) == before);
     QVERIFY(Cells(1) == second);
     Key(Qt::Key_PageUp);
     CtrlY();
-    QCOMPARE(R().CurrentLevelIndex, 0);
+    QCOMPARE(R().SelectedLevelIndex(), 0);
     QVERIFY(Cells(0) == after);
     QCOMPARE(Stack().count(), 1);
   }
 
   void dialogEditsUndoToTheExactBytes() {
     std::vector<uint8_t> opened = Image();
-    const auto levelPalette = R().LevelPalette;
-    const auto titlePalette = R().TitlePalette;
+    const auto levelPalette = R().LevelPaletteBlock();
+    const auto titlePalette = R().TitlePaletteBlock();
     // Palettes: both copies are written by the editor's OK.
     CheckImageStep("Edit Palettes", [this] {
       W().ApplyPalette([this] {
@@ -338,7 +338,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     });
     if (QTest::currentTestFailed()) return;
     // Tile: the editor sets the pixels, the window writes the cache into the image.
-    const auto cache = R().TileCache;
+    const auto cache = R().TileCacheBytes();
     CheckImageStep("Edit Tile", [this] {
       W().ApplyTile([this] {
         TTilePixels pixels;
@@ -350,12 +350,12 @@ class UndoTest : public QObject, public TMainWindowFixture {
     });
     if (QTest::currentTestFailed()) return;
     CtrlZ();
-    QVERIFY(R().TileCache == cache);
+    QVERIFY(R().TileCacheBytes() == cache);
     CtrlY();
     // Values: starting lives and a score digit.
     CheckImageStep("Edit Values", [this] {
       W().ApplyValues([this] {
-        T1ByteProperty& lives = R().Properties->ByName("StartingLives");
+        T1ByteProperty& lives = R().ByteProperties().ByName("StartingLives");
         lives.SetValue(lives.GetValue() == 5 ? 6 : 5);
         R().SetScoreDigit(2, (R().ScoreDigit(2) + 1) % 10);
         return true;
@@ -363,8 +363,8 @@ class UndoTest : public QObject, public TMainWindowFixture {
     });
     if (QTest::currentTestFailed()) return;
     // Header restore, after a header byte was spoilt by hand.
-    R().Image->WriteByte(9, static_cast<uint8_t>(R().Image->ReadByte(9) ^ 0x5A));
-    opened[9] = R().Image->ReadByte(9);
+    R().NESImage().WriteByte(9, static_cast<uint8_t>(R().NESImage().ReadByte(9) ^ 0x5A));
+    opened[9] = R().NESImage().ReadByte(9);
     CheckImageStep("Restore Header", [this] {
       W().RestoreHeader([this] {
         R().RestoreHeader();
@@ -378,13 +378,13 @@ class UndoTest : public QObject, public TMainWindowFixture {
     for (int i = 0; i < 4; ++i) Undo()->trigger();
     QVERIFY(!Undo()->isEnabled());
     QVERIFY(Image() == opened);
-    QVERIFY(R().LevelPalette == levelPalette);
-    QVERIFY(R().TitlePalette == titlePalette);
-    QVERIFY(R().TileCache == cache);
+    QVERIFY(R().LevelPaletteBlock() == levelPalette);
+    QVERIFY(R().TitlePaletteBlock() == titlePalette);
+    QVERIFY(R().TileCacheBytes() == cache);
   }
 
   void startingStageDialogIsOneStep() {
-    T1ByteProperty& stage = R().Properties->ByName("StartStage");
+    T1ByteProperty& stage = R().ByteProperties().ByName("StartStage");
     const int old = stage.GetValue();
     const int chosen = old == 7 ? 8 : 7;
     CheckImageStep("Edit Starting Stage", [&] {
@@ -438,7 +438,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QCOMPARE(int(pixels[0]), value);
 
     // Values editor: another number of lives.
-    T1ByteProperty& lives = R().Properties->ByName("StartingLives");
+    T1ByteProperty& lives = R().ByteProperties().ByName("StartingLives");
     const int newLives = lives.GetValue() == 5 ? 6 : 5;
     CheckImageStep("Edit Values", [&] {
       WhenModalShows([newLives](QWidget* modal) {
@@ -453,7 +453,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QCOMPARE(lives.GetValue(), newLives);
 
     // File properties: the header restore over a spoilt header byte.
-    R().Image->WriteByte(9, static_cast<uint8_t>(R().Image->ReadByte(9) ^ 0x5A));
+    R().NESImage().WriteByte(9, static_cast<uint8_t>(R().NESImage().ReadByte(9) ^ 0x5A));
     CheckImageStep("Restore Header", [&] {
       WhenModalShows([](QWidget* modal) {
         auto* dialog = qobject_cast<TfrmFileProperties*>(modal);
@@ -488,7 +488,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
   }
 
   void paletteUndoOnAnotherLevelRestoresThatLevelsColours() {
-    const auto palette = R().LevelPalette;
+    const auto palette = R().LevelPaletteBlock();
     const std::vector<uint8_t> image = Image();
     W().ApplyPalette([this] {
       R().SetLevelPaletteEntry(0, 2, static_cast<uint8_t>(R().LevelPaletteEntry(0, 2) ^ 0x20));
@@ -498,19 +498,19 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(Image() != image);
     Key(Qt::Key_PageUp);
     CtrlZ();
-    QCOMPARE(R().CurrentLevelIndex, 0);
+    QCOMPARE(R().SelectedLevelIndex(), 0);
     QVERIFY(Image() == image);
-    QVERIFY(R().LevelPalette == palette);
+    QVERIFY(R().LevelPaletteBlock() == palette);
   }
 
   void importedLevelUndoes() {
     // A level file of level 2's maze, made different from level 1's first.
-    R().Levels->Items(1)->Fill(3);
+    R().Level(1).Fill(3);
     const QString file = folder_->File("maze.pac");
     R().ExportLevel(file.toStdString(), 1, "maze", "", "", "");
     const TCells before = Cells(0);
     W().ImportLevel(
-        [&] { return R().ImportLevel(file.toStdString(), R().CurrentLevelIndex) == 0; });
+        [&] { return R().ImportLevel(file.toStdString(), R().SelectedLevelIndex()) == 0; });
     QVERIFY(Cells(0) == Cells(1));
     QCOMPARE(Stack().undoText(), QString("Import Level"));
     CtrlZ();
@@ -557,7 +557,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     W().SaveROM();
     QVERIFY(!R().Changed());
     const TROMData saved(folder_->Rom().toStdString(), folder_->DataFile().toStdString());
-    QVERIFY(saved.Levels->Items(0)->Tiles == original);
+    QVERIFY(saved.Level(0).Tiles == original);
     // And redo after that save gives the painted maze back.
     CtrlY();
     QVERIFY(R().Changed());

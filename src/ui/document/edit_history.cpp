@@ -5,7 +5,6 @@
 
 #include "document/undo_commands.h"
 #include "document/undo_target.h"
-#include "model/level_list.h"
 #include "model/rom_data.h"
 
 namespace korvix {
@@ -14,26 +13,26 @@ namespace {
 // The state an edit may change, noted before it runs.
 struct TSnapshot {
   int Level = -1;
-  TStartPoint Start;
+  TStartPosition Start;
   std::vector<uint8_t> Bytes;  // the level's cells, the image or the tile cache
 };
 
 TSnapshot Capture(TEditArea area, const TROMData& rom) {
   TSnapshot snapshot;
-  snapshot.Level = rom.CurrentLevelIndex;
-  snapshot.Start = {rom.StartX, rom.StartY};
+  snapshot.Level = rom.SelectedLevelIndex();
+  snapshot.Start = rom.StartPosition();
   switch (area) {
     case TEditArea::Cells:
-      if (rom.CurrentLevel) {
-        snapshot.Bytes.assign(rom.CurrentLevel->Tiles.begin(), rom.CurrentLevel->Tiles.end());
+      if (const TLevel* level = rom.SelectedLevel()) {
+        snapshot.Bytes.assign(level->Tiles.begin(), level->Tiles.end());
       }
       break;
     case TEditArea::Palettes:
     case TEditArea::Image:
-      snapshot.Bytes.assign(rom.Image->Bytes().begin(), rom.Image->Bytes().end());
+      snapshot.Bytes.assign(rom.NESImage().Bytes().begin(), rom.NESImage().Bytes().end());
       break;
     case TEditArea::TileCache:
-      snapshot.Bytes.assign(rom.TileCache.begin(), rom.TileCache.end());
+      snapshot.Bytes.assign(rom.TileCacheBytes().begin(), rom.TileCacheBytes().end());
       break;
     case TEditArea::Start:
       break;
@@ -47,27 +46,27 @@ std::unique_ptr<QUndoCommand> MakeStep(TUndoTarget& target, TEditStep step, cons
                                        const TROMData& rom, int stroke) {
   switch (StepInfo(step).Area) {
     case TEditArea::Cells: {
-      if (before.Bytes.empty() || before.Level < 0 || before.Level >= rom.Levels->Count()) {
+      if (before.Bytes.empty() || before.Level < 0 || before.Level >= rom.LevelCount()) {
         return nullptr;
       }
-      TCellChanges changes = DiffCells(before.Bytes, rom.Levels->Items(before.Level)->Tiles);
+      TCellChanges changes = DiffCells(before.Bytes, rom.Level(before.Level).Tiles);
       if (changes.empty()) return nullptr;
       return std::make_unique<TCellsCommand>(target, step, before.Level, std::move(changes),
                                              stroke);
     }
     case TEditArea::Start: {
-      const TStartPoint after{rom.StartX, rom.StartY};
+      const TStartPosition after = rom.StartPosition();
       if (after == before.Start) return nullptr;
       return std::make_unique<TMoveStartCommand>(target, before.Start, after, stroke);
     }
     case TEditArea::Palettes:
     case TEditArea::Image: {
-      TByteChanges changes = DiffBytes(before.Bytes, rom.Image->Bytes());
+      TByteChanges changes = DiffBytes(before.Bytes, rom.NESImage().Bytes());
       if (changes.empty()) return nullptr;
       return std::make_unique<TBytesCommand>(target, step, before.Level, std::move(changes));
     }
     case TEditArea::TileCache: {
-      TByteChanges changes = DiffBytes(before.Bytes, rom.TileCache);
+      TByteChanges changes = DiffBytes(before.Bytes, rom.TileCacheBytes());
       if (changes.empty()) return nullptr;
       return std::make_unique<TBytesCommand>(target, step, before.Level, std::move(changes));
     }

@@ -49,9 +49,9 @@ void TRomDocument::SetChanged(bool Value) {
   emit ModifiedChanged();
 }
 
-bool TRomDocument::Save() {
-  if (!rom_) return false;
-  const bool saved = rom_->Save();
+TSaveResult TRomDocument::Save() {
+  if (!rom_) return TSaveResult::WriteFailed("No ROM is open.");
+  TSaveResult saved = rom_->Save();
   emit ModifiedChanged();
   return saved;
 }
@@ -70,20 +70,20 @@ void TRomDocument::SelectLevel(int Index) {
 }
 
 void TRomDocument::GoToLevel(int Index) {
-  if (!rom_ || Index == rom_->CurrentLevelIndex) return;
+  if (!rom_ || Index == rom_->SelectedLevelIndex()) return;
   SelectLevel(Index);
 }
 
 void TRomDocument::NextLevel() {
-  if (!rom_ || rom_->NumberOfLevels == 0) return;
-  const int current = rom_->CurrentLevelIndex;
-  SelectLevel(current + 1 >= rom_->NumberOfLevels ? 0 : current + 1);
+  if (!rom_ || rom_->LevelCount() == 0) return;
+  const int current = rom_->SelectedLevelIndex();
+  SelectLevel(current + 1 >= rom_->LevelCount() ? 0 : current + 1);
 }
 
 void TRomDocument::PreviousLevel() {
-  if (!rom_ || rom_->NumberOfLevels == 0) return;
-  const int current = rom_->CurrentLevelIndex;
-  SelectLevel(current <= 0 ? rom_->NumberOfLevels - 1 : current - 1);
+  if (!rom_ || rom_->LevelCount() == 0) return;
+  const int current = rom_->SelectedLevelIndex();
+  SelectLevel(current <= 0 ? rom_->LevelCount() - 1 : current - 1);
 }
 
 // --- Edits ---------------------------------------------------------------------------
@@ -108,12 +108,15 @@ void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes
 void TRomDocument::MoveStart(int X, int Y) {
   if (!rom_) return;
   Run(TEditStep::MoveStart, [&] {
-    if (X != rom_->StartX) {
-      rom_->StartX = X;
+    TStartPosition start = rom_->StartPosition();
+    if (X != start.X) {
+      start.X = X;
+      rom_->SetStartPosition(start);
       rom_->SetChanged(true);
     }
-    if (Y != rom_->StartY) {
-      rom_->StartY = std::min(Y, kMaxStartY);
+    if (Y != start.Y) {
+      start.Y = std::min(Y, kMaxStartY);
+      rom_->SetStartPosition(start);
       rom_->SetChanged(true);
     }
     return true;
@@ -122,29 +125,29 @@ void TRomDocument::MoveStart(int X, int Y) {
 }
 
 void TRomDocument::CreateGhostTrap() {
-  if (!rom_ || !rom_->CurrentLevel) return;
+  if (!rom_ || !rom_->SelectedLevel()) return;
   // Only a trap that changed a cell marks the ROM changed.
   Run(TEditStep::CreateGhostTrap, [&] {
-    if (rom_->CurrentLevel->CreateGhostTrap()) rom_->SetChanged(true);
+    if (rom_->SelectedLevel()->CreateGhostTrap()) rom_->SetChanged(true);
     return true;
   });
   emit MazeChanged();
 }
 
 void TRomDocument::IndentLevel() {
-  if (!rom_ || !rom_->CurrentLevel) return;
+  if (!rom_ || !rom_->SelectedLevel()) return;
   Run(TEditStep::IndentLevel, [&] {
-    if (rom_->CurrentLevel->Indent()) rom_->SetChanged(true);
+    if (rom_->SelectedLevel()->Indent()) rom_->SetChanged(true);
     return true;
   });
   emit MazeChanged();
 }
 
 void TRomDocument::EraseLevel(uint8_t Tile) {
-  if (!rom_ || !rom_->CurrentLevel) return;
+  if (!rom_ || !rom_->SelectedLevel()) return;
   // Erasing marks the ROM changed even when every cell held the tile already.
   Run(Tile == 3 ? TEditStep::ErasePellets : TEditStep::EraseBlank, [&] {
-    rom_->CurrentLevel->Fill(Tile);
+    rom_->SelectedLevel()->Fill(Tile);
     rom_->SetChanged(true);
     return true;
   });
@@ -162,7 +165,7 @@ QUndoStack* TRomDocument::UndoStack() const {
 // --- The history's view ----------------------------------------------------------------
 
 void TRomDocument::SelectLevelShown(int Index) {
-  if (rom_ && Index != rom_->CurrentLevelIndex) SelectLevel(Index);
+  if (rom_ && Index != rom_->SelectedLevelIndex()) SelectLevel(Index);
 }
 
 void TRomDocument::MarkChanged() {

@@ -10,6 +10,7 @@
 
 #include "document/edit_step.h"
 #include "document/undo_target.h"
+#include "rom/save_result.h"
 
 class QUndoStack;
 
@@ -50,9 +51,8 @@ class TRomDocument : public QObject, private TUndoTarget {
   bool Changed() const;
   void SetChanged(bool Value);
 
-  // Packs and writes the open game to its file; false when it could not be saved
-  // (the model says why).
-  bool Save();
+  // Packs and writes the open game to its file; the result says why it failed.
+  TSaveResult Save();
   // Writes one dated ZIP copy of the ROM file as it is on disk into BackupFolder.
   void MakeBackup(const QString& BackupFolder) const;
 

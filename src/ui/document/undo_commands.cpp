@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "document/undo_target.h"
-#include "model/level_list.h"
 #include "model/rom_data.h"
 
 namespace korvix {
@@ -77,7 +76,7 @@ bool TCellsCommand::mergeWith(const QUndoCommand* Other) {
 
 void TCellsCommand::Apply(bool Forward) {
   Target().SelectLevelShown(level_);
-  TLevel& level = *Target().RomData()->Levels->Items(level_);
+  TLevel& level = Target().RomData()->Level(level_);
   for (const TCellChange& change : changes_) {
     level.SetTile(change.Cell, Forward ? change.After : change.Before);
   }
@@ -87,8 +86,8 @@ void TCellsCommand::Apply(bool Forward) {
 
 // --- Start position ------------------------------------------------------------------
 
-TMoveStartCommand::TMoveStartCommand(TUndoTarget& Target, TStartPoint Before, TStartPoint After,
-                                     int Stroke)
+TMoveStartCommand::TMoveStartCommand(TUndoTarget& Target, TStartPosition Before,
+                                     TStartPosition After, int Stroke)
     : TEditCommand(Target, TEditStep::MoveStart, Stroke), before_(Before), after_(After) {}
 
 bool TMoveStartCommand::mergeWith(const QUndoCommand* Other) {
@@ -100,10 +99,7 @@ bool TMoveStartCommand::mergeWith(const QUndoCommand* Other) {
 }
 
 void TMoveStartCommand::Apply(bool Forward) {
-  TROMData& rom = *Target().RomData();
-  const TStartPoint& point = Forward ? after_ : before_;
-  rom.StartX = point.X;
-  rom.StartY = point.Y;
+  Target().RomData()->SetStartPosition(Forward ? after_ : before_);
   Target().MarkChanged();
   Target().RefreshView();
 }
@@ -118,12 +114,15 @@ void TBytesCommand::Apply(bool Forward) {
   // Sub-palette 0 belongs to the level that was shown: that level is shown again.
   if (area == TEditArea::Palettes && level_ >= 0) Target().SelectLevelShown(level_);
   TROMData& rom = *Target().RomData();
-  for (const TByteChange& change : changes_) {
-    const uint8_t value = Forward ? change.After : change.Before;
-    if (area == TEditArea::TileCache) {
-      rom.TileCache.at(static_cast<size_t>(change.Offset)) = value;
-    } else {
-      rom.Image->WriteByte(change.Offset, value);
+  if (area == TEditArea::TileCache) {
+    TTileCache cache = rom.TileCacheBytes();
+    for (const TByteChange& change : changes_) {
+      cache.at(static_cast<size_t>(change.Offset)) = Forward ? change.After : change.Before;
+    }
+    rom.SetTileCacheBytes(cache);
+  } else {
+    for (const TByteChange& change : changes_) {
+      rom.NESImage().WriteByte(change.Offset, Forward ? change.After : change.Before);
     }
   }
   if (area == TEditArea::Palettes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/edit_step.h"
+#include "model/start_position.h"
 
 namespace korvix {
 
@@ -37,13 +38,6 @@ using TByteChanges = std::vector<TByteChange>;
 // length is compared.
 TCellChanges DiffCells(std::span<const uint8_t> Before, std::span<const uint8_t> After);
 TByteChanges DiffBytes(std::span<const uint8_t> Before, std::span<const uint8_t> After);
-
-// The start marker's top-left corner in maze-bitmap pixels.
-struct TStartPoint {
-  int32_t X = 0;
-  int32_t Y = 0;
-  bool operator==(const TStartPoint&) const = default;
-};
 
 // Common to every step: the caption of its kind, the first redo after the push
 // skipped, then undo and redo call Apply(false) and Apply(true). Steps whose kind
@@ -94,13 +88,13 @@ class TCellsCommand final : public TEditCommand {
 // began is no step.
 class TMoveStartCommand final : public TEditCommand {
  public:
-  TMoveStartCommand(TUndoTarget& Target, TStartPoint Before, TStartPoint After, int Stroke);
+  TMoveStartCommand(TUndoTarget& Target, TStartPosition Before, TStartPosition After, int Stroke);
   bool mergeWith(const QUndoCommand* Other) override;
 
  private:
   void Apply(bool Forward) override;
-  TStartPoint before_;
-  TStartPoint after_;
+  TStartPosition before_;
+  TStartPosition after_;
 };
 
 // A step that changed bytes: of the ROM image (its area Image or Palettes) or of

@@ -86,7 +86,7 @@ void TfrmEditorMain::ShowLevelInfo() {
 
 void TfrmEditorMain::ShowGoToLevel() {
   if (!ROM()) return;
-  TfrmGoToLevel dialog(ROM()->NumberOfLevels, ROM()->CurrentLevelIndex, this);
+  TfrmGoToLevel dialog(ROM()->LevelCount(), ROM()->SelectedLevelIndex(), this);
   if (dialog.exec() == QDialog::Accepted) document_->GoToLevel(dialog.ChosenLevel());
 }
 
@@ -127,7 +127,7 @@ void TfrmEditorMain::ShowMirrorEditor() {
 void TfrmEditorMain::ShowDebugROMViewer() {
 #ifdef KORVIX_DEBUG
   if (!ROM()) return;
-  TfrmDebugROMViewer dialog(*ROM()->Image, this);
+  TfrmDebugROMViewer dialog(ROM()->NESImage(), this);
   dialog.exec();
 #endif
 }

@@ -390,8 +390,9 @@ void TfrmEditorMain::FreeROM() {
 }
 
 bool TfrmEditorMain::SaveForQuestion() {
-  if (document_->Save()) return true;
-  ShowSaveFailure();
+  const TSaveResult saved = document_->Save();
+  if (saved) return true;
+  ShowSaveFailure(saved);
   UpdateCaption();
   return false;
 }

@@ -21,6 +21,7 @@ class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
 class TRomDocument;
+class TSaveResult;
 class TTileSheetView;
 class TToolBox;
 
@@ -172,7 +173,7 @@ class TfrmEditorMain : public QMainWindow {
   // that is not there is a file error, or with builtInColoursWhenMissing gives the
   // built-in colours.
   void FollowPreferences(bool builtInColoursWhenMissing);
-  void ShowSaveFailure();
+  void ShowSaveFailure(const TSaveResult& Result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
   QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName,

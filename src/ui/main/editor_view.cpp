@@ -22,15 +22,15 @@ void TfrmEditorMain::RedrawScreen() {
   if (!rom) return;
   TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
   const TToolPreview preview = tools_->ActiveTool().Preview();
-  if (preview.Cells.empty() || !rom->CurrentLevel) {
+  if (preview.Cells.empty() || !rom->SelectedLevel()) {
     rom->DrawLevel(maze, StartPositionShown(), icons_);
   } else {
     // The cells the active tool would write are shown as if written.
-    TLevel shown = *rom->CurrentLevel;
+    TLevel shown = *rom->SelectedLevel();
     for (const TCellWrite& cell : preview.Cells)
       shown.SetTile(cell.Row * kLevelColumns + cell.Column, cell.Tile & 0x3F);
-    TLevelRenderer::DrawLevel(rom->TileBitmap.get(), &shown, rom->StartX, rom->StartY,
-                              StartPositionShown(), icons_, maze);
+    TLevelRenderer::DrawLevel(rom->TileBitmapImage(), &shown, rom->StartPosition().X,
+                              rom->StartPosition().Y, StartPositionShown(), icons_, maze);
   }
   TBitmap32 screen =
       TScreenComposer::ComposeScreen(maze, config_->ShowGridlines(), config_->Gridline());
@@ -56,12 +56,13 @@ void TfrmEditorMain::RedrawTileSheet() {
 
 void TfrmEditorMain::ShowLevelNumber() {
   if (!ROM()) return;
-  panels_[1]->setText(QStringLiteral("Level: %1").arg(ROM()->CurrentLevelIndex + 1));
+  panels_[1]->setText(QStringLiteral("Level: %1").arg(ROM()->SelectedLevelIndex() + 1));
 }
 
 void TfrmEditorMain::ShowPelletCount() {
-  if (!ROM() || !ROM()->CurrentLevel) return;
-  panels_[2]->setText(QStringLiteral("Pellet Count: %1").arg(ROM()->CurrentLevel->PelletCount()));
+  if (!ROM() || !ROM()->SelectedLevel()) return;
+  panels_[2]->setText(
+      QStringLiteral("Pellet Count: %1").arg(ROM()->SelectedLevel()->PelletCount()));
 }
 
 void TfrmEditorMain::RefreshView() {
