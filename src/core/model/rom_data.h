@@ -217,8 +217,8 @@ class TROMData {
   uint8_t ScoreDigit(int Digit) const;
   void SetScoreDigit(int Digit, int Value);
 
-  // The fields below are reached directly by the editor's window only, until it
-  // uses the accessors above; everything else goes through those.
+ private:
+  // What the game holds; callers reach it through the accessors above.
   std::unique_ptr<TiNESImage> Image;
   // 2040 x 8, created by the first SelectLevel; tile t at x = 8 t.
   std::unique_ptr<TBitmap32> TileBitmap;
@@ -239,7 +239,6 @@ class TROMData {
   TLevel* CurrentLevel = nullptr;  // into Levels, not owned
   std::unique_ptr<TFreeSpaceList> FreeSpaces;
 
- private:
   void Open();
   TMemINIHexFile OpenDataFile() const;
   TLevel& LevelInFile(int Index) const;
