@@ -8,11 +8,11 @@
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
-#include "main/screen_composer.h"
 #include "main/tile_sheet_view.h"
 #include "model/level_packer.h"
 #include "model/level_renderer.h"
 #include "model/rom_data.h"
+#include "session/screen_composer.h"
 #include "tools/tool_box.h"
 
 namespace korvix {
