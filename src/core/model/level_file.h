@@ -18,7 +18,7 @@ class TROMImage;
 
 // A level file (.pac): the magic "KORVIX", version 1, the little-endian offset D of
 // the tile block, four texts each as a length byte and its bytes, then the 594
-// cells at D. The parsing and composing work on byte buffers; the operations that
+// cells at D. The texts are Windows-1252 in the file and UTF-8 in TLevelHeaderInfo. The parsing and composing work on byte buffers; the operations that
 // take a file name read or write the whole file at once.
 class TLevelFile {
  public:
@@ -37,7 +37,8 @@ class TLevelFile {
 
   // The bytes of a level file with the tile block directly after the texts, so
   // D = 15 + the four lengths. The tile block is written as given (usually 594
-  // cells). A text longer than 255 bytes raises ERangeError naming the field.
+  // cells). A text with a character outside Windows-1252 raises ETextEncodingError,
+  // one longer than 255 characters ERangeError, each naming the field.
   static std::vector<uint8_t> Compose(const TLevelHeaderInfo& header,
                                       std::span<const uint8_t> tileBlock);
 

@@ -150,7 +150,8 @@ class TROMData {
   void DrawTileSheet(TBitmap32& Bitmap) const;
   static TRect TileSheetRect(uint8_t Tile);
 
-  // Level files (TLevelFile). Texts are Latin-1 bytes of at most 255 each.
+  // Level files (TLevelFile). Texts are UTF-8, stored as Windows-1252 (at most 255
+  // characters each).
   // ImportLevel gives 0 (accepted, and read into level LevelIndex when that is 0 or
   // more, which marks the game changed), 1 (no level file) or 2 (other version).
   void ExportLevel(const std::string& FileName, int LevelIndex, const std::string& Name,
