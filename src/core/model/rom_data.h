@@ -191,9 +191,10 @@ class TROMData {
   void DrawTileSheet(TBitmap32& Bitmap) const;
   static TRect TileSheetRect(uint8_t Tile);
 
-  // Level files (their bytes by TLevelFile). Texts are Latin-1 bytes of at most 255
-  // each. ImportLevel gives 0 (accepted, and read into level LevelIndex when that is
-  // 0 or more, which marks the game changed), 1 (no level file) or 2 (other version).
+  // Level files (their bytes by TLevelFile). Texts are UTF-8, stored as Windows-1252
+  // (at most 255 characters each). ImportLevel gives 0 (accepted, and read into level
+  // LevelIndex when that is 0 or more, which marks the game changed), 1 (no level file)
+  // or 2 (other version).
   void ExportLevel(const std::string& FileName, int LevelIndex, const std::string& Name,
                    const std::string& Description, const std::string& Author,
                    const std::string& Homepage) const;
