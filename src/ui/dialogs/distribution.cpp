@@ -74,7 +74,7 @@ TfrmDistribution::TfrmDistribution(TEditorConfig& config, TROMData* rom, QWidget
   connect(cmdBrowseOriginal_, &QPushButton::clicked, this, [this] {
     ChooseFileInto(this,
                    {QStringLiteral("Please select the original unmodified ROM"),
-                    {QStringLiteral("iNES Image (*.nes)"), QStringLiteral("All Files (*.*)")}},
+                    {QStringLiteral("iNES Image (*.nes)"), AllFilesFilter()}},
                    txtOriginalROM_);
   });
   txtOutputPatch_ = MakeBox(this, "txtOutputPatch", config.IPSOutput());
