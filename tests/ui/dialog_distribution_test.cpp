@@ -174,7 +174,11 @@ class DistributionTest : public QObject {
     Show(dlg);
     test::TScriptedPrompt prompt;
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
-    QCOMPARE(prompt.errors, QStringList{"The ROM could not be saved, so no patch was made."});
+    // The cause follows on a second line: the operating system's reason for the file.
+    QCOMPARE(prompt.errors,
+             QStringList{"The ROM could not be saved, so no patch was made.\nCannot write \"" +
+                         QString::fromStdString(dir_->File("no/such/folder/hack.nes")) +
+                         "\": No such file or directory"});
     QVERIFY(!QFile::exists(Path("release.ips")));
     QVERIFY(!dlg.isVisible());
   }

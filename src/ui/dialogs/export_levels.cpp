@@ -80,7 +80,7 @@ void TfrmExportLevels::cmdExportClick() {
       txtAuthor_->text().toLatin1().toStdString(), txtHomepage_->text().toLatin1().toStdString()};
   try {
     if (path.isEmpty()) throw EFileError("Please choose the level file to export to.");
-    TLevelFile::Export(rom_, path.toStdString(), rom_.CurrentLevelIndex, header);
+    rom_.ExportLevel(path.toStdString(), rom_.SelectedLevelIndex(), header);
     Prompt().Plain(this, QStringLiteral("Level exported to: \n") + path);
   } catch (const std::exception& e) {
     Prompt().Error(this, QString::fromStdString(e.what()));
