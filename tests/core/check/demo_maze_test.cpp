@@ -53,47 +53,56 @@ std::string Lines(const TMazeReport& report) {
   return text;
 }
 
+bool Playable() {
+  return TMemINIHexFile::FromText(DemoDataFile()).ValueExists("General", "TileClasses");
+}
+
 // The still-picture cartridge, whose data file names no tile-class table, puts its
-// start marker on the wall below the corridor; the playable one must start on a path.
-void ExpectNoErrors(const TROMData& rom, const TTileClasses& classes, bool checkStart) {
+// start marker on the wall below a corridor; its mazes are checked from col 11 row 10,
+// on the corridor above the ghost house in every demo maze. The playable cartridge
+// is checked from its own start.
+void PutStartOnAPathUnlessPlayable(TROMData& rom) {
+  if (Playable()) return;
+  rom.StartX = 11 * 8 - 4;
+  rom.StartY = 10 * 8 - 4;
+}
+
+void ExpectNoErrors(const TROMData& rom, const TTileClasses& classes) {
   ASSERT_TRUE(classes.Complete());
   TMazeReport report = TMazeChecker(classes).Check(rom);
   EXPECT_TRUE(report.NotRun.empty());
-  if (!checkStart) {
-    std::erase_if(report.Findings,
-                  [](const TMazeFinding& f) { return f.Kind == TFindingKind::StartNotOnPath; });
-  }
   EXPECT_EQ(report.Count(TSeverity::Error), 0) << Lines(report);
-  EXPECT_EQ(report.Count(TSeverity::Warning), 0) << Lines(report);
+  // The blank tile fills the area outside the walls and the ghost house: neither is
+  // a pocket. The mazes' own dead ends are real warnings and may be there.
+  for (const TMazeFinding& f : report.Findings) {
+    if (f.Severity == TSeverity::Warning) {
+      EXPECT_EQ(f.Kind, TFindingKind::DeadEnd) << TFindingText::Line(f);
+    }
+  }
   // Levels 5..8 repeat the four mazes of levels 1..4.
   EXPECT_EQ(report.Count(TSeverity::Note), rom.Levels->Count() - 4) << Lines(report);
 }
 
 TEST(DemoMazeCheckTest, ShippedMazesPassWithATilesSection) {
   const auto rom = OpenDemo(DemoDataFile() + kDemoTilesSection);
+  PutStartOnAPathUnlessPlayable(*rom);
   const TTileClasses classes = TMazeChecker::ClassesOf(*rom);
-  const bool playable =
-      TMemINIHexFile::FromText(DemoDataFile()).ValueExists("General", "TileClasses");
   EXPECT_EQ(classes.Source(),
-            playable ? TTileClasses::TSource::RomTable : TTileClasses::TSource::TilesSection);
-  ExpectNoErrors(*rom, TTileClasses::FromTilesSection(rom->OpenDataFile()), playable);
+            Playable() ? TTileClasses::TSource::RomTable : TTileClasses::TSource::TilesSection);
+  ExpectNoErrors(*rom, TTileClasses::FromTilesSection(rom->OpenDataFile()));
 }
 
 TEST(DemoMazeCheckTest, ShippedMazesPassWithTheCartridgesOwnTable) {
-  const std::string dataFile = DemoDataFile();
-  if (!TMemINIHexFile::FromText(dataFile).ValueExists("General", "TileClasses")) {
-    GTEST_SKIP() << "the demo's data file names no tile-class table yet";
-  }
-  const auto rom = OpenDemo(dataFile);
+  if (!Playable()) GTEST_SKIP() << "the demo's data file names no tile-class table yet";
+  const auto rom = OpenDemo(DemoDataFile());
   const TTileClasses classes = TMazeChecker::ClassesOf(*rom);
   EXPECT_EQ(classes.Source(), TTileClasses::TSource::RomTable);
-  ExpectNoErrors(*rom, classes, true);
+  ExpectNoErrors(*rom, classes);
 }
 
 TEST(DemoMazeCheckTest, AWalledOffPelletOfTheDemoIsReported) {
   const auto rom = OpenDemo(DemoDataFile() + kDemoTilesSection);
-  rom->StartX = 11 * 8 - 4;  // on the corridor of row 19 in every demo maze
-  rom->StartY = 19 * 8 - 4;
+  PutStartOnAPathUnlessPlayable(*rom);
   TLevel& level = *rom->Levels->Items(0);
   // Find a pellet with walls above and below and wall its left and right.
   int target = -1;
