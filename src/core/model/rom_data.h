@@ -169,6 +169,9 @@ class TROMData {
   void LoadDataFile();
   bool MapperMatchesDataFile() const;
   void RestoreHeader();
+  // The data file as it was given (from disk, or the text of the in-memory
+  // constructor), read afresh, for readers of keys the model itself does not keep.
+  TMemINIHexFile OpenDataFile() const;
 
   // Mazes: decode all (run by the constructor); pack and place all (true when every
   // maze found room; on false the image and every PackedSize are as before);
@@ -242,7 +245,6 @@ class TROMData {
 
  private:
   void Open();
-  TMemINIHexFile OpenDataFile() const;
   TLevel& LevelInFile(int Index) const;
   int PropertyOffset(const char* Name) const;
   // The 32-byte palette block that the pointer at the property PointerKey names.
