@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   korvix::bench::RegisterOpenBenchmarks();
   korvix::bench::RegisterSaveBenchmarks();
   korvix::bench::RegisterPatchBenchmarks();
+  korvix::bench::RegisterBpsBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   korvix::bench::TRatioReporter reporter;

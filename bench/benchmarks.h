@@ -8,5 +8,6 @@ void RegisterRedrawBenchmarks();
 void RegisterOpenBenchmarks();
 void RegisterSaveBenchmarks();
 void RegisterPatchBenchmarks();
+void RegisterBpsBenchmarks();
 
 }  // namespace korvix::bench

@@ -100,6 +100,25 @@ class DistributionTest : public QObject {
     VerifyPatch(Path("release.ips"));
   }
 
+  // "All Files" lists every file, those without a dot in their name too.
+  void theRomChooserListsNamesWithoutADot() {
+    WriteFileAtomic(dir_->File("unpatched"), game_.Image());
+    TfrmDistribution dlg(*config_, rom_.get());
+    Show(dlg);
+    QStringList images, all;
+    test::WhenModalShows([&](QWidget* modal) {
+      if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+        images = test::ChooserListing(chooser, "iNES Image", {"clean.nes"});
+        all = test::ChooserListing(chooser, "All Files", {"clean.nes", "unpatched"});
+      }
+      modal->close();
+    });
+    QTest::mouseClick(dlg.cmdBrowseOriginal(), Qt::LeftButton);
+    QVERIFY(images.contains("clean.nes"));
+    QVERIFY(!images.contains("unpatched"));
+    QVERIFY2(all.contains("unpatched"), qPrintable(all.join(", ")));
+  }
+
   void pathsChosenInTheDialogAreNotWrittenBack() {
     WriteFileAtomic(dir_->File("other.nes"), game_.Image());
     TfrmDistribution dlg(*config_, rom_.get());

@@ -64,6 +64,49 @@ class LevelFilesTest : public QObject {
   }
 
  private slots:
+  // "All Files" lists every file, those without a dot in their name too.
+  void allFilesListsNamesWithoutADot_data() {
+    QTest::addColumn<bool>("exporting");
+    QTest::newRow("export chooser") << true;
+    QTest::newRow("import chooser") << false;
+  }
+  void allFilesListsNamesWithoutADot() {
+    QFETCH(bool, exporting);
+    WriteBytes(Path("maze.pac"), "x");
+    WriteBytes(Path("mymaze"), "x");
+    WriteBytes(Path("notes.txt"), "x");
+    auto rom = test::MakeRom(game_);
+    std::unique_ptr<QDialog> dlg;
+    QLineEdit* box = nullptr;
+    QPushButton* browse = nullptr;
+    if (exporting) {
+      auto* dialog = new TfrmExportLevels(*rom);
+      box = dialog->txtFilename();
+      browse = dialog->cmdBrowse();
+      dlg.reset(dialog);
+    } else {
+      auto* dialog = new TfrmImportLevels(*rom);
+      box = dialog->txtFilename();
+      browse = dialog->cmdBrowse();
+      dlg.reset(dialog);
+    }
+    Show(*dlg);
+    box->setText(Path("maze.pac"));  // the chooser starts in that file's folder
+    QStringList levelFiles, allFiles;
+    test::WhenModalShows([&](QWidget* modal) {
+      if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+        levelFiles = test::ChooserListing(chooser, "Ms. Pacman Level", {"maze.pac"});
+        allFiles = test::ChooserListing(chooser, "All Files", {"maze.pac", "mymaze", "notes.txt"});
+      }
+      modal->close();
+    });
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QVERIFY(levelFiles.contains("maze.pac"));
+    QVERIFY(!levelFiles.contains("mymaze"));
+    QVERIFY2(allFiles.contains("mymaze"), qPrintable(allFiles.join(", ")));
+    QVERIFY(allFiles.contains("notes.txt"));
+  }
+
   void emptyTextsSurviveExportAndImport() {
     auto rom = test::MakeRom(game_);
     test::TScriptedPrompt prompt;

@@ -46,7 +46,7 @@ TfrmDistribution::TfrmDistribution(const TEditorConfig& config, TROMData* rom, Q
   connect(cmdBrowseOriginal_, &QPushButton::clicked, this, [this] {
     ChooseFileInto(this,
                    {QStringLiteral("Please select the original unmodified ROM"),
-                    {QStringLiteral("iNES Image (*.nes)"), QStringLiteral("All Files (*.*)")}},
+                    {QStringLiteral("iNES Image (*.nes)"), AllFilesFilter()}},
                    txtOriginalROM_);
   });
   txtOutputPatch_ = MakeBox(this, "txtOutputPatch", config.IPSOutput());

@@ -77,8 +77,9 @@ void TfrmLevelInfo::cmdCopyToClipClick() {
   QString text;
   for (const QString& line : OutputLines()) text += line + QStringLiteral("\r\n");
   try {
-    WriteFileAtomic(ExeFolderPath(QStringLiteral("levelinfo.txt")).toStdString(),
-                    text.toStdString());
+    const TProgramFolders folders = ProgramFolders();
+    folders.Prepare(folders.DataFolder());
+    WriteFileAtomic(folders.LevelInfoPath(), text.toStdString());
   } catch (const std::exception& e) {
     Prompt().Error(this, QString::fromStdString(e.what()));
   }

@@ -177,6 +177,9 @@ class TfrmEditorMain : public QMainWindow {
   // Asks about unsaved changes before the open ROM goes; true when it may go.
   bool MayDropROM();
   void SaveSettingsReporting();
+  // Writes the mirror table to its file. An installed program reads the shipped table
+  // until the user changes it; the first change makes the user's own copy.
+  void SaveMirrorTable();
   // Brings the window in line with the preferences: the emulator item, the mirror
   // and grid-line commands, the colours and the marker draw mode. A palette file
   // that is not there is a file error, or with builtInColoursWhenMissing gives the

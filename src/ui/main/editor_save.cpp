@@ -41,8 +41,7 @@ void TfrmEditorMain::SaveROM() {
 
 void TfrmEditorMain::MakeBackup() {
   if (!rom_) return;
-  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()),
-                            ExeFolderPath(QStringLiteral("Backups")));
+  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()), BackupsFolder());
 }
 
 void TfrmEditorMain::UpdateEmulatorItem() {
@@ -56,7 +55,7 @@ void TfrmEditorMain::UpdateEmulatorItem() {
     item->setText(QStringLiteral("No emulator associated"));
     item->setEnabled(false);
   }
-  if (exists && QFileInfo::exists(ExeFolderPath(QStringLiteral("emu.ico")))) {
+  if (exists && QFileInfo::exists(EmulatorIconPath())) {
     item->setIcon(QFileIconProvider().icon(QFileInfo(emulator)));
   } else {
     item->setIcon(TToolbarIcons::Icon(QStringLiteral("emulator")));

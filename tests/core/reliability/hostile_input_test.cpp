@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,14 @@
 #include "model/level_file.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
+#include "patch/bps_number.h"
+#include "patch/bps_reader.h"
+#include "patch/bps_writer.h"
 #include "patch/ips_reader.h"
+#include "patch/patch_file.h"
+#include "patch/patch_size_limit.h"
 #include "rom/atomic_write.h"
+#include "rom/crc32.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
 #include "rom/mem_ini_hex_file.h"
@@ -59,7 +66,9 @@ struct TOpenCase {
 };
 
 // Test names show the case's name, not the bytes of its function objects.
-void PrintTo(const TOpenCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TOpenCase& c, std::ostream* out) {
+  *out << c.Name;
+}
 
 // Packing may rewrite the old mazes, the free space and the pointer table, and
 // nothing else, however strangely the mazes lie.
@@ -455,6 +464,114 @@ TEST(HostilePatch, BrokenPatchesAreRefusedWholeBeforeAnythingIsWritten) {
   for (const auto& [name, patch] : cases) {
     SCOPED_TRACE(name);
     EXPECT_THROW(ApplyIPS(bytes(patch), input), EIPSFormatError);
+  }
+}
+
+// --- BPS patches ------------------------------------------------------------------------
+
+// A patch file is read whole and checked whole: whatever is wrong with it, the output
+// file is never created, and one that existed keeps its bytes.
+TEST(HostilePatch, BrokenBpsPatchesWriteNoFile) {
+  TTempDir dir;
+  TBytes source(4096);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 131 + 7);
+  TBytes target = source;
+  std::copy(source.begin() + 100, source.begin() + 600, target.begin() + 3000);
+  target[50] ^= 0xFF;
+  target.insert(target.end(), 300, uint8_t{0x42});
+  const TBytes good = CreateBPS(source, target, BPSMetadataXML("Hack", "Someone"));
+  ASSERT_EQ(ApplyBPS(good, source), target);
+
+  const auto resealed = [](TBytes patch) {
+    // A new patch checksum, so that only the damage named is wrong.
+    const uint32_t crc = Crc32(patch.data(), patch.size() - 4);
+    for (int k = 0; k < 4; ++k) patch[patch.size() - 4 + k] = uint8_t(crc >> (8 * k));
+    return patch;
+  };
+  const auto withNumbers = [&](uint64_t sourceSize, uint64_t targetSize) {
+    TBytes patch = {'B', 'P', 'S', '1'};
+    AppendBPSNumber(patch, sourceSize);
+    AppendBPSNumber(patch, targetSize);
+    AppendBPSNumber(patch, 0);
+    patch.push_back(0x80 | 2);                                  // one SourceCopy ...
+    AppendBPSNumber(patch, BPSSignedOffset(int64_t(1) << 40));  // ... from far away
+    const uint32_t sourceCRC = Crc32(source.data(), source.size());
+    for (int k = 0; k < 4; ++k) patch.push_back(uint8_t(sourceCRC >> (8 * k)));
+    patch.resize(patch.size() + 8, 0);
+    return resealed(patch);
+  };
+  struct TCase {
+    const char* Name;
+    TBytes Patch;
+    const char* Says;
+  };
+  std::vector<TCase> cases = {
+      {"cut to its magic", TBytes(good.begin(), good.begin() + 4), "cut short"},
+      {"cut in half", TBytes(good.begin(), good.begin() + good.size() / 2), "checksum"},
+      {"last byte missing", TBytes(good.begin(), good.end() - 1), "checksum"},
+      {"patch checksum wrong",
+       [&] {
+         TBytes p = good;
+         p.back() ^= 1;
+         return p;
+       }(),
+       "checksum"},
+      {"source checksum wrong",
+       [&] {
+         TBytes p = good;
+         p[p.size() - 12] ^= 1;
+         return resealed(p);
+       }(),
+       "different ROM (CRC32 expected"},
+      {"target checksum wrong",
+       [&] {
+         TBytes p = good;
+         p[p.size() - 8] ^= 1;
+         return resealed(p);
+       }(),
+       "does not make the file it was made for"},
+      {"copy offset out of range", withNumbers(4096, 8), "outside the file it copies from"},
+      {"huge target size", withNumbers(4096, uint64_t(1) << 40), "at most"},
+      {"huge source size", withNumbers(kMaxPatchedFileSize + 1, 8), "at most"},
+      {"sizes past 56 bits", resealed([&] {
+         TBytes p = {'B', 'P', 'S', '1'};
+         p.insert(p.end(), 20, 0x00);
+         return p;
+       }()),
+       "cut short"},
+  };
+  WriteFileAtomic(dir.File("source.nes"), source);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFileAtomic(dir.File("hostile.bps"), c.Patch);
+    try {
+      ApplyPatchFile(dir.File("hostile.bps"), dir.File("source.nes"), dir.File("out.nes"));
+      ADD_FAILURE() << "accepted";
+    } catch (const EKorvixError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Says), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(fs::exists(dir.File("out.nes")));
+  }
+  // An output that was there already stays as it was.
+  WriteFileAtomic(dir.File("out.nes"), std::string("old"));
+  WriteFileAtomic(dir.File("hostile.bps"), cases[1].Patch);
+  EXPECT_THROW(ApplyPatchFile(dir.File("hostile.bps"), dir.File("source.nes"), dir.File("out.nes")),
+               EBPSFormatError);
+  EXPECT_EQ(ReadWholeFile(dir.File("out.nes")), (TBytes{'o', 'l', 'd'}));
+}
+
+TEST(HostilePatch, RandomDamageToABpsPatchIsCaughtByItsChecksum) {
+  TBytes source(2048);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 31);
+  TBytes target = source;
+  for (size_t i = 0; i < target.size(); i += 97) target[i] = uint8_t(i);
+  const TBytes good = CreateBPS(source, target);
+  std::mt19937 random(21);
+  for (int round = 0; round < 2000; ++round) {
+    TBytes patch = good;
+    const size_t at = random() % patch.size();
+    patch[at] ^= uint8_t(1 + random() % 255);
+    EXPECT_THROW(ApplyBPS(patch, source), EBPSFormatError) << "byte " << at;
   }
 }
 
