@@ -9,5 +9,6 @@ void RegisterOpenBenchmarks();
 void RegisterSaveBenchmarks();
 void RegisterPatchBenchmarks();
 void RegisterBpsBenchmarks();
+void RegisterPlayBenchmarks();
 
 }  // namespace korvix::bench
