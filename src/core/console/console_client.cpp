@@ -99,6 +99,11 @@ void TConsoleClient::Spawn() {
   }
   pid_ = pid;
   channel_ = std::make_unique<TConsoleChannel>(fds[0]);
+  endReason_.clear();
+}
+
+std::string TConsoleClient::HelperName() const {
+  return std::filesystem::path(helper_).filename().string();
 }
 
 void TConsoleClient::Kill() {
@@ -128,14 +133,13 @@ void TConsoleClient::Lost(const std::string& What, bool Closed) {
     how = What;
   }
   Kill();
-  const std::string name = std::filesystem::path(helper_).filename().string();
-  throw EConsoleError("The emulator helper (" + name + ") " + how + ".");
+  endReason_ = "The emulator helper (" + HelperName() + ") " + how + ".";
+  throw EConsoleError(endReason_);
 }
 
 TConsoleMessage TConsoleClient::Ask(const TConsoleMessage& Request) {
   if (!channel_) {
-    throw EConsoleError("The emulator helper (" +
-                        std::filesystem::path(helper_).filename().string() + ") is not running.");
+    throw EConsoleError("The emulator helper (" + HelperName() + ") is not running.");
   }
   const std::string silent =
       "did not answer within " + std::to_string(replyTimeoutMs_) + " ms and was stopped";
@@ -244,6 +248,7 @@ bool TConsoleClient::Running() {
   if (pid_ <= 0) return false;
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    endReason_ = "The emulator helper (" + HelperName() + ") stopped: " + HowItEnded(status) + ".";
     pid_ = -1;
     channel_.reset();
     loaded_ = false;

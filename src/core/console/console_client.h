@@ -55,6 +55,9 @@ class TConsoleClient {
   // Whether the helper process is alive and has a game loaded; notices a helper that
   // died since the last request without asking it anything.
   bool Running();
+  // Why the helper is not running: the text of the last failure that ended it, or of
+  // its end as Running() found it; empty while it runs.
+  const std::string& EndReason() const { return endReason_; }
   pid_t HelperProcess() const { return pid_; }
   double FramesPerSecond() const { return fps_; }
   double SampleRate() const { return sampleRate_; }
@@ -63,6 +66,7 @@ class TConsoleClient {
  private:
   void Spawn();
   void Kill();
+  std::string HelperName() const;
   TConsoleMessage Ask(const TConsoleMessage& Request);
   [[noreturn]] void Lost(const std::string& What, bool Closed = false);
 
@@ -72,6 +76,7 @@ class TConsoleClient {
   pid_t pid_ = -1;
   std::unique_ptr<TConsoleChannel> channel_;
   bool loaded_ = false;
+  std::string endReason_;
   TConsoleSetup setup_;
   std::vector<uint8_t> rom_;
   TConsoleFrame frame_;
