@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"level_out_of_range", {"render", "demo.nes", "9", "x.png"}, "level 9"},
         TErrorCase{
             "export_level_out_of_range", {"export-level", "demo.nes", "12", "x.pac"}, "demo.nes"},
+        TErrorCase{"level_text_outside_windows_1252",
+                   {"export-level", "demo.nes", "1", "x.pac", "--author", "Me \u2713"},
+                   "\"x.pac\": The level's author cannot be stored in a level file: "
+                   "\u201C\u2713\u201D (U+2713) is not a Windows-1252 character."},
         TErrorCase{"wrong_pac_header", {"import-level", "demo.nes", "1", "bogus.pac"}, "bogus.pac"},
         TErrorCase{"missing_pac", {"import-level", "demo.nes", "1", "absent.pac"}, "absent.pac"},
         TErrorCase{"offset_outside",
@@ -107,6 +111,22 @@ TEST_F(CliErrorsTest, NoDataFileMatches) {
   ExpectOneLineError(run, "zeros.nes");
   EXPECT_NE(run.Err.find("no data file matches"), std::string::npos) << run.Err;
   EXPECT_EQ(Snapshot(), before);
+}
+
+// A data.dat line that names a folder is no data file: the editor passes over it, and
+// so does korvix-cli, on to the next line.
+TEST_F(CliErrorsTest, ADataListLineNamingAFolderIsPassedOver) {
+  UseDemo();
+  fs::create_directories(Home() / "Resources" / "A Folder.ini");
+  WriteFileAtomic((Home() / "Resources" / "data.dat").string(),
+                  std::string("A Folder.ini\r\nKorvix Demo.ini\r\n"));
+  const TRun run = Run({"info", "demo.nes"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("Korvix Demo.ini"), std::string::npos) << run.Out;
+  // With the folder alone no data file matches, and the message says so.
+  WriteFileAtomic((Home() / "Resources" / "data.dat").string(), std::string("A Folder.ini\n"));
+  const TRun alone = Run({"info", "demo.nes"});
+  ExpectOneLineError(alone, "no data file matches");
 }
 
 TEST_F(CliErrorsTest, DataFileValueOutsideTheRom) {
@@ -169,6 +189,17 @@ TEST_F(CliErrorsTest, RomOfAnotherMapperIsRefused) {
   ExpectOneLineError(run, "fixture.nes");
   EXPECT_NE(run.Err.find("mapper"), std::string::npos) << run.Err;
   EXPECT_EQ(Snapshot(), before);
+  // The preference that refuses such a ROM outright does the same; no question can be
+  // asked, so the default (ask) refuses too. Only "ignore" opens it, as in the editor.
+  for (const char* warnings : {"0", "1"}) {
+    WriteFileAtomic((Home() / "options.ini").string(),
+                    std::string("[General]\r\nMapperWarnings=") + warnings + "\r\n");
+    EXPECT_EQ(Run({"info", "fixture.nes", "--data", "fixture.ini"}).Status, 1) << warnings;
+  }
+  WriteFileAtomic((Home() / "options.ini").string(),
+                  std::string("[General]\r\nMapperWarnings=2\r\n"));
+  const TRun ignored = Run({"info", "fixture.nes", "--data", "fixture.ini"});
+  EXPECT_EQ(ignored.Status, 0) << ignored.Err;
 }
 
 TEST_F(CliErrorsTest, FixtureGameSavesWhenItFits) {

@@ -6,6 +6,7 @@
 #include "document/edit_history.h"
 #include "model/level_packer.h"
 #include "model/rom_data.h"
+#include "session/rom_opener.h"
 
 namespace korvix {
 namespace {
@@ -27,7 +28,8 @@ TRomDocument::~TRomDocument() {
 
 void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataFileName) {
   Close();
-  rom_ = std::make_unique<TROMData>(ROMFileName, DataFileName);
+  // The same load as korvix-cli's: the model from the two files.
+  rom_ = TRomOpener::Load(ROMFileName, DataFileName);
   emit Opened();
 }
 

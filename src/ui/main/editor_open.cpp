@@ -17,8 +17,8 @@
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
-#include "model/data_file_detector.h"
 #include "model/rom_data.h"
+#include "session/rom_opener.h"
 
 namespace korvix {
 namespace {
@@ -102,14 +102,12 @@ bool TfrmEditorMain::MayDropROM() {
 
 void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFileName,
                              bool autoCheck) {
-  // Nothing changes until the ROM and its data file are known to exist; the data
-  // file may come from the signature check.
+  // The ROM and its data file must exist before anything changes; with autoCheck the
+  // data file recognised by its signature wins over the one handed in.
   if (!FileExists(romFileName)) return;
-  QString data = dataFileName;
-  if (autoCheck) {
-    const QString name = DetectDataFile(romFileName);
-    if (!name.isEmpty()) data = ResourcePath(name);
-  }
+  const TRomOpener opener(ProgramFolders());
+  const QString data = QString::fromStdString(
+      opener.ChooseDataFile(romFileName.toStdString(), dataFileName.toStdString(), autoCheck));
   if (!FileExists(data)) {
     Prompt().Error(this, MissingDataFileMessage(romFileName, data, autoCheck));
     return;
@@ -117,8 +115,8 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   // Unsaved changes of the open ROM are not dropped without asking.
   if (!MayDropROM()) return;
 
-  // From here on the ROM that was open is gone whatever happens: it is closed, the
-  // new one goes to the top of the recent list and its model is made.
+  // From here on the ROM that was open is gone whatever happens: it is freed, the new
+  // one goes to the front of the recent list and its model is created.
   FreeROM();
   config_->AddRecentFile(romFileName.toStdString());
   UpdateRecentMenu();
@@ -130,39 +128,31 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   }
   TROMData* rom = ROM();
 
-  // A ROM whose mapper or bank counts differ from the data file's is refused, or
-  // opened after a question, as the preferences say.
-  if (!rom->MapperMatchesDataFile()) {
-    const int warnings = config_->MapperWarnings();
-    if (warnings == 0) {
+  // A mapper that differs from the data file's is refused, asked about or ignored.
+  switch (TRomOpener::CheckMapper(*rom, config_->MapperWarnings())) {
+    case TRomOpener::TMapperCheck::Refuse:
       Prompt().Information(this, QStringLiteral("This is not a <insertgame> ROM."));
       FreeROM();
       return;
-    }
-    if (warnings == 1 &&
-        Prompt().Confirm(this,
-                         QStringLiteral("The memory mapper of this ROM does not match the "
-                                        "specifications of valid Ms Pacman ROMs. Do you wish to "
-                                        "continue?"),
-                         false) != TPromptAnswer::Yes) {
-      FreeROM();
-      return;
-    }
+    case TRomOpener::TMapperCheck::Ask:
+      if (Prompt().Confirm(this,
+                           QStringLiteral("The memory mapper of this ROM does not match the "
+                                          "specifications of valid Ms Pacman ROMs. Do you wish "
+                                          "to continue?"),
+                           false) != TPromptAnswer::Yes) {
+        FreeROM();
+        return;
+      }
+      break;
+    case TRomOpener::TMapperCheck::Matches:
+    case TRomOpener::TMapperCheck::Ignore:
+      break;
   }
 
   try {
-    // The colours (the palette file of the preferences, else the built-in ones),
-    // the palette routine (with a notice when it has just been written), level 1.
-    const QString paletteFile = QString::fromStdString(config_->PaletteFilePath());
-    if (FileExists(paletteFile)) {
-      rom->LoadPaletteFile(paletteFile.toStdString());
-    } else {
-      rom->LoadDefaultPalette();
-    }
-    if (!rom->InstallPaletteHack(ResourcePath(QStringLiteral("palhack.bin")).toStdString())) {
-      ShowPaletteNotice();
-    }
-    rom->SelectLevel(0);
+    // The colours, the palette routine (with its notice when it was just installed)
+    // and level 1.
+    if (!opener.Prepare(*rom, config_->PaletteFilePath())) ShowPaletteNotice();
   } catch (...) {
     // A half-prepared game is never shown.
     FreeROM();
@@ -187,8 +177,8 @@ void TfrmEditorMain::ShowPaletteNotice() {
 }
 
 QString TfrmEditorMain::DetectDataFile(const QString& romFileName) {
-  return QString::fromStdString(TDataFileDetector::DetectFromFiles(
-      romFileName.toStdString(), ResourcesFolder().toStdString()));
+  return QString::fromStdString(
+      TRomOpener(ProgramFolders()).DetectDataFile(romFileName.toStdString()));
 }
 
 void TfrmEditorMain::UpdateRecentMenu() {
