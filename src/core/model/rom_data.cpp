@@ -87,6 +87,11 @@ void TROMData::LoadDataFile() {
   if (levelCount < 0 || levelCount > 255) {
     check.Fail("NumberOfLevels", std::to_string(levelCount) + " is outside 0..255");
   }
+  const int32_t mirrorSum = ini.ReadNumber(kGeneral, "MirrorColumnSum", kDefaultMirrorColumnSum);
+  if (mirrorSum < 0 || mirrorSum > 2 * (kLevelColumns - 1)) {
+    check.Fail("MirrorColumnSum", std::to_string(mirrorSum) + " is outside 0.." +
+                                      std::to_string(2 * (kLevelColumns - 1)));
+  }
   const int32_t freeCount = ini.ReadNumber(kFreeSpaceSection, "NumberOfFreeSpace");
   if (freeCount < 0 || freeCount > kMaxFreeSpaces) {
     check.Fail("NumberOfFreeSpace",
@@ -112,6 +117,7 @@ void TROMData::LoadDataFile() {
   ASMHackJSR = jsr;
   ASMHackPalLoc = palLoc;
   NumberOfLevels = static_cast<uint8_t>(levelCount);
+  MirrorColumnSum = mirrorSum;
   Levels = std::move(levels);
   FreeSpaces = std::move(freeSpaces);
 }
@@ -351,8 +357,8 @@ void TROMData::SelectLevel(int Index) {
 }
 
 void TROMData::RenderTile(int Index) {
-  TLevelRenderer::RenderTile(*Image, TileCache, std::span(LevelPalette).first(4),
-                             TileBitmap.get(), Index);
+  TLevelRenderer::RenderTile(*Image, TileCache, std::span(LevelPalette).first(4), TileBitmap.get(),
+                             Index);
 }
 
 void TROMData::RenderTiles() {
@@ -360,7 +366,9 @@ void TROMData::RenderTiles() {
                               TileBitmap.get());
 }
 
-void TROMData::RefreshTiles() { RenderTiles(); }
+void TROMData::RefreshTiles() {
+  RenderTiles();
+}
 
 void TROMData::DrawLevel(TBitmap32& Bitmap, bool ShowStart, const TIconList& Icons) const {
   TLevelRenderer::DrawLevel(TileBitmap.get(), CurrentLevel, StartX, StartY, ShowStart, Icons,
@@ -375,7 +383,9 @@ void TROMData::DrawTileSheet(TBitmap32& Bitmap) const {
   TLevelRenderer::DrawTileSheet(TileBitmap.get(), Bitmap);
 }
 
-TRect TROMData::TileSheetRect(uint8_t Tile) { return TLevelRenderer::TileSheetRect(Tile); }
+TRect TROMData::TileSheetRect(uint8_t Tile) {
+  return TLevelRenderer::TileSheetRect(Tile);
+}
 
 void TROMData::ExportLevel(const std::string& FileName, int LevelIndex, const std::string& Name,
                            const std::string& Description, const std::string& Author,
@@ -400,9 +410,8 @@ void TROMData::ExportLevelAtOffset(int64_t Offset) const {
 }
 
 bool TROMData::InstallPaletteHack(const std::string& RoutineFileName) {
-  return TPaletteHack::InstallFromFile(*Image, RoutineFileName,
-                                       PropertyOffset("ASMHackInstallOffset"), ASMHackCodeSize,
-                                       ASMHackJSR);
+  return TPaletteHack::InstallFromFile(
+      *Image, RoutineFileName, PropertyOffset("ASMHackInstallOffset"), ASMHackCodeSize, ASMHackJSR);
 }
 
 namespace {
@@ -421,6 +430,11 @@ uint8_t TROMData::GetTile(int X, int Y) const {
 void TROMData::SetTile(int X, int Y, uint8_t Tile) {
   Selected(CurrentLevel).SetTile(X + kLevelColumns * Y, Tile);
   Image->SetChanged(true);
+}
+
+int TROMData::MirrorColumn(int X) const {
+  const int partner = MirrorColumnSum - X;
+  return partner >= 0 && partner < kLevelColumns && partner != X ? partner : -1;
 }
 
 void TROMData::SetChanged(bool Value) {

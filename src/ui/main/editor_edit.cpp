@@ -147,9 +147,10 @@ void TfrmEditorMain::PaintCell(int column, int row, uint8_t tile) {
   if (!rom_) return;
   RunEdit("paint", [&] {
     WriteCell(column, row, tile);
-    if (config_->MirrorLevels()) {
-      // The partner is always a tile number a cell can hold.
-      WriteCell(kLastColumn - column, row, mirror_->PartnerOf(tile));
+    // The partner is always a tile number a cell can hold; a partner column outside
+    // the maze (or the cell itself) is not written.
+    if (const int partner = rom_->MirrorColumn(column); config_->MirrorLevels() && partner >= 0) {
+      WriteCell(partner, row, mirror_->PartnerOf(tile));
     }
     return true;
   });
@@ -158,9 +159,9 @@ void TfrmEditorMain::PaintCell(int column, int row, uint8_t tile) {
 
 void TfrmEditorMain::PaintMirrorPartner(int column, int row, uint8_t tile) {
   if (!rom_) return;
-  if (config_->MirrorLevels()) {
+  if (const int partner = rom_->MirrorColumn(column); config_->MirrorLevels() && partner >= 0) {
     RunEdit("paint", [&] {
-      WriteCell(kLastColumn - column, row, mirror_->PartnerOf(tile));
+      WriteCell(partner, row, mirror_->PartnerOf(tile));
       return true;
     });
   }
