@@ -65,13 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   preview.SetSize(176, 216);
   game.DrawLevelFile(preview, path);
 
-  const auto before = game.Levels->Items(1)->Tiles;
+  const auto before = game.Level(1).Tiles;
   const int result = game.ImportLevel(path, 1);
   Check(result == parsed.Result(), "the import gives the parse result");
   if (result == TLevelFile::kAccepted) {
-    Check(game.Levels->Items(1)->Tiles == parsed.Cells(), "an accepted file's cells are imported");
+    Check(game.Level(1).Tiles == parsed.Cells(), "an accepted file's cells are imported");
   } else {
-    Check(game.Levels->Items(1)->Tiles == before, "a refused file changes no level");
+    Check(game.Level(1).Tiles == before, "a refused file changes no level");
   }
   Check(game.ImportLevel(path, -1) == parsed.Result(), "a check without a level gives the result");
   return 0;

@@ -198,7 +198,7 @@ class LevelFilesTest : public QObject {
     QTest::mouseClick(dlg.cmdExport(), Qt::LeftButton);
     QVERIFY(!dlg.isVisible());
     QCOMPARE(
-        QString::fromStdString(TLevelFile::ReadHeader(Path("refused.pac").toStdString()).Author),
+        QString::fromStdString(TROMData::ReadLevelHeader(Path("refused.pac").toStdString()).Author),
         QStringLiteral("Me"));
   }
 
@@ -261,17 +261,17 @@ class LevelFilesTest : public QObject {
     Export(*rom, Path("first.pac"), {"First"});
     rom->SelectLevel(1);
     rom->SetChanged(false);
-    const auto first = rom->Levels->Items(0)->Tiles;
-    QVERIFY(rom->Levels->Items(1)->Tiles != first);
+    const auto first = rom->Level(0).Tiles;
+    QVERIFY(rom->Level(1).Tiles != first);
     TfrmImportLevels import(*rom);
     Show(import);
     AnswerChooser(Path("first.pac"));
     QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
     QTest::mouseClick(import.cmdImport(), Qt::LeftButton);
     QCOMPARE(import.result(), int(QDialog::Accepted));
-    QCOMPARE(rom->CurrentLevelIndex, 1);
-    QVERIFY(rom->Levels->Items(1)->Tiles == first);
-    QVERIFY(rom->Levels->Items(0)->Tiles == first);
+    QCOMPARE(rom->SelectedLevelIndex(), 1);
+    QVERIFY(rom->Level(1).Tiles == first);
+    QVERIFY(rom->Level(0).Tiles == first);
     QVERIFY(rom->Changed());
   }
 
@@ -291,7 +291,7 @@ class LevelFilesTest : public QObject {
     QFile::remove(Path("vanishing.pac"));  // the save chooser would ask to replace it
     Export(*rom, Path("vanishing.pac"), {"V"});
     rom->SetChanged(false);
-    const auto before = rom->Levels->Items(0)->Tiles;
+    const auto before = rom->Level(0).Tiles;
     TfrmImportLevels import(*rom);
     Show(import);
     if (damage > 0) {
@@ -314,7 +314,7 @@ class LevelFilesTest : public QObject {
       QCOMPARE(prompt.plainMessages.last(), message);
     }
     QVERIFY(!import.isVisible());
-    QVERIFY(rom->Levels->Items(0)->Tiles == before);
+    QVERIFY(rom->Level(0).Tiles == before);
     QVERIFY(!rom->Changed());
   }
 };

@@ -5,13 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "model/homepage.h"
-#include "model/level.h"
-#include "model/level_list.h"
-#include "model/level_renderer.h"
-#include "model/rom_data.h"
 #include "model/windows_1252.h"
-#include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
 
@@ -50,13 +44,6 @@ void AppendText(std::vector<uint8_t>& out, const std::string& utf8, const char* 
   }
   out.push_back(static_cast<uint8_t>(text.size()));
   out.insert(out.end(), text.begin(), text.end());
-}
-
-TLevel& LevelAt(const TROMData& rom, int levelIndex) {
-  if (!rom.Levels || levelIndex < 0 || levelIndex >= rom.Levels->Count()) {
-    throw ERangeError("There is no level " + std::to_string(levelIndex + 1) + " in this ROM.");
-  }
-  return *rom.Levels->Items(levelIndex);
 }
 
 }  // namespace
@@ -125,45 +112,6 @@ std::vector<uint8_t> TLevelFile::UnpackAt(const TROMImage& image, int64_t offset
     cells.insert(cells.end(), ((b >> 6) & 3) + 1, b & 0x3F);
   }
   return cells;
-}
-
-int TLevelFile::Import(TROMData& rom, const std::string& fileName, int levelIndex) {
-  const TLevelFile file = Parse(ReadWholeFile(fileName));
-  if (!file.Accepted() || levelIndex < 0) return file.Result();
-  TLevel& level = LevelAt(rom, levelIndex);
-  level.Tiles = file.Cells();
-  // An imported maze is an unsaved change like any other edit of a maze.
-  rom.SetChanged(true);
-  return kAccepted;
-}
-
-void TLevelFile::Export(const TROMData& rom, const std::string& fileName, int levelIndex,
-                        const TLevelHeaderInfo& header) {
-  std::array<uint8_t, kLevelCells> cells = LevelAt(rom, levelIndex).Tiles;
-  for (uint8_t& cell : cells) cell &= 0x3F;
-  std::vector<uint8_t> bytes;
-  try {
-    bytes = Compose(header, cells);
-  } catch (const ETextEncodingError& e) {
-    throw ETextEncodingError("\"" + fileName + "\": " + e.what());
-  } catch (const ERangeError& e) {
-    throw ERangeError("\"" + fileName + "\": " + e.what());
-  }
-  WriteFileAtomic(fileName, bytes);
-}
-
-TLevelHeaderInfo TLevelFile::ReadHeader(const std::string& fileName) {
-  return Parse(ReadWholeFile(fileName)).Header();
-}
-
-void TLevelFile::DrawFile(const TROMData& rom, TBitmap32& bitmap, const std::string& fileName) {
-  const TLevelFile file = Parse(ReadWholeFile(fileName));
-  if (file.Accepted()) TLevelRenderer::DrawTiles(rom.TileBitmap.get(), file.Cells(), bitmap);
-}
-
-void TLevelFile::ExportAtOffset(const TROMData& rom, int64_t offset) {
-  const TLevelHeaderInfo header{"Offset Export", "n/a", "Korvix", kKorvixHomepage};
-  WriteFileAtomic(kOffsetExportFileName, Compose(header, UnpackAt(*rom.Image, offset)));
 }
 
 }  // namespace korvix

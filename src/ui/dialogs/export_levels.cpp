@@ -96,7 +96,7 @@ void TfrmExportLevels::cmdExportClick() {
   const TLevelHeaderInfo header{texts[0], texts[1], texts[2], texts[3]};
   try {
     if (path.isEmpty()) throw EFileError("Please choose the level file to export to.");
-    TLevelFile::Export(rom_, path.toStdString(), rom_.CurrentLevelIndex, header);
+    rom_.ExportLevel(path.toStdString(), rom_.SelectedLevelIndex(), header);
     Prompt().Plain(this, QStringLiteral("Level exported to: \n") + path);
   } catch (const std::exception& e) {
     Prompt().Error(this, QString::fromStdString(e.what()));

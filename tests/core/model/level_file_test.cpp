@@ -221,7 +221,7 @@ class LevelFileTest : public ::testing::Test {
   void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     WriteFileAtomic(dir_.File(name), bytes);
   }
-  TCells Cells(int level) const { return rom_->Levels->Items(level)->Tiles; }
+  TCells Cells(int level) const { return rom_->Level(level).Tiles; }
 
   TTempDir dir_;
   TGameFixture game_;
@@ -241,7 +241,7 @@ TEST_F(LevelFileTest, ExportThenImportIntoAnotherLevelSharesOnePackedCopy) {
 
   ASSERT_TRUE(rom_->PackLevels());
   EXPECT_EQ(rom_->LevelOffset(2), rom_->LevelOffset(0));
-  EXPECT_EQ(rom_->Levels->Items(2)->PackedSize, rom_->Levels->Items(0)->PackedSize);
+  EXPECT_EQ(rom_->Level(2).PackedSize, rom_->Level(0).PackedSize);
   EXPECT_NE(rom_->LevelOffset(1), rom_->LevelOffset(0));
 }
 
@@ -281,7 +281,7 @@ TEST_F(LevelFileTest, DrawLevelFileDrawsOnlyAcceptedFiles) {
   WriteFile("v2.pac", bytes);
 
   TBitmap32 expected(176, 216);
-  TLevelRenderer::DrawTiles(rom_->TileBitmap.get(), fixtures::UniformMaze(3), expected);
+  TLevelRenderer::DrawTiles(rom_->TileBitmapImage(), fixtures::UniformMaze(3), expected);
 
   TBitmap32 preview(176, 216);
   preview.Clear(0x00ABCDEF);
