@@ -57,7 +57,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     Key(Qt::Key_F4);  // Mirror Maze
     QVERIFY(W().Config().MirrorLevels());
     QVERIFY(C().actMirroringMode->isChecked());
-    QCOMPARE(R().MirrorColumnSum, 22);
+    QCOMPARE(R().DataFileValues().MirrorColumnSum, 22);
     W().LeftTile = 5;
     const uint8_t partner = W().Mirror().PartnerOf(5);
     QVERIFY(partner != 5);  // the demo's table pairs tiles 5 and 6

@@ -86,7 +86,7 @@ TLevel& TROMData::LevelInFile(int Index) const {
 // --- What the game holds -----------------------------------------------------------
 
 TDataFileValues TROMData::DataFileValues() const {
-  return {NumberOfLevels, ASMHackCodeSize, ASMHackJSR, ASMHackPalLoc};
+  return {NumberOfLevels, ASMHackCodeSize, ASMHackJSR, ASMHackPalLoc, MirrorColumnSum};
 }
 
 int TROMData::LevelCount() const {

@@ -29,8 +29,6 @@ class TMemINIHexFile;
 
 inline constexpr int kTileBitmapWidth = 2040;
 inline constexpr int kTileBitmapHeight = 8;
-// What a data file without MirrorColumnSum gives: column c mirrors into 21 - c.
-inline constexpr int kDefaultMirrorColumnSum = kLevelColumns - 1;
 
 // 64 pixel values 0..3 of one 8x8 tile, row-major.
 using TTilePixels = std::array<uint8_t, 64>;
@@ -146,8 +144,9 @@ class TROMData {
   // Cells of the current level; SetTile always sets the changed flag.
   uint8_t GetTile(int X, int Y) const;
   void SetTile(int X, int Y, uint8_t Tile);
-  // The column that mirror painting writes for a cell in column X: MirrorColumnSum - X,
-  // or -1 when that lies outside the maze or is column X itself (nothing to mirror).
+  // The column that mirror painting writes for a cell in column X: the data file's
+  // MirrorColumnSum - X, or -1 when that lies outside the maze or is column X itself
+  // (nothing to mirror).
   int MirrorColumn(int X) const;
 
   void SetChanged(bool Value);
@@ -237,8 +236,6 @@ class TROMData {
   std::array<uint8_t, kPaletteSize> TitlePalette{};
   int32_t CurrentLevelIndex = -1;
   uint8_t NumberOfLevels = 0;
-  // The sum of a column and its mirror partner (key MirrorColumnSum, decimal, 0..42):
-  // 21 mirrors the 22 columns about the maze's middle line, 22 about column 11.
   int32_t MirrorColumnSum = kDefaultMirrorColumnSum;
   uint8_t ASMHackCodeSize = 0;
   int32_t ASMHackJSR = 0;

@@ -113,7 +113,7 @@ TEST(ROMDataTest, MirrorColumnFollowsTheDataFilesColumnSum) {
     auto keys = f.Keys();
     if (c.value) fixtures::SetKey(keys, "General", "MirrorColumnSum", c.value);
     const auto game = OpenGame(f.Image(), keys);
-    EXPECT_EQ(game->MirrorColumnSum, c.sum) << (c.value ? c.value : "no key");
+    EXPECT_EQ(game->DataFileValues().MirrorColumnSum, c.sum) << (c.value ? c.value : "no key");
     for (const auto& [column, partner] : c.partners) {
       EXPECT_EQ(game->MirrorColumn(column), partner)
           << (c.value ? c.value : "no key") << ", column " << column;
