@@ -21,8 +21,7 @@ void ExpectPlayerAtStart(TConsoleClient& client, const TROMData& game, const std
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(ram[kOamBuffer + 4 * i + 3], (game.StartPosition().X + corners[i][0]) & 0xFF)
         << label << " sprite " << i << " x";
-    EXPECT_EQ(ram[kOamBuffer + 4 * i],
-              (game.StartPosition().Y + kMazeTop + corners[i][1] - 1) & 0xFF)
+    EXPECT_EQ(ram[kOamBuffer + 4 * i], (game.StartPosition().Y + kMazeTop + corners[i][1] - 1) & 0xFF)
         << label << " sprite " << i << " y";
   }
 }
@@ -31,8 +30,8 @@ TEST(PlayFrame, EveryLevelShowsWhatTheEditorDrawsWithThePlayerAtTheStart) {
   TScratchROM file;
   auto game = OpenAsEditor(file.Path());
   auto client = MakeClient();
-  ASSERT_EQ(game->LevelCount(), 8);
-  for (int level = 0; level < game->LevelCount(); ++level) {
+  ASSERT_EQ(game->DataFileValues().NumberOfLevels, 8);
+  for (int level = 0; level < game->DataFileValues().NumberOfLevels; ++level) {
     game->SelectLevel(level);
     const TConsoleFrame& frame = PlayLevel(*client, *game, level);
     const std::string label = "level " + std::to_string(level + 1);
@@ -99,8 +98,7 @@ TEST(PlayFrame, AnUnsavedEditShowsInTheNextPlayFrameAndTheFileStaysAsItWas) {
     const TBitmap32 unedited = PlayLevel(*client, *game, 2).Picture;
 
     edit.Edit(*game);
-    const std::vector<uint8_t> image(game->NESImage().Bytes().begin(),
-                                     game->NESImage().Bytes().end());
+    const std::vector<uint8_t> image(game->NESImage().Bytes().begin(), game->NESImage().Bytes().end());
     const TConsoleFrame& frame = PlayLevel(*client, *game, 2);
     EXPECT_EQ(MazeDifferences(frame.Picture, *game), std::vector<std::string>{});
     EXPECT_NE(std::vector<TColor32>(frame.Picture.Bits(), frame.Picture.Bits() + 256 * 240),
@@ -148,13 +146,12 @@ TEST(PlayCopy, MazesThatDoNotFitGiveNoCopyAndLeaveTheGameAlone) {
   auto game = OpenAsEditor(file.Path());
   // Every cell differs from its neighbour and no two mazes are equal: the longest
   // packed form, far beyond the demo's free space.
-  for (int level = 0; level < game->LevelCount(); ++level) {
+  for (int level = 0; level < game->DataFileValues().NumberOfLevels; ++level) {
     for (int cell = 0; cell < 594; ++cell) {
       game->Level(level).SetTile(cell, static_cast<uint8_t>(cell % 2 ? 3 : 16 + level));
     }
   }
-  const std::vector<uint8_t> image(game->NESImage().Bytes().begin(),
-                                   game->NESImage().Bytes().end());
+  const std::vector<uint8_t> image(game->NESImage().Bytes().begin(), game->NESImage().Bytes().end());
   const TPlayCopy copy = TPlayCopy::Make(*game, 0, ReadWholeFile(kRoutine));
   EXPECT_FALSE(copy.Fits);
   EXPECT_TRUE(copy.ROM.empty());
@@ -195,8 +192,7 @@ TEST(PlayCopy, AGameWithoutThePaletteRoutineGetsItInTheCopyOnly) {
   const std::vector<uint8_t> routine = ReadWholeFile(kRoutine);
   const int64_t at = game.ByteProperties().ByName("ASMHackInstallOffset").Offset();
   auto holdsRoutine = [&](std::span<const uint8_t> rom) {
-    return std::equal(routine.begin(), routine.begin() + game.DataFileValues().ASMHackCodeSize,
-                      rom.begin() + at);
+    return std::equal(routine.begin(), routine.begin() + game.DataFileValues().ASMHackCodeSize, rom.begin() + at);
   };
   ASSERT_FALSE(holdsRoutine(game.NESImage().Bytes()));
   const TPlayCopy copy = TPlayCopy::Make(game, 0, routine);

@@ -79,7 +79,9 @@ TTileClasses TMazeChecker::ClassesOf(const TROMData& rom) {
 
 TMazeCheckInput TMazeChecker::InputOf(const TROMData& rom) {
   TMazeCheckInput input;
-  for (int i = 0; i < rom.LevelCount(); ++i) input.Mazes.emplace_back(rom.Level(i).Tiles);
+  for (int i = 0; i < rom.LevelCount(); ++i) {
+    input.Mazes.emplace_back(rom.Level(i).Tiles);
+  }
   input.StartX = rom.StartPosition().X;
   input.StartY = rom.StartPosition().Y;
   input.Space = rom.PackingSpace();

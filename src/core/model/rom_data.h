@@ -73,6 +73,9 @@ class TROMData {
   // follows; after a NoRoom failure Missing tells at least how many bytes more the
   // free space would need. Nothing is changed.
   TPackingSpace PackingSpace() const;
+  // The whole image with every maze packed and placed as Save would place them, the
+  // game itself untouched; empty when a maze finds no room.
+  std::vector<uint8_t> PackedImageBytes() const;
 
   // --- What the game holds --------------------------------------------------------
   // The ROM image and the path of the data file it was opened with.
@@ -94,9 +97,6 @@ class TROMData {
   // The free space ranges in the order of the data file (Index below FreeSpaceCount).
   int FreeSpaceCount() const;
   const TFreeSpace& FreeSpaceRange(int Index) const;
-  // Both lists whole, for the packer (TLevelStore) that places every maze.
-  const TLevelList& LevelList() const { return *Levels; }
-  const TFreeSpaceList& FreeSpaceList() const { return *FreeSpaces; }
   // The player's start; the image takes it on Save.
   TStartPosition StartPosition() const { return {StartX, StartY}; }
   void SetStartPosition(TStartPosition Position);
@@ -147,6 +147,10 @@ class TROMData {
   // Cells of the current level; SetTile always sets the changed flag.
   uint8_t GetTile(int X, int Y) const;
   void SetTile(int X, int Y, uint8_t Tile);
+  // The column that mirror painting writes for a cell in column X: the data file's
+  // MirrorColumnSum - X, or -1 when that lies outside the maze or is column X itself
+  // (nothing to mirror).
+  int MirrorColumn(int X) const;
 
   void SetChanged(bool Value);
   bool Changed() const;
@@ -235,6 +239,7 @@ class TROMData {
   std::array<uint8_t, kPaletteSize> TitlePalette{};
   int32_t CurrentLevelIndex = -1;
   uint8_t NumberOfLevels = 0;
+  int32_t MirrorColumnSum = kDefaultMirrorColumnSum;
   uint8_t ASMHackCodeSize = 0;
   int32_t ASMHackJSR = 0;
   int32_t ASMHackPalLoc = 0;

@@ -79,7 +79,8 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
 #ifndef KORVIX_DEBUG
   commands_->actDebugROMViewer->setVisible(false);
 #endif
-  // The preferences and the mirror table, from the program's own folder.
+  // The program-wide objects, from the program's folders: the preferences (read
+  // and written straight back) and the tile mirror table.
   // options.ini is written back at once, so its folder must exist first. The store
   // finds the palette and data files under the folder that holds Resources.
   const TProgramFolders folders = ProgramFolders();
@@ -102,8 +103,8 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
       *document_, *config_, *mirror_, [this] { return StartPositionShown(); }, this);
   ConnectTools();
 
-  // The no-ROM look, the recent files, the emulator item, the title and the check
-  // states that the preferences give.
+  // The no-ROM look, the titles, the recent items and the emulator item, and the
+  // toggles as the preferences left them.
   EnableROMControls(false);
   setWindowTitle(ApplicationTitle());
   UpdateRecentMenu();

@@ -102,8 +102,8 @@ bool TfrmEditorMain::MayDropROM() {
 
 void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFileName,
                              bool autoCheck) {
-  // The ROM and its data file must exist before anything changes; with autoCheck the
-  // data file recognised by its signature wins over the one handed in.
+  // Nothing changes until the ROM and its data file are known to exist; the data
+  // file may come from the signature check.
   if (!FileExists(romFileName)) return;
   const TRomOpener opener(ProgramFolders());
   const QString data = QString::fromStdString(
@@ -115,8 +115,8 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   // Unsaved changes of the open ROM are not dropped without asking.
   if (!MayDropROM()) return;
 
-  // From here on the ROM that was open is gone whatever happens: it is freed, the new
-  // one goes to the front of the recent list and its model is created.
+  // From here on the ROM that was open is gone whatever happens: it is closed, the
+  // new one goes to the top of the recent list and its model is made.
   FreeROM();
   config_->AddRecentFile(romFileName.toStdString());
   UpdateRecentMenu();
@@ -150,8 +150,8 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   }
 
   try {
-    // The colours, the palette routine (with its notice when it was just installed)
-    // and level 1.
+    // The colours (the palette file of the preferences, else the built-in ones),
+    // the palette routine (with a notice when it has just been written), level 1.
     if (!opener.Prepare(*rom, config_->PaletteFilePath())) ShowPaletteNotice();
   } catch (...) {
     // A half-prepared game is never shown.
