@@ -13,6 +13,8 @@ export const RAM = {
   CurrentLevel: 0x06, Stage: 0x07, Score: 0x08, LevelsCleared: 0x0e, Cells: 0x0300,
 };
 export const STATE = { TITLE: 0, PLAYING: 1, CLEARED: 2 };
+// Direction in RAM: the controller bit of the direction the player runs in.
+export const HEADING = { RIGHT: 0x01, LEFT: 0x02, DOWN: 0x04, UP: 0x08 };
 
 // Frames from Start within which a level must be cleared: 100 seconds of play.
 // Every demo level needs under half of it.
@@ -140,8 +142,9 @@ const DIRECTIONS = [
 
 // Steers the player along the route: while in a route cell it holds the button
 // towards the next one. Returns when the level is cleared or after `limit`
-// frames, with the frames played.
-export function playRoute(con, graph, route, limit) {
+// frames (or, with `untilRouteEnd`, when the player reaches the route's last
+// cell), with the frames played.
+export function playRoute(con, graph, route, limit, { untilRouteEnd = false } = {}) {
   const ram = con.nes.cpu.mem;
   const clearedBefore = ram[RAM.LevelsCleared];
   let next = 0;
@@ -168,6 +171,7 @@ export function playRoute(con, graph, route, limit) {
       hold(step.button);
     } else {
       hold(null);
+      if (untilRouteEnd) return { cleared: false, frames: frame - 1, routeDone: true };
     }
     con.nes.frame();
     if (ram[RAM.LevelsCleared] !== clearedBefore) {
