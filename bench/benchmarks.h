@@ -8,5 +8,7 @@ void RegisterRedrawBenchmarks();
 void RegisterOpenBenchmarks();
 void RegisterSaveBenchmarks();
 void RegisterPatchBenchmarks();
+void RegisterBpsBenchmarks();
+void RegisterCheckBenchmarks();
 
 }  // namespace korvix::bench

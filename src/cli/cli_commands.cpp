@@ -79,6 +79,12 @@ const std::vector<TCommandEntry>& Entries() {
        RunIps},
       {{"apply", {"PATCH.ips", "IN", "OUT"}, {}, {}, "apply an IPS patch to IN and write OUT"},
        RunApply},
+      {{"check",
+        {"ROM"},
+        {"LEVEL"},
+        {{"--json", nullptr, "print one JSON object"}, kData},
+        "check the mazes (exit status 1 when a maze has an error)"},
+       RunCheck},
   };
   return entries;
 }

@@ -1,6 +1,5 @@
 #include "cli/cli_environment.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <utility>
@@ -17,13 +16,6 @@ namespace fs = std::filesystem;
 // The same defaults the preferences store starts from.
 constexpr const char* kDefaultDataFile = "Ms. Pac-Man (U) (Namco).ini";
 constexpr const char* kDefaultPalette = "fx3nespal.pal";
-
-std::string ExecutableFolder() {
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error) return fs::current_path().string();
-  return exe.parent_path().string();
-}
 
 bool IsFile(const std::string& path) {
   std::error_code error;
@@ -43,17 +35,12 @@ bool SignatureMatches(const TMemINIHexFile& ini, std::span<const uint8_t> rom) {
 
 }  // namespace
 
-TCliEnvironment::TCliEnvironment() {
-  const char* home = std::getenv("KORVIX_HOME");
-  exeFolder_ = (home != nullptr && *home != '\0') ? home : ExecutableFolder();
-}
-
 std::string TCliEnvironment::ResourcePath(const std::string& name) const {
-  return (fs::path(exeFolder_) / "Resources" / name).string();
+  return folders_.ResourcePath(name);
 }
 
 std::string TCliEnvironment::OptionsPath() const {
-  return (fs::path(exeFolder_) / "options.ini").string();
+  return folders_.OptionsPath();
 }
 
 std::string TCliEnvironment::PreferenceText(const char* key, const std::string& fallback) const {
@@ -106,9 +93,9 @@ TCliEnvironment::TViewPreferences TCliEnvironment::ViewPreferences() const {
 }
 
 std::string TCliEnvironment::PreferredPaletteFile() const {
-  const std::string path =
-      (fs::path(exeFolder_) / "Resources" / "Palettes" / PreferenceText("Palette", kDefaultPalette))
-          .string();
+  const std::string path = (fs::path(folders_.ResourcesFolder()) / "Palettes" /
+                            PreferenceText("Palette", kDefaultPalette))
+                               .string();
   return IsFile(path) ? path : std::string();
 }
 

@@ -4,18 +4,22 @@
 #include <span>
 #include <string>
 
+#include "session/program_folders.h"
+
 namespace korvix::cli {
 
-// Where korvix-cli finds the program's own files. Like the editor it looks next to
-// its executable: Resources/data.dat, the data files, palhack.bin, Resources/Palettes
-// and options.ini. The environment variable KORVIX_HOME names another folder instead
-// (tests, portable set-ups). options.ini is only read, never created or written.
+// Where korvix-cli finds the program's own files: the same folders as the editor's
+// (TProgramFolders), portable next to the executable or in KORVIX_HOME, or the
+// installed Resources and the user's options.ini. options.ini is only read, never
+// created or written.
 class TCliEnvironment {
  public:
-  TCliEnvironment();
-  explicit TCliEnvironment(std::string exeFolder) : exeFolder_(std::move(exeFolder)) {}
+  TCliEnvironment() : folders_(TProgramFolders::FromEnvironment()) {}
+  // Portable in exeFolder.
+  explicit TCliEnvironment(const std::string& exeFolder)
+      : folders_(TProgramFolders::PortableIn(exeFolder)) {}
 
-  const std::string& ExeFolder() const { return exeFolder_; }
+  const TProgramFolders& Folders() const { return folders_; }
   std::string ResourcePath(const std::string& name) const;
   std::string OptionsPath() const;
 
@@ -42,7 +46,7 @@ class TCliEnvironment {
  private:
   std::string PreferenceText(const char* key, const std::string& fallback) const;
 
-  std::string exeFolder_;
+  TProgramFolders folders_;
 };
 
 }  // namespace korvix::cli

@@ -1,6 +1,5 @@
 #include "common/exe_folder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace korvix {
@@ -11,33 +10,47 @@ QString& Override() {
   return folder;
 }
 
-QString Clean(const QString& folder) {
-  return QDir::cleanPath(QDir(folder).absolutePath());
+QString Text(const std::string& path) {
+  return QString::fromStdString(path);
 }
 
 }  // namespace
 
+TProgramFolders ProgramFolders() {
+  if (!Override().isEmpty()) return TProgramFolders::PortableIn(Override().toStdString());
+  return TProgramFolders::FromEnvironment();
+}
+
 QString ExeFolder() {
-  if (!Override().isEmpty()) return Override();
-  const QString home = qEnvironmentVariable("KORVIX_HOME");
-  if (!home.isEmpty()) return Clean(home);
-  return QCoreApplication::applicationDirPath();
+  return Text(ProgramFolders().ProgramFolder());
 }
 
 void SetExeFolder(const QString& folder) {
-  Override() = folder.isEmpty() ? QString() : Clean(folder);
-}
-
-QString ExeFolderPath(const QString& relative) {
-  return ExeFolder() + QLatin1Char('/') + relative;
+  Override() = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
 }
 
 QString ResourcesFolder() {
-  return ExeFolderPath(QStringLiteral("Resources"));
+  return Text(ProgramFolders().ResourcesFolder());
 }
 
 QString ResourcePath(const QString& fileName) {
   return ResourcesFolder() + QLatin1Char('/') + fileName;
+}
+
+QString OptionsPath() {
+  return Text(ProgramFolders().OptionsPath());
+}
+
+QString BackupsFolder() {
+  return Text(ProgramFolders().BackupsFolder());
+}
+
+QString LevelInfoPath() {
+  return Text(ProgramFolders().LevelInfoPath());
+}
+
+QString EmulatorIconPath() {
+  return Text(ProgramFolders().EmulatorIconPath());
 }
 
 }  // namespace korvix

@@ -2,24 +2,32 @@
 
 #include <QString>
 
+#include "session/program_folders.h"
+
 namespace korvix {
 
-// The folder that holds the program's own files: options.ini, Resources, Backups,
-// levelinfo.txt and emu.ico. It is the executable's folder unless a test (or a
-// portable set-up) points the program elsewhere, either with SetExeFolder or
-// with the environment variable KORVIX_HOME. Every path to these files is built
-// from here, so nothing else needs to know where the executable lives.
+// The folders of the program's own files (see TProgramFolders): portable in the
+// executable's folder or KORVIX_HOME, or the XDG folders of an installed program. A
+// test (or a chosen portable set-up) points the program at one folder with
+// SetExeFolder. Every path to these files is built from here.
+TProgramFolders ProgramFolders();
+
+// The folder the program runs portably in, or the executable's folder when installed:
+// the start folder of file choosers with nothing in their box.
 QString ExeFolder();
 
-// Overrides the folder for the rest of the run; an empty folder restores the
-// normal resolution.
+// Overrides the folders for the rest of the run with portable mode in Folder; an
+// empty folder restores the normal resolution.
 void SetExeFolder(const QString& folder);
 
-// ExeFolder() joined with a relative path such as "Resources/data.dat".
-QString ExeFolderPath(const QString& relative);
-
-// Resources folder under ExeFolder(), and a file in it.
+// Resources folder in use, and a file in it.
 QString ResourcesFolder();
 QString ResourcePath(const QString& fileName);
+
+// options.ini; Backups/ and levelinfo.txt; emu.ico.
+QString OptionsPath();
+QString BackupsFolder();
+QString LevelInfoPath();
+QString EmulatorIconPath();
 
 }  // namespace korvix

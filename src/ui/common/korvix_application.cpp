@@ -1,5 +1,6 @@
 #include "common/korvix_application.h"
 
+#include <QIcon>
 #include <exception>
 
 #include "common/prompt.h"
@@ -8,6 +9,9 @@ namespace korvix {
 
 TKorvixApplication::TKorvixApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("Korvix"));
+  // Ties the windows to the installed desktop entry, whose icon the desktop shows.
+  setDesktopFileName(QStringLiteral("org.korvix.Korvix"));
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("org.korvix.Korvix")));
 }
 
 bool TKorvixApplication::notify(QObject* receiver, QEvent* event) {

@@ -88,7 +88,7 @@ TfrmBackupManagement::TfrmBackupManagement(QWidget* parent) : QDialog(parent) {
 }
 
 QString TfrmBackupManagement::BackupFolder() const {
-  return ExeFolderPath(QStringLiteral("Backups"));
+  return BackupsFolder();
 }
 
 void TfrmBackupManagement::RefreshBackupList() {

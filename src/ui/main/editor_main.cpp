@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <exception>
+#include <filesystem>
 
 #include "common/balloon_hint.h"
 #include "common/exe_folder.h"
@@ -29,6 +30,7 @@
 #include "model/homepage.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
+#include "rom/atomic_write.h"
 #include "rom/errors.h"
 
 namespace korvix {
@@ -62,13 +64,22 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   commands_->actDebugROMViewer->setVisible(false);
 #endif
   // 2.-3. The program-wide objects, from the program's own folder.
-  config_ = std::make_unique<TEditorConfig>(ExeFolderPath("options.ini").toStdString(),
-                                            ExeFolder().toStdString());
+  // options.ini is written back at once, so its folder must exist first. The store
+  // finds the palette and data files under the folder that holds Resources.
+  const TProgramFolders folders = ProgramFolders();
+  try {
+    folders.Prepare(folders.ConfigFolder());
+  } catch (const std::exception& error) {
+    // The store then reports that options.ini cannot be written, and runs on defaults.
+    Prompt().Error(this, QString::fromUtf8(error.what()));
+  }
+  config_ = std::make_unique<TEditorConfig>(
+      folders.OptionsPath(),
+      std::filesystem::path(folders.ResourcesFolder()).parent_path().string());
   if (!config_->StartupSaveError().empty()) {
     Prompt().Error(this, QString::fromStdString(config_->StartupSaveError()));
   }
-  mirror_ = std::make_unique<TMirrorConfiguration>(
-      ResourcePath(QStringLiteral("MirrorSetup.ini")).toStdString());
+  mirror_ = std::make_unique<TMirrorConfiguration>(folders.MirrorSetupPath());
   icons_ = TStartMarker::MakeIconList();
 
   // 4.-7.
@@ -224,10 +235,29 @@ void TfrmEditorMain::SaveSettingsReporting() {
     }
   }
   try {
-    mirror_->Save();
+    SaveMirrorTable();
   } catch (const std::exception& error) {
     Prompt().Error(this, QString::fromUtf8(error.what()));
   }
+}
+
+void TfrmEditorMain::SaveMirrorTable() {
+  const TProgramFolders folders = ProgramFolders();
+  const std::string target = folders.MirrorSetupSavePath();
+  if (mirror_->FileName() == target) {
+    mirror_->Save();
+    return;
+  }
+  // Still the shipped table: nothing to keep until an entry differs from it.
+  if (TMirrorConfiguration(mirror_->FileName()).MirrorOf == mirror_->MirrorOf) return;
+  folders.Prepare(folders.ConfigFolder());
+  // The copy starts as the shipped file, so that its other sections and comments stay.
+  if (std::filesystem::is_regular_file(mirror_->FileName())) {
+    WriteFileAtomic(target, ReadWholeFile(mirror_->FileName()));
+  }
+  mirror_->SaveToFile(target);
+  // From now on the table is the user's copy, and saving goes there directly.
+  *mirror_ = TMirrorConfiguration(target);
 }
 
 void TfrmEditorMain::FreeROM() {
@@ -241,8 +271,9 @@ void TfrmEditorMain::FreeROM() {
 }
 
 bool TfrmEditorMain::SaveForQuestion() {
-  if (rom_->Save()) return true;
-  ShowSaveFailure();
+  const TSaveResult saved = rom_->Save();
+  if (saved) return true;
+  ShowSaveFailure(saved);
   UpdateCaption();
   return false;
 }

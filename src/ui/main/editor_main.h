@@ -21,6 +21,7 @@ class TEditorConfig;
 class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
+class TSaveResult;
 class TTileSheetView;
 
 // The editor's one main window. It owns the preferences and the tile mirror table
@@ -177,12 +178,15 @@ class TfrmEditorMain : public QMainWindow {
   // Asks about unsaved changes before the open ROM goes; true when it may go.
   bool MayDropROM();
   void SaveSettingsReporting();
+  // Writes the mirror table to its file. An installed program reads the shipped table
+  // until the user changes it; the first change makes the user's own copy.
+  void SaveMirrorTable();
   // Brings the window in line with the preferences: the emulator item, the mirror
   // and grid-line commands, the colours and the marker draw mode. A palette file
   // that is not there is a file error, or with builtInColoursWhenMissing gives the
   // built-in colours.
   void FollowPreferences(bool builtInColoursWhenMissing);
-  void ShowSaveFailure();
+  void ShowSaveFailure(const TSaveResult& Result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
   QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName,
