@@ -16,7 +16,8 @@
 .export MovePlayer, EatPellet, ShowPlayer
 
 TURN_WINDOW  = 3    ; pixels from the middle of a cell at which a turn is taken
-FIRST_COLUMN = 1    ; the maze's first and last columns: column 0 is the margin
+FIRST_COLUMN = 1    ; the maze's first and last columns: column 0 is a margin
+                    ; the player never enters (Indent Level clears it)
 LAST_COLUMN  = MAZE_COLUMNS - 1
 BLANK_TILE   = 0    ; what an eaten pellet leaves
 
@@ -71,8 +72,8 @@ FindCell:
   sta CellRow
   rts
 
-; A = class of the cell at TestColumn, TestRow; outside the maze a wall. Inside
-; it, the cell is at (CellPointer), Y.
+; A = class of the cell at TestColumn, TestRow; outside the maze, and in the
+; margin column 0, a wall. Inside it, the cell is at (CellPointer), Y.
 ClassAt:
   ldx TestRow
   cpx #MAZE_ROWS
@@ -80,6 +81,8 @@ ClassAt:
   ldy TestColumn
   cpy #MAZE_COLUMNS
   bcs @outside
+  cpy #FIRST_COLUMN
+  bcc @outside
   lda RowStartLo, x
   sta CellPointer
   lda RowStartHi, x

@@ -1,10 +1,11 @@
 // Mazes edited through the core and saved are still games: the bot clears a
 // maze with walls removed and added, pellets added and the start moved off the
 // middle of its cell; a maze with a pellet walled off never clears, and the bot
-// names the pellet it could not reach.
-//   node bot_edit_test.mjs HELPER korvix-demo.nes "Korvix Demo.ini" palhack.bin
+// names the pellet it could not reach, as korvix-cli check does.
+//   node bot_edit_test.mjs HELPER korvix-demo.nes "Korvix Demo.ini" palhack.bin korvix-cli
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -15,7 +16,7 @@ import {
   pressStart,
 } from "./maze_bot.mjs";
 
-const [helper, stockPath, dataFile, routine] = process.argv.slice(2);
+const [helper, stockPath, dataFile, routine, cli] = process.argv.slice(2);
 const dir = mkdtempSync(join(tmpdir(), "korvix-bot-edit-"));
 process.on("exit", () => rmSync(dir, { recursive: true, force: true }));
 
@@ -42,7 +43,7 @@ function editAndSave(name, lines) {
   const classes = Array.from(rom.subarray(hex(g.tileclasses), hex(g.tileclasses) + 64));
   const graph = new MazeGraph(core.Levels[0].Cells, classes);
   const start = playerCell(core.StartX, core.StartY + 16);
-  return { rom, core, graph, classes, start, plan: planRoute(graph, start) };
+  return { path, rom, core, graph, classes, start, plan: planRoute(graph, start) };
 }
 
 function play(game) {
@@ -68,6 +69,7 @@ test("the bot clears a maze edited and saved through the core", () => {
   assert.deepEqual(game.start, { col: 2, row: 25 });
   assert.deepEqual(game.plan.unreachable, []);
   assert.ok(game.plan.route.some((c) => c.col === 11 && c.row === 1), "the route takes the new way");
+  assert.deepEqual(checkUnreachable(game.path), [], "the maze check agrees");
 
   const { con, ram, cleared, frames } = play(game);
   assert.ok(cleared, `not cleared in ${FRAME_LIMIT} frames`);
@@ -80,20 +82,39 @@ test("the bot clears a maze edited and saved through the core", () => {
   assert.equal(rowText(con, 4, 24, 30), score);
 });
 
-test("a walled-off pellet is never eaten, and the bot names it", () => {
-  // Walls on both open sides of the power pellet at column 2, row 19.
-  const game = editAndSave("walled", [`paint 3 19 ${WALL}`, `paint 2 18 ${WALL}`]);
+// What korvix-cli check finds unreachable in level 1 of a ROM.
+function checkUnreachable(path) {
+  let out;
+  try {
+    out = execFileSync(cli, ["check", path, "1", "--json", "--data", dataFile], { encoding: "utf8" });
+  } catch (e) {
+    if (e.status !== 1) throw e;  // 1: a maze has an error
+    out = e.stdout;
+  }
+  return JSON.parse(out).findings.filter((f) => f.check === "unreachable-pellets")
+    .flatMap((f) => f.cells);
+}
+
+test("a walled-off pellet and one in the margin column are never eaten; bot and check name them", () => {
+  // Walls on both open sides of the power pellet at column 2, row 19; a pellet
+  // in column 0 beside a cell of column 1 opened to the maze.
+  const game = editAndSave("walled", [
+    `paint 3 19 ${WALL}`, `paint 2 18 ${WALL}`, `paint 1 3 ${PELLET}`, `paint 0 3 ${PELLET}`,
+  ]);
   const { unreachable } = game.plan;
   const report = `${unreachable.length} ${unreachable.length === 1 ? "pellet" : "pellets"} ` +
     `cannot be reached: ${unreachable.map(cellName).join(", ")}`;
   console.log(`bot: ${report}`);
-  assert.equal(report, "1 pellet cannot be reached: col 2 row 19");
+  assert.equal(report, "2 pellets cannot be reached: col 0 row 3, col 2 row 19");
   assert.equal(game.graph.classOf(2, 19), CLASS.POWER);
+  assert.deepEqual(checkUnreachable(game.path), unreachable, "the maze check agrees");
 
   const { con, ram, cleared, routeDone } = play(game);
   assert.ok(routeDone, "every other pellet was eaten");
   assert.ok(!cleared, `cleared within ${FRAME_LIMIT} frames`);
   assert.equal(ram[RAM.GameState], STATE.PLAYING);
-  assert.equal(ram[RAM.PelletsLeft] + 256 * ram[RAM.PelletsLeft + 1], 1);
+  assert.equal(ram[RAM.PelletsLeft] + 256 * ram[RAM.PelletsLeft + 1], 2);
   assert.equal(con.nameTable(2, 19 + 2), POWER, "the walled-off pellet is still on screen");
+  assert.equal(con.nameTable(0, 3 + 2), PELLET, "the margin's pellet is still on screen");
+  assert.equal(con.nameTable(1, 3 + 2), BLANK, "its neighbour was eaten");
 });

@@ -22,7 +22,7 @@ export const FRAME_LIMIT = 6000;
 
 const COLUMNS = 22;
 const ROWS = 27;
-const FIRST_COLUMN = 1;  // column 0 is the margin; a row wraps between 1 and 21
+const FIRST_COLUMN = 1;  // column 0 is a margin; a row wraps between columns 1 and 21
 const LAST_COLUMN = 21;
 const MAZE_TOP = 16;
 
@@ -41,8 +41,10 @@ export class MazeGraph {
     return c <= CLASS.TUNNEL ? c : CLASS.WALL;
   }
 
+  // Column 0 is a margin the player never enters.
   walkable(col, row) {
-    return [CLASS.PATH, CLASS.PELLET, CLASS.POWER, CLASS.TUNNEL].includes(this.classOf(col, row));
+    return col >= FIRST_COLUMN &&
+      [CLASS.PATH, CLASS.PELLET, CLASS.POWER, CLASS.TUNNEL].includes(this.classOf(col, row));
   }
 
   isPellet(col, row) {
