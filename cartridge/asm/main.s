@@ -42,7 +42,6 @@ Buttons:      .res 1
 Pressed:      .res 1
 Pointer:      .res 2
 Row:          .res 1
-Column:       .res 1
 RunLeft:      .res 1
 RunTile:      .res 1
 Digits:       .res 3
@@ -105,9 +104,9 @@ Reset:
   lda #PPUCTRL_ON
   sta PPUCTRL
 
+  ; The title screen chooses the stage; the game starts from the starting score.
   lda StartStage
   sta Stage
-NewGame:
   jsr ShowTitle
   ldx #5
 @score:
