@@ -8,7 +8,7 @@
 
 #include "console/joypad.h"
 #include "play/play_game.h"
-#include "play/play_key_map.h"
+#include "common/play_key_map.h"
 
 class QAction;
 class QLabel;
