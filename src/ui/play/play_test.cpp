@@ -240,6 +240,10 @@ void TfrmPlayTest::ShowFailure(const QString& Text) {
   cmdRestart_->show();
 }
 
+void TfrmPlayTest::ShowNotice(const QString& Text) {
+  lblStatus_->setText(Text);
+}
+
 void TfrmPlayTest::ClearFailure() {
   lblStatus_->clear();
   cmdRestart_->hide();
