@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,37 @@ class PreferencesTest : public QObject {
     QCOMPARE(dlg.GridlineSwatch()->Colour(), QRgb(0x00FFFFFF));
     QCOMPARE(dlg.txtIconOpaque()->value(), 200);
     QVERIFY(!dlg.cbDataFile()->isEditable());
+  }
+
+  void playTestCoreAndKeysAreKept() {
+    {
+      TfrmPreferences dlg(*config_, false);
+      Show(dlg);
+      // The defaults: Nestopia's package path and the default keys.
+      QCOMPARE(dlg.txtPlayCore()->text(),
+               QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+      QCOMPARE(dlg.edtPlayKey(0)->keySequence(), QKeySequence(Qt::Key_Up));
+      QCOMPARE(dlg.edtPlayKey(7)->keySequence(), QKeySequence(Qt::Key_Shift));
+      dlg.pgcPreferences()->setCurrentIndex(2);
+      Retype(dlg.txtPlayCore(), "/opt/cores/fceumm_libretro.so");
+      dlg.edtPlayKey(4)->setKeySequence(QKeySequence(Qt::Key_Q));  // B
+      dlg.edtPlayKey(5)->clear();                                  // A: back to its default
+      QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    }
+    QCOMPARE(config_->PlayCore(), std::string("/opt/cores/fceumm_libretro.so"));
+    QCOMPARE(
+        QString::fromStdString(config_->PlayKeys()),
+        QStringLiteral("Up=Up;Down=Down;Left=Left;Right=Right;B=Q;A=X;Start=Return;Select=Shift"));
+    config_->Save();
+    const auto reread = Reload();
+    QCOMPARE(reread->PlayCore(), std::string("/opt/cores/fceumm_libretro.so"));
+    TfrmPreferences again(*reread, false);
+    QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Q));
+    // Restore Defaults brings the package's core and the default keys back.
+    QTest::mouseClick(again.cmdRestoreDefaults(), Qt::LeftButton);
+    QCOMPARE(again.txtPlayCore()->text(),
+             QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+    QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Z));
   }
 
   void patchGroupNamesOurWriterAndItsVersion() {

@@ -44,7 +44,8 @@ const char* const kFreshFile =
     "\r\n"
     "[Recent]\r\nRecentFile0=\r\nRecentFile1=\r\nRecentFile2=\r\nRecentFile3=\r\nRecentFile4=\r\n"
     "\r\n"
-    "[IPS]\r\nOriginal=\r\nOutput=\r\nPatchFormat=0\r\n\r\n";
+    "[IPS]\r\nOriginal=\r\nOutput=\r\nPatchFormat=0\r\n\r\n"
+    "[PlayTest]\r\nCore=/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so\r\nKeys=\r\n\r\n";
 
 class EditorConfig : public ::testing::Test {
  protected:
