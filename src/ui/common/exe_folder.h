@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "session/program_folders.h"
 
@@ -19,6 +20,9 @@ QString ExeFolder();
 // Overrides the folders for the rest of the run with portable mode in Folder; an
 // empty folder restores the normal resolution.
 void SetExeFolder(const QString& folder);
+// Overrides the folders with any set (a test of the installed layout); nullopt
+// restores the normal resolution.
+void SetProgramFolders(const std::optional<TProgramFolders>& folders);
 
 // Resources folder in use, and a file in it.
 QString ResourcesFolder();
@@ -29,5 +33,8 @@ QString OptionsPath();
 QString BackupsFolder();
 QString LevelInfoPath();
 QString EmulatorIconPath();
+
+// The folders in use, one a line, as the Preferences and About windows show them.
+QString FoldersInUseText();
 
 }  // namespace korvix
