@@ -8,5 +8,8 @@ void RegisterRedrawBenchmarks();
 void RegisterOpenBenchmarks();
 void RegisterSaveBenchmarks();
 void RegisterPatchBenchmarks();
+void RegisterBpsBenchmarks();
+void RegisterCheckBenchmarks();
+void RegisterPlayBenchmarks();
 
 }  // namespace korvix::bench

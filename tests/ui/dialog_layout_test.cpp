@@ -1,7 +1,11 @@
 // Every dialog shows all of its texts with the platform's font: no caption cut by
 // its control or by the window's edge, no control running into its neighbour. Each
 // dialog is checked with the default font and with a much larger one, so the fixed
-// layouts are seen to grow from the font's metrics rather than to fit by luck.
+// layouts are seen to grow from the font's metrics rather than to fit by luck, and
+// with each of the common desktop families set by name (DejaVu's compact metrics and
+// Noto's tall line spacing), so the result does not hang on which fonts this machine
+// has or which one its font configuration picks. A family that is not installed is
+// replaced by the font configuration's nearest match, which must fit as well.
 //
 // Set KORVIX_DIALOG_SHOTS to a folder to keep a picture of every dialog checked.
 
@@ -200,18 +204,27 @@ class LayoutTest : public QObject {
 
   void everyTextShowsWhole_data() {
     QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("family");
     QTest::addColumn<qreal>("scale");
     for (const char* name :
          {"values", "stage", "mirror", "properties", "level info", "go to level", "palette", "tile",
           "export", "import", "distribution", "backups", "preferences", "about", "keyboard"}) {
-      QTest::addRow("%s, default font", name) << QString::fromLatin1(name) << 1.0;
-      QTest::addRow("%s, large font", name) << QString::fromLatin1(name) << 1.25;
+      // An empty family keeps the platform's own default font.
+      for (const char* family : {"", "DejaVu Sans", "Noto Sans"}) {
+        const char* shown = *family ? family : "platform";
+        QTest::addRow("%s, %s font", name, shown)
+            << QString::fromLatin1(name) << QString::fromLatin1(family) << 1.0;
+        QTest::addRow("%s, large %s font", name, shown)
+            << QString::fromLatin1(name) << QString::fromLatin1(family) << 1.25;
+      }
     }
   }
   void everyTextShowsWhole() {
     QFETCH(QString, dialog);
+    QFETCH(QString, family);
     QFETCH(qreal, scale);
     QFont font = defaultFont_;
+    if (!family.isEmpty()) font.setFamilies({family});
     font.setPointSizeF(defaultFont_.pointSizeF() * scale);
     QApplication::setFont(font);
     std::unique_ptr<QDialog> dlg = Make(dialog);

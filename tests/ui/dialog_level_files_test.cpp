@@ -46,7 +46,7 @@ class LevelFilesTest : public QObject {
     QCOMPARE(dlg.txtFilename()->text(), path);
     QLineEdit* boxes[] = {dlg.txtName(), dlg.txtDescription(), dlg.txtAuthor(), dlg.txtHomepage()};
     for (int i = 0; i < 4; ++i) {
-      // QTest types ASCII only; other Latin-1 letters go in as a paste would.
+      // QTest types ASCII only; other letters go in as a paste would.
       const QString text = texts.value(i);
       if (text.toLatin1() == text.toUtf8()) {
         QTest::keyClicks(boxes[i], text);
@@ -64,6 +64,49 @@ class LevelFilesTest : public QObject {
   }
 
  private slots:
+  // "All Files" lists every file, those without a dot in their name too.
+  void allFilesListsNamesWithoutADot_data() {
+    QTest::addColumn<bool>("exporting");
+    QTest::newRow("export chooser") << true;
+    QTest::newRow("import chooser") << false;
+  }
+  void allFilesListsNamesWithoutADot() {
+    QFETCH(bool, exporting);
+    WriteBytes(Path("maze.pac"), "x");
+    WriteBytes(Path("mymaze"), "x");
+    WriteBytes(Path("notes.txt"), "x");
+    auto rom = test::MakeRom(game_);
+    std::unique_ptr<QDialog> dlg;
+    QLineEdit* box = nullptr;
+    QPushButton* browse = nullptr;
+    if (exporting) {
+      auto* dialog = new TfrmExportLevels(*rom);
+      box = dialog->txtFilename();
+      browse = dialog->cmdBrowse();
+      dlg.reset(dialog);
+    } else {
+      auto* dialog = new TfrmImportLevels(*rom);
+      box = dialog->txtFilename();
+      browse = dialog->cmdBrowse();
+      dlg.reset(dialog);
+    }
+    Show(*dlg);
+    box->setText(Path("maze.pac"));  // the chooser starts in that file's folder
+    QStringList levelFiles, allFiles;
+    test::WhenModalShows([&](QWidget* modal) {
+      if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+        levelFiles = test::ChooserListing(chooser, "Ms. Pacman Level", {"maze.pac"});
+        allFiles = test::ChooserListing(chooser, "All Files", {"maze.pac", "mymaze", "notes.txt"});
+      }
+      modal->close();
+    });
+    QTest::mouseClick(browse, Qt::LeftButton);
+    QVERIFY(levelFiles.contains("maze.pac"));
+    QVERIFY(!levelFiles.contains("mymaze"));
+    QVERIFY2(allFiles.contains("mymaze"), qPrintable(allFiles.join(", ")));
+    QVERIFY(allFiles.contains("notes.txt"));
+  }
+
   void emptyTextsSurviveExportAndImport() {
     auto rom = test::MakeRom(game_);
     test::TScriptedPrompt prompt;
@@ -109,6 +152,54 @@ class LevelFilesTest : public QObject {
     QCOMPARE(import.lblDescription()->text(), longest);
     QCOMPARE(import.lblAuthor()->text(), QString::fromLatin1("Aut\xe9ur"));
     QCOMPARE(import.lblHomepage()->text(), QStringLiteral("http://x"));
+  }
+
+  // The texts are Windows-1252 in the file: typographic quotes, the euro sign and
+  // dashes are kept, both ways.
+  void typographicCharactersSurviveExportAndImport() {
+    auto rom = test::MakeRom(game_);
+    test::TScriptedPrompt prompt;
+    const QString name = QStringLiteral("It\u2019s \u20AC5 \u2013 Caf\u00E9");
+    Export(*rom, Path("typo.pac"), {name, "", QStringLiteral("\u0152uvre"), ""});
+    QFile file(Path("typo.pac"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().mid(11, 1 + 14), QByteArray("\x0EIt\x92s \x80"
+                                                        "5 \x96 Caf\xE9"));
+    TfrmImportLevels import(*rom);
+    Show(import);
+    AnswerChooser(Path("typo.pac"));
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    QCOMPARE(import.lblName()->text(), name);
+    QCOMPARE(import.lblAuthor()->text(), QStringLiteral("\u0152uvre"));
+  }
+
+  // A character Windows-1252 has no byte for is refused by name before anything is
+  // written; the dialog stays open on the box that holds it.
+  void aCharacterALevelFileCannotHoldIsRefused() {
+    auto rom = test::MakeRom(game_);
+    test::TScriptedPrompt prompt;
+    TfrmExportLevels dlg(*rom);
+    Show(dlg);
+    AnswerChooser(Path("refused.pac"));
+    QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
+    QTest::keyClicks(dlg.txtName(), "Fine");
+    dlg.txtAuthor()->insert(QStringLiteral("Me \u2713"));
+    QTest::mouseClick(dlg.cmdExport(), Qt::LeftButton);
+    QCOMPARE(prompt.errors.size(), 1);
+    QVERIFY2(
+        prompt.errors[0].startsWith(QStringLiteral("Level Author: \u201C\u2713\u201D (U+2713)")),
+        qPrintable(prompt.errors[0]));
+    QVERIFY(prompt.messages.isEmpty());
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.focusWidget(), dlg.txtAuthor());
+    QVERIFY(!QFile::exists(Path("refused.pac")));
+    // Mended, it exports.
+    dlg.txtAuthor()->setText(QStringLiteral("Me"));
+    QTest::mouseClick(dlg.cmdExport(), Qt::LeftButton);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(
+        QString::fromStdString(TROMData::ReadLevelHeader(Path("refused.pac").toStdString()).Author),
+        QStringLiteral("Me"));
   }
 
   void exportWithoutAFileReportsAndCloses() {
@@ -170,17 +261,17 @@ class LevelFilesTest : public QObject {
     Export(*rom, Path("first.pac"), {"First"});
     rom->SelectLevel(1);
     rom->SetChanged(false);
-    const auto first = rom->Levels->Items(0)->Tiles;
-    QVERIFY(rom->Levels->Items(1)->Tiles != first);
+    const auto first = rom->Level(0).Tiles;
+    QVERIFY(rom->Level(1).Tiles != first);
     TfrmImportLevels import(*rom);
     Show(import);
     AnswerChooser(Path("first.pac"));
     QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
     QTest::mouseClick(import.cmdImport(), Qt::LeftButton);
     QCOMPARE(import.result(), int(QDialog::Accepted));
-    QCOMPARE(rom->CurrentLevelIndex, 1);
-    QVERIFY(rom->Levels->Items(1)->Tiles == first);
-    QVERIFY(rom->Levels->Items(0)->Tiles == first);
+    QCOMPARE(rom->SelectedLevelIndex(), 1);
+    QVERIFY(rom->Level(1).Tiles == first);
+    QVERIFY(rom->Level(0).Tiles == first);
     QVERIFY(rom->Changed());
   }
 
@@ -200,7 +291,7 @@ class LevelFilesTest : public QObject {
     QFile::remove(Path("vanishing.pac"));  // the save chooser would ask to replace it
     Export(*rom, Path("vanishing.pac"), {"V"});
     rom->SetChanged(false);
-    const auto before = rom->Levels->Items(0)->Tiles;
+    const auto before = rom->Level(0).Tiles;
     TfrmImportLevels import(*rom);
     Show(import);
     if (damage > 0) {
@@ -223,7 +314,7 @@ class LevelFilesTest : public QObject {
       QCOMPARE(prompt.plainMessages.last(), message);
     }
     QVERIFY(!import.isVisible());
-    QVERIFY(rom->Levels->Items(0)->Tiles == before);
+    QVERIFY(rom->Level(0).Tiles == before);
     QVERIFY(!rom->Changed());
   }
 };

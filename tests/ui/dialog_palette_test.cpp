@@ -1,3 +1,4 @@
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -34,6 +35,15 @@ class PaletteTest : public QObject {
   }
 
  private slots:
+  // The grid's 18-pixel rows hold with any compact desktop font; the tall-font case
+  // below sets its own font.
+  void initTestCase() {
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("DejaVu Sans")});
+    font.setPointSize(9);
+    QApplication::setFont(font);
+  }
+
   void opensWithColourZeroFramedInRed() {
     auto rom = Rom();
     TfrmPaletteEditor dlg(*rom);
@@ -118,22 +128,22 @@ class PaletteTest : public QObject {
   void cancelReadsBothPalettesBack() {
     QFETCH(bool, escape);
     auto rom = Rom();
-    const auto level = rom->LevelPalette;
-    const auto title = rom->TitlePalette;
+    const auto level = rom->LevelPaletteBlock();
+    const auto title = rom->TitlePaletteBlock();
     TfrmPaletteEditor dlg(*rom);
     Show(dlg);
     Assign(dlg, dlg.LevelStrip(0), 0x2A, 1);
     dlg.pgcPalettes()->setCurrentIndex(1);
     Assign(dlg, dlg.TitleStrip(7), 0x2A, 0);
-    QVERIFY(rom->LevelPalette != level);
+    QVERIFY(rom->LevelPaletteBlock() != level);
     QSignalSpy refreshed(&dlg, &TfrmPaletteEditor::LevelPaletteChanged);
     if (escape) {
       QTest::keyClick(&dlg, Qt::Key_Escape);
     } else {
       QTest::mouseClick(dlg.cmdCancel(), Qt::LeftButton);
     }
-    QVERIFY(rom->LevelPalette == level);
-    QVERIFY(rom->TitlePalette == title);
+    QVERIFY(rom->LevelPaletteBlock() == level);
+    QVERIFY(rom->TitlePaletteBlock() == title);
     QCOMPARE(refreshed.count(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!rom->Changed());
@@ -162,6 +172,50 @@ class PaletteTest : public QObject {
     Assign(dlg, dlg.LevelStrip(6), present, 1);
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     QVERIFY(!rom->Changed());
+  }
+
+  // A font whose captions are taller than a row moves the rows apart: each caption
+  // stays beside its own row, and the mouse still names and picks the cell under it.
+  void tallCaptionsMoveTheRowsApart() {
+    const QFont compact = QApplication::font();
+    QFont tall = compact;
+    tall.setFamilies({QStringLiteral("Noto Sans")});
+    tall.setPointSize(16);
+    QApplication::setFont(tall);
+    auto rom = Rom();
+    TfrmPaletteEditor dlg(*rom);
+    Show(dlg);
+    QList<QLabel*> captions;
+    for (QLabel* label : dlg.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (label->text().contains(QStringLiteral(" - "))) captions << label;
+    }
+    QCOMPARE(captions.size(), 4);
+    std::sort(captions.begin(), captions.end(),
+              [](const QLabel* a, const QLabel* b) { return a->y() < b->y(); });
+    const int pitch = dlg.RowPitch();
+    QVERIFY(pitch > 18);
+    const QRect grid = dlg.imgNESColours()->geometry();
+    QVERIFY(grid.bottom() < dlg.lblCurrentPalette()->y());
+    for (int row = 0; row < 4; ++row) {
+      QLabel* caption = captions[row];
+      QVERIFY(caption->height() >= caption->sizeHint().height());
+      if (row > 0) QVERIFY(captions[row - 1]->geometry().bottom() < caption->y());
+      // Its text is centred on its own row of cells.
+      const int rowMiddle = grid.y() + pitch * row + pitch / 2;
+      QVERIFY(qAbs(caption->geometry().center().y() - rowMiddle) <= 1);
+    }
+    const QPoint cell(18 * 3 + 8, pitch * 2 + pitch / 2);
+    QTest::mouseMove(dlg.imgNESColours(), cell);
+    QCOMPARE(dlg.lblCurrentPalette()->text(), QStringLiteral("Current Colour: $23"));
+    QTest::mouseClick(dlg.imgNESColours(), Qt::LeftButton, {}, QPoint(8, pitch * 3 + pitch - 2));
+    QCOMPARE(int(dlg.SelectedColour()), 0x30);
+    QCOMPARE(dlg.SelectedY(), 3 * pitch);
+    const TBitmap32& bitmap = dlg.imgNESColours()->Bitmap();
+    QCOMPARE(bitmap.Pixel(cell.x(), cell.y()), rom->Colour(0x23));
+    QCOMPARE(bitmap.Pixel(9, 3 * pitch), 0xFFFF0000u);  // the frame's top edge
+    QCOMPARE(bitmap.Pixel(9, 4 * pitch), 0xFFFF0000u);  // and its bottom edge
+    QCOMPARE(bitmap.Pixel(9, 3 * pitch + 1), rom->Colour(0x30));
+    QApplication::setFont(compact);
   }
 };
 

@@ -8,9 +8,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QList>
+#include <QListView>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -89,6 +91,34 @@ inline void AcceptChooser(QFileDialog* chooser, const QString& path) {
     chooser->selectFile(path);
   }
   QMetaObject::invokeMethod(chooser, "accept");
+}
+
+// The names that `chooser` lists in its folder under the name filter whose caption
+// starts with `filterCaption`. The listing fills in the background, so this waits
+// (for a while at most) until every name of `expected` is there, and returns what
+// is listed then: a name the filter hides is missing from the answer.
+inline QStringList ChooserListing(QFileDialog* chooser, const QString& filterCaption,
+                                  const QStringList& expected) {
+  for (const QString& filter : chooser->nameFilters()) {
+    if (filter.startsWith(filterCaption)) chooser->selectNameFilter(filter);
+  }
+  auto* view = chooser->findChild<QListView*>(QStringLiteral("listView"));
+  QStringList names;
+  QTest::qWaitFor(
+      [&] {
+        names.clear();
+        if (!view || !view->model()) return false;
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+          names << view->model()->index(row, 0, root).data().toString();
+        }
+        for (const QString& name : expected) {
+          if (!names.contains(name)) return false;
+        }
+        return true;
+      },
+      10000);
+  return names;
 }
 
 }  // namespace korvix::test

@@ -16,6 +16,12 @@ struct TFileChooser {
   bool Save = false;      // a save chooser: the file need not exist
 };
 
+// The filter that lists every file. Its pattern is "*": the chooser reads a pattern
+// literally, and "*.*" would hide every name without a dot.
+inline QString AllFilesFilter() {
+  return QStringLiteral("All Files (*)");
+}
+
 // The folder a chooser starts in: the folder of the path in the box when the box
 // isn't empty and that folder exists, else the program folder.
 QString ChooserStartFolder(const QString& boxText);

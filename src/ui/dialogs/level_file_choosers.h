@@ -6,7 +6,7 @@ namespace korvix {
 
 // The file choosers of the level export and import dialogs.
 inline QStringList LevelFileFilters() {
-  return {QStringLiteral("Ms. Pacman Level (*.pac)"), QStringLiteral("All Files (*.*)")};
+  return {QStringLiteral("Ms. Pacman Level (*.pac)"), AllFilesFilter()};
 }
 
 inline TFileChooser LevelExportChooser() {

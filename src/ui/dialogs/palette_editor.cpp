@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <array>
 
 #include "dialogs/bitmap_view.h"
 #include "dialogs/fitted_layout.h"
@@ -26,10 +27,11 @@ QString Hex2(int value) {
   return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-// The grid cell under a position, or -1 off the 16 x 4 cells.
-int ColourAt(QPoint p) {
+// The grid cell under a position, or -1 off the 16 x 4 cells that are `rowPitch`
+// pixels apart from row to row.
+int ColourAt(QPoint p, int rowPitch) {
   if (p.x() < 0 || p.y() < 0) return -1;
-  const int column = p.x() / kCell, row = p.y() / kCell;
+  const int column = p.x() / kCell, row = p.y() / rowPitch;
   if (column >= kGridColumns || row >= kGridRows) return -1;
   return column + kGridColumns * row;
 }
@@ -39,27 +41,35 @@ int ColourAt(QPoint p) {
 TfrmPaletteEditor::TfrmPaletteEditor(TROMData& rom, QWidget* parent) : QDialog(parent), rom_(rom) {
   setWindowTitle(QStringLiteral("Palette Editor"));
 
+  const char* rowLabels[] = {"00 - 0F", "10 - 1F", "20 - 2F", "30 - 3F"};
+  std::array<QLabel*, kGridRows> captions{};
+  // The rows of the grid are 18 pixels apart, or as far apart as the captions beside
+  // them are tall, so that each caption stays whole and beside its own row.
+  for (int i = 0; i < kGridRows; ++i) {
+    captions[i] = new QLabel(QLatin1String(rowLabels[i]), this);
+    rowPitch_ = std::max(rowPitch_, captions[i]->sizeHint().height());
+  }
+
   imgNESColours_ = new TBitmapView(TBitmapView::TScaling::Actual, this);
   imgNESColours_->setObjectName(QStringLiteral("imgNESColours"));
-  imgNESColours_->setGeometry(64, 8, 286, 73);
+  imgNESColours_->setGeometry(64, 8, 286, kGridRows * rowPitch_ + 1);
   imgNESColours_->setMouseTracking(true);
   connect(imgNESColours_, &TBitmapView::MouseMoved, this,
           [this](QPoint p) { imgNESColoursMouseMove(p); });
   connect(imgNESColours_, &TBitmapView::MouseReleased, this,
           [this](QPoint p) { imgNESColoursMouseUp(p); });
-  const char* rowLabels[] = {"00 - 0F", "10 - 1F", "20 - 2F", "30 - 3F"};
   // Each caption beside its row of colour cells.
   int captionsRight = 352;
   for (int i = 0; i < kGridRows; ++i) {
-    auto* caption = new QLabel(QLatin1String(rowLabels[i]), this);
-    TFittedLayout::PlaceCaption(caption, 352, 8 + kCell * i, kCell);
-    captionsRight = std::max(captionsRight, caption->geometry().right() + 1);
+    TFittedLayout::PlaceCaption(captions[i], 352, 8 + rowPitch_ * i, rowPitch_);
+    captionsRight = std::max(captionsRight, captions[i]->geometry().right() + 1);
   }
 
   lblCurrentPalette_ = new QLabel(QStringLiteral("Current Palette Colour: $00"), this);
   lblCurrentPalette_->setObjectName(QStringLiteral("lblCurrentPalette"));
   const QSize currentText = lblCurrentPalette_->sizeHint();
-  lblCurrentPalette_->setGeometry(64, 88, std::max(280, currentText.width()),
+  const int currentTop = std::max(88, imgNESColours_->geometry().bottom() + 8);
+  lblCurrentPalette_->setGeometry(64, currentTop, std::max(280, currentText.width()),
                                   std::max(17, currentText.height()));
 
   pgcPalettes_ = new QTabWidget(this);
@@ -143,17 +153,18 @@ QWidget* TfrmPaletteEditor::MakePage(TStrips& strips, const char* bgName, const 
 
 void TfrmPaletteEditor::DrawColourGrid() {
   TBitmap32& grid = imgNESColours_->Bitmap();
-  grid.SetSize(287, 74);
+  const int height = kGridRows * rowPitch_ + 2;
+  grid.SetSize(287, height);
   grid.Clear(kOpaqueBlack);
   for (int i = 0; i < kGridRows; ++i) {
     for (int j = 0; j < kGridColumns; ++j) {
-      grid.FillRect(TRect{kCell * j, kCell * i + 1, kCell * j + 17, kCell * i + 18},
+      grid.FillRect(TRect{kCell * j, rowPitch_ * i + 1, kCell * j + 17, rowPitch_ * (i + 1)},
                     rom_.Colour(kGridColumns * i + j));
     }
   }
-  grid.VertLine(0, 0, 73, kOpaqueBlack);
+  grid.VertLine(0, 0, height - 1, kOpaqueBlack);
   const int left = selectedX_ == 0 ? 0 : selectedX_ - 1;
-  grid.FrameRect(TRect{left, selectedY_, selectedX_ + 18, selectedY_ + 19}, kOpaqueRed);
+  grid.FrameRect(TRect{left, selectedY_, selectedX_ + 18, selectedY_ + rowPitch_ + 1}, kOpaqueRed);
   imgNESColours_->update();
 }
 
@@ -172,17 +183,17 @@ void TfrmPaletteEditor::DrawStrips(const TStrips& strips, bool level) {
 }
 
 void TfrmPaletteEditor::imgNESColoursMouseMove(QPoint position) {
-  const int colour = ColourAt(position);
+  const int colour = ColourAt(position, rowPitch_);
   if (colour < 0) return;
   lblCurrentPalette_->setText(QStringLiteral("Current Colour: $") + Hex2(colour));
 }
 
 void TfrmPaletteEditor::imgNESColoursMouseUp(QPoint position) {
-  const int colour = ColourAt(position);
+  const int colour = ColourAt(position, rowPitch_);
   if (colour < 0) return;
   selectedColour_ = static_cast<uint8_t>(colour);
   selectedX_ = kCell * (position.x() / kCell);
-  selectedY_ = kCell * (position.y() / kCell);
+  selectedY_ = rowPitch_ * (position.y() / rowPitch_);
   DrawColourGrid();
 }
 

@@ -29,6 +29,9 @@ class TfrmPaletteEditor : public QDialog {
   uint8_t SelectedColour() const { return selectedColour_; }
   int SelectedX() const { return selectedX_; }
   int SelectedY() const { return selectedY_; }
+  // The distance from one row of the colour grid to the next: 18 pixels, or the
+  // height of the row captions when the font makes them taller.
+  int RowPitch() const { return rowPitch_; }
 
   TBitmapView* imgNESColours() const { return imgNESColours_; }
   QLabel* lblCurrentPalette() const { return lblCurrentPalette_; }
@@ -62,6 +65,7 @@ class TfrmPaletteEditor : public QDialog {
   uint8_t selectedColour_ = 0;
   int selectedX_ = 0;
   int selectedY_ = 0;
+  int rowPitch_ = 18;
 
   TBitmapView* imgNESColours_ = nullptr;
   QLabel* lblCurrentPalette_ = nullptr;

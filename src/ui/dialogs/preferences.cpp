@@ -86,7 +86,7 @@ QHBoxLayout* Row(QWidget* a, QWidget* b) {
 // Emulators on Windows are .exe programs; elsewhere a program has no extension.
 QStringList EmulatorFilters() {
   const QString exe = QStringLiteral("NES Emulator (*.exe)");
-  const QString any = QStringLiteral("All Files (*)");
+  const QString any = AllFilesFilter();
 #ifdef Q_OS_WIN
   return {exe, any};
 #else

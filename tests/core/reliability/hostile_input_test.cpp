@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,14 @@
 #include "model/level_file.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
+#include "patch/bps_number.h"
+#include "patch/bps_reader.h"
+#include "patch/bps_writer.h"
 #include "patch/ips_reader.h"
+#include "patch/patch_file.h"
+#include "patch/patch_size_limit.h"
 #include "rom/atomic_write.h"
+#include "rom/crc32.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
 #include "rom/mem_ini_hex_file.h"
@@ -59,26 +66,27 @@ struct TOpenCase {
 };
 
 // Test names show the case's name, not the bytes of its function objects.
-void PrintTo(const TOpenCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TOpenCase& c, std::ostream* out) {
+  *out << c.Name;
+}
 
 // Packing may rewrite the old mazes, the free space and the pointer table, and
 // nothing else, however strangely the mazes lie.
 void ExpectPackingWritesOnlyItsOwnBytes(TROMData& game) {
-  std::vector<bool> own(static_cast<size_t>(game.Image->Size()), false);
+  std::vector<bool> own(static_cast<size_t>(game.NESImage().Size()), false);
   const auto mark = [&](int64_t from, int64_t count) {
-    for (int64_t i = from; i < from + count && i < game.Image->Size(); ++i) own[i] = true;
+    for (int64_t i = from; i < from + count && i < game.NESImage().Size(); ++i) own[i] = true;
   };
-  const int64_t table = game.Properties->ByName("LevelPointers").Offset();
-  mark(table, 2LL * game.Levels->Count());
-  for (int i = 0; i < game.Levels->Count(); ++i)
-    mark(game.LevelOffset(i), game.Levels->Items(i)->PackedSize);
-  for (int n = 0; n < game.FreeSpaces->Count(); ++n) {
-    const TFreeSpace& range = *game.FreeSpaces->Items(n);
+  const int64_t table = game.ByteProperties().ByName("LevelPointers").Offset();
+  mark(table, 2LL * game.LevelCount());
+  for (int i = 0; i < game.LevelCount(); ++i) mark(game.LevelOffset(i), game.Level(i).PackedSize);
+  for (int n = 0; n < game.FreeSpaceCount(); ++n) {
+    const TFreeSpace& range = game.FreeSpaceRange(n);
     mark(range.Offset, range.EndOffset - range.Offset + 1LL);
   }
-  const TBytes before(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  const TBytes before(game.NESImage().Bytes().begin(), game.NESImage().Bytes().end());
   ASSERT_NO_THROW(game.PackLevels());
-  const std::span<const uint8_t> after = game.Image->Bytes();
+  const std::span<const uint8_t> after = game.NESImage().Bytes();
   int64_t stray = 0;
   for (size_t i = 0; i < before.size(); ++i) stray += !own[i] && before[i] != after[i];
   EXPECT_EQ(stray, 0) << "bytes written outside the mazes, the free space and the pointer table";
@@ -95,7 +103,7 @@ TEST_P(HostileGame, OpensSafelyOrRefusesWithAClearMessage) {
 
   if (!GetParam().Error) {
     TROMData game(image, text);
-    for (int i = 0; i < game.Levels->Count(); ++i) {
+    for (int i = 0; i < game.LevelCount(); ++i) {
       game.SelectLevel(i);
       for (int x = 0; x < kLevelColumns; ++x) EXPECT_LT(game.GetTile(x, 0), 64);
     }
@@ -273,11 +281,11 @@ std::vector<TLevelFileCase> LevelFileCases() {
       {"D far past the end", WithD(good, 0xFFFFFFFF), TLevelFile::kAccepted},
       {"D into the header", WithD(good, 0), TLevelFile::kAccepted},
       {"a megabyte after the cells", good + kMegabyte, TLevelFile::kAccepted},
-      {"non-UTF-8 texts",
+      {"texts that are not UTF-8",
        [] {
-         const TBytes b =
-             TLevelFile::Compose({"\xFF\xFE", "\xC0\x80", "", ""}, fixtures::PatternMaze(1));
-         return std::string(b.begin(), b.end());
+         const fixtures::TCells cells = fixtures::PatternMaze(1);
+         return WithD(std::string("KORVIX\x01....\x02\xFF\xFE\x02\xC0\x80\0\0", 19), 19) +
+                std::string(cells.begin(), cells.end());
        }(),
        TLevelFile::kAccepted},
   };
@@ -291,7 +299,7 @@ TEST(HostileLevelFile, EveryShapeGivesItsResultAndOnlyAcceptedFilesChangeALevel)
     SCOPED_TRACE(c.Name);
     const std::string path = dir.File("level.pac");
     WriteBytes(path, c.Bytes);
-    const auto before = game->Levels->Items(1)->Tiles;
+    const auto before = game->Level(1).Tiles;
     game->SetChanged(false);
 
     EXPECT_EQ(game->ImportLevel(path, 1), c.Result);
@@ -300,24 +308,25 @@ TEST(HostileLevelFile, EveryShapeGivesItsResultAndOnlyAcceptedFilesChangeALevel)
     EXPECT_NO_THROW(game->DrawLevelFile(preview, path));
     if (c.Result == TLevelFile::kAccepted) {
       EXPECT_TRUE(game->Changed());
-      for (uint8_t cell : game->Levels->Items(1)->Tiles) EXPECT_LT(cell, 64);
+      for (uint8_t cell : game->Level(1).Tiles) EXPECT_LT(cell, 64);
     } else {
       EXPECT_FALSE(game->Changed());
-      EXPECT_EQ(game->Levels->Items(1)->Tiles, before);
+      EXPECT_EQ(game->Level(1).Tiles, before);
       EXPECT_TRUE(header.Name.empty());
     }
   }
-  // Non-UTF-8 texts are kept byte for byte.
+  // Texts that are not UTF-8 read as the Windows-1252 characters of their bytes.
   WriteBytes(dir.File("latin.pac"), LevelFileCases().back().Bytes);
-  EXPECT_EQ(game->ReadLevelHeader(dir.File("latin.pac")).Name, "\xFF\xFE");
+  EXPECT_EQ(game->ReadLevelHeader(dir.File("latin.pac")).Name, "\u00FF\u00FE");
+  EXPECT_EQ(game->ReadLevelHeader(dir.File("latin.pac")).Description, "\u00C0\u20AC");
   EXPECT_THROW(game->ReadLevelHeader(dir.File("missing.pac")), EFileError);
 }
 
 TEST(HostileLevelFile, AnOffsetExportOfAStreamRunningOffTheEndIsRefused) {
   std::unique_ptr<TROMData> game = fixtures::OpenGame(TwoMazes());
-  for (int64_t offset : {int64_t{-1}, game->Image->Size(), game->Image->Size() - 1}) {
+  for (int64_t offset : {int64_t{-1}, game->NESImage().Size(), game->NESImage().Size() - 1}) {
     SCOPED_TRACE(offset);
-    EXPECT_THROW(TLevelFile::UnpackAt(*game->Image, offset), ERangeError);
+    EXPECT_THROW(TLevelFile::UnpackAt(game->NESImage(), offset), ERangeError);
   }
 }
 
@@ -455,6 +464,114 @@ TEST(HostilePatch, BrokenPatchesAreRefusedWholeBeforeAnythingIsWritten) {
   for (const auto& [name, patch] : cases) {
     SCOPED_TRACE(name);
     EXPECT_THROW(ApplyIPS(bytes(patch), input), EIPSFormatError);
+  }
+}
+
+// --- BPS patches ------------------------------------------------------------------------
+
+// A patch file is read whole and checked whole: whatever is wrong with it, the output
+// file is never created, and one that existed keeps its bytes.
+TEST(HostilePatch, BrokenBpsPatchesWriteNoFile) {
+  TTempDir dir;
+  TBytes source(4096);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 131 + 7);
+  TBytes target = source;
+  std::copy(source.begin() + 100, source.begin() + 600, target.begin() + 3000);
+  target[50] ^= 0xFF;
+  target.insert(target.end(), 300, uint8_t{0x42});
+  const TBytes good = CreateBPS(source, target, BPSMetadataXML("Hack", "Someone"));
+  ASSERT_EQ(ApplyBPS(good, source), target);
+
+  const auto resealed = [](TBytes patch) {
+    // A new patch checksum, so that only the damage named is wrong.
+    const uint32_t crc = Crc32(patch.data(), patch.size() - 4);
+    for (int k = 0; k < 4; ++k) patch[patch.size() - 4 + k] = uint8_t(crc >> (8 * k));
+    return patch;
+  };
+  const auto withNumbers = [&](uint64_t sourceSize, uint64_t targetSize) {
+    TBytes patch = {'B', 'P', 'S', '1'};
+    AppendBPSNumber(patch, sourceSize);
+    AppendBPSNumber(patch, targetSize);
+    AppendBPSNumber(patch, 0);
+    patch.push_back(0x80 | 2);                                  // one SourceCopy ...
+    AppendBPSNumber(patch, BPSSignedOffset(int64_t(1) << 40));  // ... from far away
+    const uint32_t sourceCRC = Crc32(source.data(), source.size());
+    for (int k = 0; k < 4; ++k) patch.push_back(uint8_t(sourceCRC >> (8 * k)));
+    patch.resize(patch.size() + 8, 0);
+    return resealed(patch);
+  };
+  struct TCase {
+    const char* Name;
+    TBytes Patch;
+    const char* Says;
+  };
+  std::vector<TCase> cases = {
+      {"cut to its magic", TBytes(good.begin(), good.begin() + 4), "cut short"},
+      {"cut in half", TBytes(good.begin(), good.begin() + good.size() / 2), "checksum"},
+      {"last byte missing", TBytes(good.begin(), good.end() - 1), "checksum"},
+      {"patch checksum wrong",
+       [&] {
+         TBytes p = good;
+         p.back() ^= 1;
+         return p;
+       }(),
+       "checksum"},
+      {"source checksum wrong",
+       [&] {
+         TBytes p = good;
+         p[p.size() - 12] ^= 1;
+         return resealed(p);
+       }(),
+       "different ROM (CRC32 expected"},
+      {"target checksum wrong",
+       [&] {
+         TBytes p = good;
+         p[p.size() - 8] ^= 1;
+         return resealed(p);
+       }(),
+       "does not make the file it was made for"},
+      {"copy offset out of range", withNumbers(4096, 8), "outside the file it copies from"},
+      {"huge target size", withNumbers(4096, uint64_t(1) << 40), "at most"},
+      {"huge source size", withNumbers(kMaxPatchedFileSize + 1, 8), "at most"},
+      {"sizes past 56 bits", resealed([&] {
+         TBytes p = {'B', 'P', 'S', '1'};
+         p.insert(p.end(), 20, 0x00);
+         return p;
+       }()),
+       "cut short"},
+  };
+  WriteFileAtomic(dir.File("source.nes"), source);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFileAtomic(dir.File("hostile.bps"), c.Patch);
+    try {
+      ApplyPatchFile(dir.File("hostile.bps"), dir.File("source.nes"), dir.File("out.nes"));
+      ADD_FAILURE() << "accepted";
+    } catch (const EKorvixError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.Says), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(fs::exists(dir.File("out.nes")));
+  }
+  // An output that was there already stays as it was.
+  WriteFileAtomic(dir.File("out.nes"), std::string("old"));
+  WriteFileAtomic(dir.File("hostile.bps"), cases[1].Patch);
+  EXPECT_THROW(ApplyPatchFile(dir.File("hostile.bps"), dir.File("source.nes"), dir.File("out.nes")),
+               EBPSFormatError);
+  EXPECT_EQ(ReadWholeFile(dir.File("out.nes")), (TBytes{'o', 'l', 'd'}));
+}
+
+TEST(HostilePatch, RandomDamageToABpsPatchIsCaughtByItsChecksum) {
+  TBytes source(2048);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 31);
+  TBytes target = source;
+  for (size_t i = 0; i < target.size(); i += 97) target[i] = uint8_t(i);
+  const TBytes good = CreateBPS(source, target);
+  std::mt19937 random(21);
+  for (int round = 0; round < 2000; ++round) {
+    TBytes patch = good;
+    const size_t at = random() % patch.size();
+    patch[at] ^= uint8_t(1 + random() % 255);
+    EXPECT_THROW(ApplyBPS(patch, source), EBPSFormatError) << "byte " << at;
   }
 }
 
