@@ -32,6 +32,10 @@ done
 for f in korvix korvix-cli; do
   [ -x "$root/bin/$f" ] || { echo "not executable: bin/$f" >&2; fail=1; }
 done
+if [ -x "$build/korvix-console" ] && [ ! -x "$root/bin/korvix-console" ]; then
+  echo "not installed: bin/korvix-console" >&2
+  fail=1
+fi
 # The build tree's marker must not make an installed program portable.
 if find "$root" -name portable.txt -o -name options.ini | grep -q .; then
   echo "the install holds portable.txt or options.ini" >&2

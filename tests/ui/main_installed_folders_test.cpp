@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 
+#include "dialogs/file_chooser.h"
 #include "dialogs/level_info.h"
 #include "main_test_support.h"
 #include "model/mirror_configuration.h"
@@ -35,6 +36,7 @@ class TInstalledLayout {
 
   bool Ok() const { return ok_; }
   QString Bin() const { return dir_.filePath("prefix/bin"); }
+  QString Home() const { return dir_.filePath("home"); }
   QString Shipped() const { return dir_.filePath("prefix/share/korvix/Resources"); }
   QString Rom() const { return dir_.filePath("roms/korvix-demo.nes"); }
   QString Config(const QString& name) const { return dir_.filePath("config/korvix/" + name); }
@@ -117,6 +119,14 @@ class InstalledFoldersTest : public QObject {
     QVERIFY(W().close());
     QVERIFY(!QFileInfo::exists(layout_->Config("MirrorSetup.ini")));
     QCOMPARE(layout_->PrefixListing(), prefixBefore_);
+  }
+
+  void choosersStartInTheHomeFolderNotBesideTheExecutable() {
+    QCOMPARE(ChooserStartFolder(QString()), layout_->Home());
+    // A box naming an existing folder still wins.
+    QCOMPARE(ChooserStartFolder(layout_->Rom()), QFileInfo(layout_->Rom()).absolutePath());
+    SetExeFolder(layout_->Bin());
+    QCOMPARE(ChooserStartFolder(QString()), layout_->Bin());
   }
 
   void theFirstMirrorChangeMakesTheUsersCopy() {

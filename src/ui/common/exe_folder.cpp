@@ -26,6 +26,12 @@ QString ExeFolder() {
   return Text(ProgramFolders().ProgramFolder());
 }
 
+QString DefaultFileFolder() {
+  const TProgramFolders folders = ProgramFolders();
+  if (folders.IsPortable()) return Text(folders.ProgramFolder());
+  return folders.HomeFolder().empty() ? QDir::homePath() : Text(folders.HomeFolder());
+}
+
 void SetExeFolder(const QString& folder) {
   if (folder.isEmpty()) {
     Override().reset();

@@ -17,6 +17,11 @@ TProgramFolders ProgramFolders();
 // the start folder of file choosers with nothing in their box.
 QString ExeFolder();
 
+// Where file choosers and the open dialog start when nothing names a folder: the
+// program folder when portable, the user's home folder when installed (the folder of
+// an installed executable holds nothing of the user's).
+QString DefaultFileFolder();
+
 // Overrides the folders for the rest of the run with portable mode in Folder; an
 // empty folder restores the normal resolution.
 void SetExeFolder(const QString& folder);
