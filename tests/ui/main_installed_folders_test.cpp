@@ -10,6 +10,7 @@
 #include "dialogs/level_info.h"
 #include "main_test_support.h"
 #include "model/mirror_configuration.h"
+#include "tools/tool_box.h"
 
 namespace korvix::test {
 namespace {
@@ -100,7 +101,7 @@ class InstalledFoldersTest : public QObject {
     // The shipped data file and palette routine open the ROM.
     W().OpenROM(layout_->Rom(), layout_->Shipped() + "/Korvix Demo.ini", false);
     QVERIFY(W().ROM());
-    W().LeftTile = (W().ROM()->GetTile(6, 2) + 1) & 0x3F;
+    W().Tools().Tiles().Left = (W().ROM()->GetTile(6, 2) + 1) & 0x3F;
     QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
     QVERIFY(W().ROM()->Changed());
     QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier);

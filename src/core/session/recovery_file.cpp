@@ -88,8 +88,11 @@ std::vector<uint8_t> TRecoveryFile::Compose() const {
   TWriter w;
   w.Bytes(kMagic, sizeof kMagic);
   w.U64(static_cast<uint64_t>(SavedAt));
-  w.U32(static_cast<uint32_t>(RomPath.size()));
-  w.Bytes(RomPath.data(), RomPath.size());
+  w.U32(OwnerPid);
+  for (const std::string* text : {&RomPath, &DataFilePath}) {
+    w.U32(static_cast<uint32_t>(text->size()));
+    w.Bytes(text->data(), text->size());
+  }
   w.U64(Fingerprint.Size);
   w.U32(Fingerprint.Crc);
   w.U32(static_cast<uint32_t>(State.Image.size()));
@@ -120,10 +123,13 @@ TRecoveryFile TRecoveryFile::Parse(std::span<const uint8_t> bytes, const std::st
   TRecoveryFile file;
   r.Take(sizeof kMagic);
   file.SavedAt = static_cast<int64_t>(r.U64());
-  const uint32_t pathBytes = r.U32();
-  if (pathBytes == 0 || pathBytes > kMostPathBytes) r.Fail("its ROM path is empty or too long");
-  const uint8_t* path = r.Take(pathBytes);
-  file.RomPath.assign(reinterpret_cast<const char*>(path), pathBytes);
+  file.OwnerPid = r.U32();
+  for (std::string* text : {&file.RomPath, &file.DataFilePath}) {
+    const uint32_t pathBytes = r.U32();
+    if (pathBytes == 0 || pathBytes > kMostPathBytes) r.Fail("a path in it is empty or too long");
+    const uint8_t* path = r.Take(pathBytes);
+    text->assign(reinterpret_cast<const char*>(path), pathBytes);
+  }
   file.Fingerprint.Size = r.U64();
   file.Fingerprint.Crc = r.U32();
   const uint32_t imageBytes = r.U32();

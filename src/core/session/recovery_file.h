@@ -11,12 +11,14 @@ namespace korvix {
 
 // What the editor keeps of a ROM's unsaved edits, so that they survive the editor's
 // death: the edited state of the game (image, every maze's cells, start, caches,
-// selected level), the ROM's path, the fingerprint of the ROM file as it was when it
+// selected level), the ROM's path and the data file it was opened with, the process
+// that writes the file, the fingerprint of the ROM file as it was when it
 // was opened or last saved, and when the file was written. The edits are offered back
 // only while the file on disk still has that fingerprint.
 //
 // The file is binary, little-endian: the magic "KRVXRCV1", the time (u64 seconds since
-// 1970), the path (u32 length, UTF-8 bytes), the fingerprint (u64 size, u32 CRC-32),
+// 1970), the writer's process id (u32), the ROM's path and the data file's path (u32
+// length, UTF-8 bytes, each), the fingerprint (u64 size, u32 CRC-32),
 // the image (u32 length, bytes), the mazes (u32 count, 594 cells each), the start
 // (i32 x, i32 y), the tile cache (4096 bytes), the level and title palettes (32 bytes
 // each), the selected level (i32) and a CRC-32 of everything before it.
@@ -33,6 +35,8 @@ class TRecoveryFile {
   };
 
   std::string RomPath;
+  std::string DataFilePath;
+  uint32_t OwnerPid = 0;  // the editor that keeps the file up to date while it runs
   TFingerprint Fingerprint;
   int64_t SavedAt = 0;  // seconds since 1970
   TROMSnapshot State;   // Changed is not kept: restored edits are always unsaved

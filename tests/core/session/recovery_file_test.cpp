@@ -21,6 +21,8 @@ using fixtures::TTempDir;
 TRecoveryFile SampleFile() {
   TRecoveryFile file;
   file.RomPath = "/home/someone/hacks/My Maze.nes";
+  file.DataFilePath = "/usr/share/korvix/Resources/Korvix Demo.ini";
+  file.OwnerPid = 4242;
   file.Fingerprint = {40976, 0xDEADBEEF};
   file.SavedAt = 1797926400;
   file.State.Image.resize(40976);
@@ -45,6 +47,8 @@ TRecoveryFile SampleFile() {
 
 void ExpectSame(const TRecoveryFile& a, const TRecoveryFile& b) {
   EXPECT_EQ(a.RomPath, b.RomPath);
+  EXPECT_EQ(a.DataFilePath, b.DataFilePath);
+  EXPECT_EQ(a.OwnerPid, b.OwnerPid);
   EXPECT_EQ(a.Fingerprint, b.Fingerprint);
   EXPECT_EQ(a.SavedAt, b.SavedAt);
   EXPECT_EQ(a.State.Image, b.State.Image);
