@@ -75,6 +75,27 @@ class PreferencesTest : public QObject {
     SetExeFolder({});
   }
 
+  void generalPageShowsTheFoldersInUse() {
+    const QString exe = QString::fromStdString(exe_->Path().string());
+    {
+      TfrmPreferences dlg(*config_, false);
+      QCOMPARE(dlg.lblFolders()->text(),
+               "Portable: every file in " + exe + "\nResources: " + exe + "/Resources");
+    }
+    TProgramFolders::TInputs inputs;
+    inputs.ExecutableFolder = (exe + "/bin").toStdString();
+    inputs.Home = (exe + "/home").toStdString();
+    inputs.StateHome = (exe + "/state").toStdString();
+    inputs.DataDirs = (exe + "/share").toStdString();
+    SetProgramFolders(TProgramFolders(inputs));
+    test::TScriptedPrompt prompt;  // no Resources there: the lists report data.dat missing
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.lblFolders()->text(),
+             "Settings: " + exe + "/home/.config/korvix\n" + "Backups and level table: " + exe +
+                 "/home/.local/share/korvix\n" + "Recovery files: " + exe + "/state/korvix\n" +
+                 "Resources: " + exe + "/share/korvix/Resources");
+  }
+
   void showsTheSettings() {
     config_->SetEmuFileSettings(2);
     config_->SetMapperWarnings(0);

@@ -162,6 +162,11 @@ QWidget* TfrmPreferences::MakeGeneralPage() {
   layout->addWidget(chkAutoCheck_);
   layout->addWidget(new QLabel(QStringLiteral("When Mapper and PRG counts don't match:"), page));
   layout->addWidget(cbMapperWarnings_);
+  // Where the settings, backups and resources of this run are.
+  lblFolders_ = new QLabel(FoldersInUseText(), page);
+  lblFolders_->setObjectName(QStringLiteral("lblFolders"));
+  lblFolders_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(lblFolders_);
   layout->addStretch();
   return page;
 }

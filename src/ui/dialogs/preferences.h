@@ -58,6 +58,8 @@ class TfrmPreferences : public QDialog {
   QLineEdit* txtIPSOutput() const { return txtIPSOutput_; }
   QPushButton* cmdBrowseIPSOutput() const { return cmdBrowseIPSOutput_; }
   QLabel* lblPatchVersion() const { return lblPatchVersion_; }
+  // On the General page: where the program keeps its files.
+  QLabel* lblFolders() const { return lblFolders_; }
   QPushButton* cmdRestoreDefaults() const { return cmdRestoreDefaults_; }
   QPushButton* cmdOK() const { return cmdOK_; }
   QPushButton* cmdCancel() const { return cmdCancel_; }
@@ -102,6 +104,7 @@ class TfrmPreferences : public QDialog {
   QLineEdit* txtIPSOutput_ = nullptr;
   QPushButton* cmdBrowseIPSOutput_ = nullptr;
   QLabel* lblPatchVersion_ = nullptr;
+  QLabel* lblFolders_ = nullptr;
   QPushButton* cmdRestoreDefaults_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;
