@@ -118,6 +118,7 @@ void TEditorConfig::SetDefaults() {
   iconOpaque_ = 200;
   disableEnemyDeletePrompt_ = false;
   mirrorLevels_ = false;
+  mazeErrorSaveWarning_ = true;
 }
 
 void TEditorConfig::RestoreDefaults() {
@@ -165,6 +166,7 @@ void TEditorConfig::LoadGeneral(const TMemINIHexFile& ini) {
   iconTrans_ = ini.ReadBool(kGeneral, "IconTrans", false);
   iconOpaque_ = ReadByteSetting(ini, "IconOpaque", 200);
   mirrorLevels_ = ini.ReadBool(kGeneral, "MirrorLevels", false);
+  mazeErrorSaveWarning_ = ini.ReadBool(kGeneral, "MazeErrorSaveWarning", true);
 }
 
 void TEditorConfig::Save() {
@@ -186,6 +188,7 @@ void TEditorConfig::Save() {
   ini.WriteBool(kGeneral, "IconTrans", iconTrans_);
   ini.WriteInteger(kGeneral, "IconOpaque", iconOpaque_);
   ini.WriteBool(kGeneral, "MirrorLevels", mirrorLevels_);
+  ini.WriteBool(kGeneral, "MazeErrorSaveWarning", mazeErrorSaveWarning_);
   ini.UpdateFile();
   changed_ = false;
 }
@@ -308,6 +311,9 @@ void TEditorConfig::SetIconOpaque(uint8_t Value) {
 }
 void TEditorConfig::SetMirrorLevels(bool Value) {
   Store(mirrorLevels_, Value);
+}
+void TEditorConfig::SetMazeErrorSaveWarning(bool Value) {
+  Store(mazeErrorSaveWarning_, Value);
 }
 
 }  // namespace korvix

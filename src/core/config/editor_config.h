@@ -93,6 +93,8 @@ class TEditorConfig {
   uint8_t IconOpaque() const { return iconOpaque_; }
   bool DisableEnemyDeletePrompt() const { return disableEnemyDeletePrompt_; }
   bool MirrorLevels() const { return mirrorLevels_; }
+  // Saving (and play testing) asks first when a maze check finds an error.
+  bool MazeErrorSaveWarning() const { return mazeErrorSaveWarning_; }
 
   // Each setter stores its value and sets Changed, without comparing.
   void SetLeftText(uint32_t Value);
@@ -113,6 +115,7 @@ class TEditorConfig {
   void SetIconTrans(bool Value);
   void SetIconOpaque(uint8_t Value);
   void SetMirrorLevels(bool Value);
+  void SetMazeErrorSaveWarning(bool Value);
   // The main window's grid-line toggle: stores the value and leaves Changed alone,
   // so toggling never causes a write.
   void SetShowGridlines(bool Value) { showGridlines_ = Value; }
@@ -156,6 +159,7 @@ class TEditorConfig {
   uint8_t iconOpaque_ = 200;
   bool disableEnemyDeletePrompt_ = false;
   bool mirrorLevels_ = false;
+  bool mazeErrorSaveWarning_ = true;
 
   std::string exeFolder_;
   std::string startupSaveError_;
