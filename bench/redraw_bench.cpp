@@ -72,8 +72,8 @@ void SelectLevel(benchmark::State& state) {
   int level = 0;
   for (auto _ : state) {
     rom->SelectLevel(level);
-    level = (level + 1) % rom->NumberOfLevels;
-    benchmark::DoNotOptimize(rom->TileBitmap->Bits());
+    level = (level + 1) % rom->LevelCount();
+    benchmark::DoNotOptimize(rom->TileBitmapImage()->Bits());
     benchmark::ClobberMemory();
   }
 }

@@ -27,7 +27,7 @@ struct TRange {
 };
 
 int64_t Offset(const TROMData& game, const char* name) {
-  return game.Properties->ByName(name).Offset();
+  return game.ByteProperties().ByName(name).Offset();
 }
 
 // Whole images are compared with memcmp: a byte loop would feed the fuzzer's
@@ -43,17 +43,16 @@ bool SameBytes(const std::vector<uint8_t>& a, std::span<const uint8_t> b) {
 bool RoundTripExpected(const TROMData& game) {
   const int64_t table = Offset(game, "LevelPointers");
   const std::vector<TRange> kept = {
-      {table, table + 2LL * game.Levels->Count()},
+      {table, table + 2LL * game.LevelCount()},
       {Offset(game, "PalettePointer"), Offset(game, "PalettePointer") + 2},
       {Offset(game, "TitlePalettePointer"), Offset(game, "TitlePalettePointer") + 2}};
   std::vector<TRange> written;
-  for (int n = 0; n < game.FreeSpaces->Count(); ++n) {
-    written.push_back(
-        {game.FreeSpaces->Items(n)->Offset, game.FreeSpaces->Items(n)->EndOffset + 1LL});
+  for (int n = 0; n < game.FreeSpaceCount(); ++n) {
+    written.push_back({game.FreeSpaceRange(n).Offset, game.FreeSpaceRange(n).EndOffset + 1LL});
   }
-  for (int i = 0; i < game.Levels->Count(); ++i) {
+  for (int i = 0; i < game.LevelCount(); ++i) {
     const int64_t at = game.LevelOffset(i);
-    written.push_back({at, at + game.Levels->Items(i)->PackedSize});
+    written.push_back({at, at + game.Level(i).PackedSize});
   }
   for (const TRange& k : kept) {
     for (const TRange& w : written) {
@@ -68,16 +67,16 @@ void ExerciseLevels(TROMData& game, const TIconList& icons) {
   maze.SetSize(176, 216);
   TBitmap32 sheet;
   sheet.SetSize(32, 128);
-  for (int i = 0; i < game.Levels->Count(); ++i) {
+  for (int i = 0; i < game.LevelCount(); ++i) {
     game.SelectLevel(i);
     game.DrawLevel(maze, true, icons);
     game.DrawTileSheet(sheet);
     Check(game.GetTile(21, 26) < 64, "a decoded cell holds a tile number");
     // Exporting the maze at its own offset reads the stream the opening decoded.
-    const std::vector<uint8_t> cells = TLevelFile::UnpackAt(*game.Image, game.LevelOffset(i));
-    Check(
-        std::equal(game.CurrentLevel->Tiles.begin(), game.CurrentLevel->Tiles.end(), cells.begin()),
-        "the offset export unpacks the cells the opening decoded");
+    const std::vector<uint8_t> cells = TLevelFile::UnpackAt(game.NESImage(), game.LevelOffset(i));
+    Check(std::equal(game.SelectedLevel()->Tiles.begin(), game.SelectedLevel()->Tiles.end(),
+                     cells.begin()),
+          "the offset export unpacks the cells the opening decoded");
     game.WriteLevelPalette();
   }
   game.WriteTitlePalette();
@@ -87,74 +86,76 @@ void ExerciseLevels(TROMData& game, const TIconList& icons) {
 
 void InstallRoutine(TROMData& game) {
   const std::vector<uint8_t> routine(300, 0xEA);
-  const std::vector<uint8_t> before(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  const std::vector<uint8_t> before(game.NESImage().Bytes().begin(), game.NESImage().Bytes().end());
   try {
-    TPaletteHack::Install(*game.Image, routine, "palhack.bin", Offset(game, "ASMHackInstallOffset"),
-                          game.ASMHackCodeSize, game.ASMHackJSR);
+    TPaletteHack::Install(game.NESImage(), routine, "palhack.bin",
+                          Offset(game, "ASMHackInstallOffset"),
+                          game.DataFileValues().ASMHackCodeSize, game.DataFileValues().ASMHackJSR);
   } catch (const EKorvixError&) {
-    Check(SameBytes(before, game.Image->Bytes()),
+    Check(SameBytes(before, game.NESImage().Bytes()),
           "a refused palette routine leaves the image unchanged");
   }
 }
 
 // The bytes packing may rewrite: the old mazes, the free space and the pointer table.
 std::vector<bool> PackingMayWrite(const TROMData& game) {
-  std::vector<bool> own(static_cast<size_t>(game.Image->Size()), false);
+  std::vector<bool> own(static_cast<size_t>(game.NESImage().Size()), false);
   const auto mark = [&](int64_t from, int64_t to) {
-    for (int64_t i = std::max<int64_t>(from, 0); i < to && i < game.Image->Size(); ++i)
+    for (int64_t i = std::max<int64_t>(from, 0); i < to && i < game.NESImage().Size(); ++i)
       own[i] = true;
   };
   const int64_t table = Offset(game, "LevelPointers");
-  mark(table, table + 2LL * game.Levels->Count());
-  for (int i = 0; i < game.Levels->Count(); ++i) {
+  mark(table, table + 2LL * game.LevelCount());
+  for (int i = 0; i < game.LevelCount(); ++i) {
     const int64_t at = game.LevelOffset(i);
-    mark(at, at + game.Levels->Items(i)->PackedSize);
+    mark(at, at + game.Level(i).PackedSize);
   }
-  for (int n = 0; n < game.FreeSpaces->Count(); ++n) {
-    mark(game.FreeSpaces->Items(n)->Offset, game.FreeSpaces->Items(n)->EndOffset + 1LL);
+  for (int n = 0; n < game.FreeSpaceCount(); ++n) {
+    mark(game.FreeSpaceRange(n).Offset, game.FreeSpaceRange(n).EndOffset + 1LL);
   }
   return own;
 }
 
 void PackAndReopen(TROMData& game, const std::string& dataFile) {
-  const std::vector<uint8_t> before(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  const std::vector<uint8_t> before(game.NESImage().Bytes().begin(), game.NESImage().Bytes().end());
   const std::vector<bool> mayWrite = PackingMayWrite(game);
   std::vector<int32_t> sizes;
-  for (int i = 0; i < game.Levels->Count(); ++i) sizes.push_back(game.Levels->Items(i)->PackedSize);
+  for (int i = 0; i < game.LevelCount(); ++i) sizes.push_back(game.Level(i).PackedSize);
   const bool expectRoundTrip = RoundTripExpected(game);
   const TPackingSpace space = game.PackingSpace();
 
-  const bool packed = game.PackLevels();
+  const TSaveResult result = game.PackLevels();
+  const bool packed = result.Ok();
   // The dry run judges by the packer's own rules, so it agrees with the packing.
   Check(space.Fits == packed, "the packing space foretells whether packing fits");
   if (packed) {
     Check(space.Missing == 0 && space.FailedLevel == -1 && space.Needed <= space.Usable,
           "a fitting packing misses nothing");
   } else {
-    Check(space.Missing >= 1 && space.FailedLevel == game.NoRoomLevel() &&
-              space.FailedSize == game.NoRoomSize(),
+    Check(space.Missing >= 1 && space.FailedLevel == result.Level() &&
+              space.FailedSize == result.PackedSize() && space.Missing == result.Missing(),
           "a failing packing names its level, size and shortfall alike");
   }
   if (!packed) {
-    Check(SameBytes(before, game.Image->Bytes()), "a failed packing leaves the image as it was");
-    for (int i = 0; i < game.Levels->Count(); ++i) {
-      Check(game.Levels->Items(i)->PackedSize == sizes[i],
-            "a failed packing keeps every PackedSize");
+    Check(SameBytes(before, game.NESImage().Bytes()),
+          "a failed packing leaves the image as it was");
+    for (int i = 0; i < game.LevelCount(); ++i) {
+      Check(game.Level(i).PackedSize == sizes[i], "a failed packing keeps every PackedSize");
     }
     return;
   }
-  const std::vector<uint8_t> after(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  const std::vector<uint8_t> after(game.NESImage().Bytes().begin(), game.NESImage().Bytes().end());
   for (size_t i = 0; i < after.size(); ++i) {
     if (after[i] != before[i])
       Check(mayWrite[i], "packing writes only mazes, free space and pointers");
   }
   if (!expectRoundTrip) return;
   const TROMData again(after, dataFile);
-  Check(again.Levels->Count() == game.Levels->Count(), "the reopened game has every level");
-  for (int i = 0; i < game.Levels->Count(); ++i) {
-    Check(again.Levels->Items(i)->Tiles == game.Levels->Items(i)->Tiles,
+  Check(again.LevelCount() == game.LevelCount(), "the reopened game has every level");
+  for (int i = 0; i < game.LevelCount(); ++i) {
+    Check(again.Level(i).Tiles == game.Level(i).Tiles,
           "packed mazes decode to the cells they were packed from");
-    Check(again.Levels->Items(i)->PackedSize == game.Levels->Items(i)->PackedSize,
+    Check(again.Level(i).PackedSize == game.Level(i).PackedSize,
           "PackedSize describes the packed bytes");
   }
 }

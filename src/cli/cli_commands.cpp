@@ -85,6 +85,17 @@ const std::vector<TCommandEntry>& Entries() {
         {{"--json", nullptr, "print one JSON object"}, kData},
         "check the mazes (exit status 1 when a maze has an error)"},
        RunCheck},
+      {{"play",
+        {"ROM"},
+        {},
+        {{"--level", "N", "start at this level (default 1)"},
+         {"--frames", "N", "run N frames after the level shows (default 0)"},
+         {"--press", "BUTTON@FRAME[-FRAME],...", "hold buttons on these frames (from 1)"},
+         {"--png", "OUT.png", "write the last frame as a PNG picture"},
+         {"--core", "FILE", "the libretro NES core (default Nestopia's)"},
+         kData},
+        "play the game on the emulator core without a window, unsaved into memory"},
+       RunPlay},
   };
   return entries;
 }

@@ -44,5 +44,6 @@ int RunSet(const TCommandContext& context);
 int RunIps(const TCommandContext& context);
 int RunApply(const TCommandContext& context);
 int RunCheck(const TCommandContext& context);
+int RunPlay(const TCommandContext& context);
 
 }  // namespace korvix::cli

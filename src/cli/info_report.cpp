@@ -32,10 +32,10 @@ TInfoReport TInfoReport::Of(const TRomSession& session) {
   report.DiskDudeTag = rom.HasDiskDudeTag();
   report.DataFile = session.DataFilePath();
   report.PaletteRoutineInstalled = session.PaletteRoutineWasInstalled();
-  report.StartX = rom.StartX;
-  report.StartY = rom.StartY;
-  report.StartingLives = rom.Properties->ByName("StartingLives").GetValue();
-  report.StartStage = rom.Properties->ByName("StartStage").GetValue();
+  report.StartX = rom.StartPosition().X;
+  report.StartY = rom.StartPosition().Y;
+  report.StartingLives = rom.StartingLives();
+  report.StartStage = rom.StartStage();
   for (int digit = 0; digit < 6; ++digit) {
     const std::string hex = Hex(rom.ScoreDigit(digit));
     report.StartingScore += hex[0] == '0' ? hex.substr(1) : hex;
@@ -44,17 +44,16 @@ TInfoReport TInfoReport::Of(const TRomSession& session) {
     TLevelFacts facts;
     facts.Number = i + 1;
     facts.StartOffset = rom.LevelOffset(i);
-    facts.PackedSize = rom.Levels->Items(i)->PackedSize;
+    facts.PackedSize = rom.Level(i).PackedSize;
     facts.EndOffset = facts.StartOffset + facts.PackedSize - 1;
-    facts.Pellets = rom.Levels->Items(i)->PelletCount();
+    facts.Pellets = rom.Level(i).PelletCount();
     for (int j = 0; j < i && facts.SharesWith == 0; ++j) {
       if (rom.LevelOffset(j) == facts.StartOffset) facts.SharesWith = j + 1;
     }
     report.Levels.push_back(facts);
   }
-  for (int k = 0; k < rom.FreeSpaces->Count(); ++k) {
-    report.FreeSpace.push_back(
-        {rom.FreeSpaces->Items(k)->Offset, rom.FreeSpaces->Items(k)->EndOffset});
+  for (int k = 0; k < rom.FreeSpaceCount(); ++k) {
+    report.FreeSpace.push_back({rom.FreeSpaceRange(k).Offset, rom.FreeSpaceRange(k).EndOffset});
   }
   // Both by the packer's own rules: shared copies counted once, free space only as
   // far as it lies in the pointer table's bank, the current mazes' bytes counted free.

@@ -94,7 +94,7 @@ int RunExtract(const TCommandContext& context) {
   const TLevelHeaderInfo header{"Offset Export", "n/a", "Korvix", kKorvixHomepage};
   std::vector<uint8_t> cells;
   try {
-    cells = TLevelFile::UnpackAt(*session.Rom().Image, offset);
+    cells = TLevelFile::UnpackAt(session.Rom().NESImage(), offset);
   } catch (const ERangeError& error) {
     throw ERangeError("\"" + session.RomPath() + "\": " + error.what());
   }
@@ -131,14 +131,13 @@ int RunSet(const TCommandContext& context) {
   }
   TRomSession session = Open(context);
   TROMData& rom = session.Rom();
-  if (lives) rom.Properties->ByName("StartingLives").SetValue(*lives);
-  if (stage) rom.Properties->ByName("StartStage").SetValue(*stage);
+  if (lives) rom.SetStartingLives(*lives);
+  if (stage) rom.SetStartStage(*stage);
   if (score) {
     for (int digit = 0; digit < 6; ++digit) rom.SetScoreDigit(digit, (*score)[digit]);
   }
   if (start) {
-    rom.StartX = (*start)[0];
-    rom.StartY = (*start)[1];
+    rom.SetStartPosition({(*start)[0], (*start)[1]});
   }
   session.SaveTo(SaveTarget(context));
   return kExitSuccess;

@@ -4,6 +4,7 @@
 
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
+#include "rom/save_result.h"
 
 namespace korvix::cli {
 namespace {
@@ -24,15 +25,12 @@ TRomSession::TRomSession(const TCliEnvironment& environment, const std::string& 
   std::vector<uint8_t> bytes = ReadExisting(romPath, "ROM");
   dataFile_ = dataFile.empty() ? environment.ChooseDataFile(romPath, bytes) : dataFile;
   const std::vector<uint8_t> dataText = ReadExisting(dataFile_, "data");
-  // The model gets no file name: SaveTo writes the file itself, so that a failure
-  // can say why.
   try {
-    rom_ =
-        std::make_unique<TROMData>(std::move(bytes), std::string(dataText.begin(), dataText.end()));
+    rom_ = std::make_unique<TROMData>(std::move(bytes),
+                                      std::string(dataText.begin(), dataText.end()), romPath);
   } catch (const EKorvixError& error) {
     throw EKorvixError("\"" + romPath + "\" with \"" + dataFile_ + "\": " + error.what());
   }
-  rom_->DataFileName = dataFile_;
   if (!rom_->MapperMatchesDataFile()) {
     throw EKorvixError("\"" + romPath + "\" does not match the mapper, PRG and CHR counts that \"" +
                        dataFile_ + "\" expects.");
@@ -58,14 +56,17 @@ int TRomSession::LevelIndex(int levelNumber) const {
 }
 
 void TRomSession::SaveTo(const std::string& path) {
-  // With no file name of its own the model packs and writes everything into the
-  // image and then reports WriteFailed; the image is then what Save would write.
-  if (!rom_->Save() && rom_->LastSaveError() == TSaveError::NoRoom) {
-    const TPackingSpace space = rom_->PackingSpace();
-    throw ERangeError("\"" + romPath_ + "\": the mazes do not fit into the free space of \"" +
-                      dataFile_ + "\": " + std::to_string(space.Missing) + " bytes missing.");
+  const TSaveResult saved = rom_->SaveTo(path);
+  switch (saved.Kind()) {
+    case TSaveFailure::None:
+      return;
+    case TSaveFailure::NoRoom:
+      throw ERangeError("\"" + romPath_ + "\": the mazes do not fit into the free space of \"" +
+                        dataFile_ + "\": " + std::to_string(saved.Missing()) + " bytes missing. " +
+                        saved.Cause());
+    case TSaveFailure::WriteFailed:
+      throw EFileError(saved.Reason());
   }
-  WriteFileAtomic(path, rom_->Image->Bytes());
 }
 
 }  // namespace korvix::cli

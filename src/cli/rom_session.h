@@ -27,7 +27,7 @@ class TRomSession {
   // Whether the palette routine was in the ROM before it was opened.
   bool PaletteRoutineWasInstalled() const { return routineWasInstalled_; }
 
-  int LevelCount() const { return rom_->Levels->Count(); }
+  int LevelCount() const { return rom_->LevelCount(); }
   // A level number as the user writes it (from 1) checked and turned into an index.
   int LevelIndex(int levelNumber) const;
 

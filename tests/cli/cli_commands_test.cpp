@@ -37,30 +37,30 @@ TEST_F(CliCommandsTest, InfoJsonHoldsTheModelsFacts) {
   EXPECT_EQ(info["fileSize"].toInt(), rom->FileSize());
   EXPECT_EQ(info["mapperName"].toString().toStdString(), rom->MapperName());
   EXPECT_EQ(info["dataFile"].toString().toStdString(), DataFile());
-  EXPECT_EQ(info["startX"].toInt(), rom->StartX);
-  EXPECT_EQ(info["startY"].toInt(), rom->StartY);
-  EXPECT_EQ(info["startingLives"].toInt(), rom->Properties->ByName("StartingLives").GetValue());
+  EXPECT_EQ(info["startX"].toInt(), rom->StartPosition().X);
+  EXPECT_EQ(info["startY"].toInt(), rom->StartPosition().Y);
+  EXPECT_EQ(info["startingLives"].toInt(), rom->StartingLives());
   const QJsonArray levels = info["levels"].toArray();
-  ASSERT_EQ(levels.size(), rom->Levels->Count());
+  ASSERT_EQ(levels.size(), rom->LevelCount());
   for (int i = 0; i < levels.size(); ++i) {
     const QJsonObject level = levels[i].toObject();
     EXPECT_EQ(level["number"].toInt(), i + 1);
     EXPECT_EQ(level["startOffset"].toString().toInt(nullptr, 16), rom->LevelOffset(i));
-    EXPECT_EQ(level["packedSize"].toInt(), rom->Levels->Items(i)->PackedSize);
-    EXPECT_EQ(level["pellets"].toInt(), rom->Levels->Items(i)->PelletCount());
+    EXPECT_EQ(level["packedSize"].toInt(), rom->Level(i).PackedSize);
+    EXPECT_EQ(level["pellets"].toInt(), rom->Level(i).PelletCount());
     int shares = 0;
     for (int j = 0; j < i && !shares; ++j)
       shares = rom->LevelOffset(j) == rom->LevelOffset(i) ? j + 1 : 0;
     EXPECT_EQ(level["sharesWith"].isNull() ? 0 : level["sharesWith"].toInt(), shares);
   }
-  EXPECT_EQ(info["freeSpace"].toArray().size(), rom->FreeSpaces->Count());
+  EXPECT_EQ(info["freeSpace"].toArray().size(), rom->FreeSpaceCount());
   EXPECT_GT(info["bytesAvailable"].toInt(), 0);
   EXPECT_GT(info["bytesNeeded"].toInt(), 0);
 
   const TRun text = Run({"info", "demo.nes"});
   ASSERT_EQ(text.Status, 0);
   EXPECT_NE(text.Out.find("Data file: " + DataFile()), std::string::npos) << text.Out;
-  EXPECT_NE(text.Out.find("Levels: " + std::to_string(rom->Levels->Count())), std::string::npos);
+  EXPECT_NE(text.Out.find("Levels: " + std::to_string(rom->LevelCount())), std::string::npos);
 }
 
 TEST_F(CliCommandsTest, ExportAndImportMoveAMazeBetweenLevels) {
@@ -68,22 +68,33 @@ TEST_F(CliCommandsTest, ExportAndImportMoveAMazeBetweenLevels) {
   ASSERT_EQ(Run({"export-level", "demo.nes", "2", "two.pac", "--name", "Second", "--author", "Me"})
                 .Status,
             0);
-  EXPECT_EQ(TLevelFile::ReadHeader(W("two.pac")).Name, "Second");
-  EXPECT_EQ(TLevelFile::ReadHeader(W("two.pac")).Author, "Me");
+  EXPECT_EQ(TROMData::ReadLevelHeader(W("two.pac")).Name, "Second");
+  EXPECT_EQ(TROMData::ReadLevelHeader(W("two.pac")).Author, "Me");
 
   const TRun run = Run({"import-level", "demo.nes", "1", "two.pac", "--output", "out.nes"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(ReadWholeFile(W("demo.nes")), before);
   const auto original = Open("demo.nes");
   const auto changed = Open("out.nes");
-  EXPECT_EQ(changed->Levels->Items(0)->Tiles, original->Levels->Items(1)->Tiles);
-  for (int i = 1; i < original->Levels->Count(); ++i) {
-    EXPECT_EQ(changed->Levels->Items(i)->Tiles, original->Levels->Items(i)->Tiles) << i;
+  EXPECT_EQ(changed->Level(0).Tiles, original->Level(1).Tiles);
+  for (int i = 1; i < original->LevelCount(); ++i) {
+    EXPECT_EQ(changed->Level(i).Tiles, original->Level(i).Tiles) << i;
   }
 
   // In place, without --output.
   ASSERT_EQ(Run({"import-level", "demo.nes", "3", "two.pac"}).Status, 0);
-  EXPECT_EQ(Open("demo.nes")->Levels->Items(2)->Tiles, original->Levels->Items(1)->Tiles);
+  EXPECT_EQ(Open("demo.nes")->Level(2).Tiles, original->Level(1).Tiles);
+}
+
+TEST_F(CliCommandsTest, ExportLevelWritesItsTextsInWindows1252) {
+  ASSERT_EQ(
+      Run({"export-level", "demo.nes", "1", "one.pac", "--name", "It\u2019s \u20AC5 \u2013 ok"})
+          .Status,
+      0);
+  const Bytes file = ReadWholeFile(W("one.pac"));
+  EXPECT_EQ(std::string(file.begin() + 11, file.begin() + 11 + 13), std::string("\x0CIt\x92s \x80"
+                                                                                "5 \x96 ok"));
+  EXPECT_EQ(TROMData::ReadLevelHeader(W("one.pac")).Name, "It\u2019s \u20AC5 \u2013 ok");
 }
 
 TEST_F(CliCommandsTest, ExtractWritesTheMazeAtAnOffset) {
@@ -95,7 +106,7 @@ TEST_F(CliCommandsTest, ExtractWritesTheMazeAtAnOffset) {
   for (const char* name : {"extract.pac", "second.pac"}) {
     const TLevelFile file = TLevelFile::Parse(ReadWholeFile(W(name)));
     ASSERT_TRUE(file.Accepted()) << name;
-    EXPECT_EQ(file.Cells(), rom->Levels->Items(1)->Tiles) << name;
+    EXPECT_EQ(file.Cells(), rom->Level(1).Tiles) << name;
   }
 }
 
@@ -167,12 +178,12 @@ TEST_F(CliCommandsTest, SetWritesTheStartingValues) {
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(ReadWholeFile(W("demo.nes")), before);
   const auto rom = Open("set.nes");
-  EXPECT_EQ(rom->Properties->ByName("StartingLives").GetValue(), 5);
-  EXPECT_EQ(rom->Properties->ByName("StartStage").GetValue(), 7);
+  EXPECT_EQ(rom->StartingLives(), 5);
+  EXPECT_EQ(rom->StartStage(), 7);
   const int digits[] = {0, 1, 2, 3, 4, 0};
   for (int d = 0; d < 6; ++d) EXPECT_EQ(rom->ScoreDigit(d), digits[d]);
-  EXPECT_EQ(rom->StartX, 20);
-  EXPECT_EQ(rom->StartY, 30);
+  EXPECT_EQ(rom->StartPosition().X, 20);
+  EXPECT_EQ(rom->StartPosition().Y, 30);
   // The palette routine was installed on the way, as opening in the window does.
   EXPECT_NE(Run({"info", "set.nes"}).Out.find("Palette routine: installed"), std::string::npos);
 }

@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"level_out_of_range", {"render", "demo.nes", "9", "x.png"}, "level 9"},
         TErrorCase{
             "export_level_out_of_range", {"export-level", "demo.nes", "12", "x.pac"}, "demo.nes"},
+        TErrorCase{"level_text_outside_windows_1252",
+                   {"export-level", "demo.nes", "1", "x.pac", "--author", "Me \u2713"},
+                   "\"x.pac\": The level's author cannot be stored in a level file: "
+                   "\u201C\u2713\u201D (U+2713) is not a Windows-1252 character."},
         TErrorCase{"wrong_pac_header", {"import-level", "demo.nes", "1", "bogus.pac"}, "bogus.pac"},
         TErrorCase{"missing_pac", {"import-level", "demo.nes", "1", "absent.pac"}, "absent.pac"},
         TErrorCase{"offset_outside",
@@ -131,6 +135,32 @@ TEST_F(CliErrorsTest, MazesThatDoNotFitTellTheBytesMissing) {
   ExpectOneLineError(run, "fixture.nes");
   EXPECT_NE(run.Err.find("bytes missing"), std::string::npos) << run.Err;
   EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(CliErrorsTest, MazesThatDoNotFitNameTheLevel) {
+  TGameFixture game;
+  game.Mazes = {fixtures::WorstCaseMaze(), fixtures::PatternMaze(3)};
+  game.FreeSpace = {{0x2000, 0x20FF}};
+  WriteFixture(game, game.Keys());
+  const TRun run = Run({"set", "fixture.nes", "--lives", "2", "--data", "fixture.ini"});
+  ExpectOneLineError(run, "fixture.nes");
+  EXPECT_NE(run.Err.find("Level 1 (594 bytes packed) finds no room"), std::string::npos) << run.Err;
+}
+
+// A save that cannot write its file gives the operating system's reason on the one
+// error line, and the ROM stays as it was.
+TEST_F(CliErrorsTest, ASaveThatCannotWriteNamesItsCause) {
+  UseDemo();
+  WriteFileAtomic(W("plain-file"), std::string("not a folder"));
+  const auto before = ReadWholeFile(W("demo.nes"));
+  const TRun toFile = Run({"set", "demo.nes", "--lives", "2", "--output", "plain-file/out.nes"});
+  ExpectOneLineError(toFile, "plain-file/out.nes");
+  EXPECT_NE(toFile.Err.find("Not a directory"), std::string::npos) << toFile.Err;
+  std::filesystem::create_directory(W("folder"));
+  const TRun toFolder = Run({"set", "demo.nes", "--lives", "2", "--output", "folder"});
+  ExpectOneLineError(toFolder, "folder");
+  EXPECT_NE(toFolder.Err.find("Is a directory"), std::string::npos) << toFolder.Err;
+  EXPECT_EQ(ReadWholeFile(W("demo.nes")), before);
 }
 
 TEST_F(CliErrorsTest, RomOfAnotherMapperIsRefused) {

@@ -61,9 +61,9 @@ void RunCommand(std::unique_ptr<TROMData>& rom, const std::string& dataFile,
   } else if (command == "copy") {
     int from = 0, to = 0;
     words >> from >> to;
-    auto& levels = *Need(rom).Levels;
+    korvix::TROMData& game = Need(rom);
     for (int cell = 0; cell < 594; ++cell) {
-      levels.Items(to)->SetTile(cell, levels.Items(from)->GetTile(cell));
+      game.Level(to).SetTile(cell, game.Level(from).GetTile(cell));
     }
     rom->SetChanged(true);
   } else if (command == "levelpal") {
@@ -72,13 +72,17 @@ void RunCommand(std::unique_ptr<TROMData>& rom, const std::string& dataFile,
     Need(rom).SetLevelPaletteEntry(pal, idx, static_cast<uint8_t>(value));
     rom->WriteLevelPalette();
   } else if (command == "start") {
-    words >> Need(rom).StartX >> rom->StartY;
+    korvix::TStartPosition start;
+    words >> start.X >> start.Y;
+    Need(rom).SetStartPosition(start);
   } else if (command == "lives" || command == "stage") {
     int value = 0;
     words >> value;
-    Need(rom)
-        .Properties->ByName(command == "lives" ? "StartingLives" : "StartStage")
-        .SetValue(value);
+    if (command == "lives") {
+      Need(rom).SetStartingLives(value);
+    } else {
+      Need(rom).SetStartStage(value);
+    }
   } else if (command == "score") {
     for (int digit = 0; digit < 6; ++digit) {
       int value = 0;
@@ -101,13 +105,14 @@ void RunCommand(std::unique_ptr<TROMData>& rom, const std::string& dataFile,
     for (int cell = 0; cell < 594; ++cell) {
       // A wall tile of the level's own between pellets, so that no two levels match.
       const int tile = cell % 2 ? 3 : 16 + level % 40;
-      Need(rom).Levels->Items(level)->SetTile(cell, static_cast<uint8_t>(tile));
+      Need(rom).Level(level).SetTile(cell, static_cast<uint8_t>(tile));
     }
   } else if (command == "save") {
     if (!Need(rom).Save()) Fail("save failed");
   } else if (command == "save-fails") {
-    if (Need(rom).Save()) Fail("save succeeded");
-    if (rom->LastSaveError() != korvix::TSaveError::NoRoom) Fail("save failed, but not for room");
+    const korvix::TSaveResult saved = Need(rom).Save();
+    if (saved) Fail("save succeeded");
+    if (saved.Kind() != korvix::TSaveFailure::NoRoom) Fail("save failed, but not for room");
   } else {
     Fail("unknown command " + command);
   }
@@ -154,19 +159,18 @@ int Draw(const std::string& romPath, const std::string& dataFile, const std::str
   rom.LoadPaletteFile(palFile);
   const korvix::TIconList icons = korvix::TStartMarker::MakeIconList();
   std::ostringstream json;
-  json << "{\"StartX\":" << rom.StartX << ",\"StartY\":" << rom.StartY
-       << ",\"StartStage\":" << rom.Properties->ByName("StartStage").GetValue()
-       << ",\"StartingLives\":" << rom.Properties->ByName("StartingLives").GetValue()
-       << ",\"NumberOfLevels\":" << int(rom.NumberOfLevels) << ",\"Score\":[";
+  json << "{\"StartX\":" << rom.StartPosition().X << ",\"StartY\":" << rom.StartPosition().Y
+       << ",\"StartStage\":" << rom.StartStage() << ",\"StartingLives\":" << rom.StartingLives()
+       << ",\"NumberOfLevels\":" << int(rom.LevelCount()) << ",\"Score\":[";
   for (int d = 0; d < 6; ++d) json << (d ? "," : "") << int(rom.ScoreDigit(d));
   json << "],\"Levels\":[";
-  for (int level = 0; level < rom.NumberOfLevels; ++level) {
+  for (int level = 0; level < rom.LevelCount(); ++level) {
     rom.SelectLevel(level);
     korvix::TBitmap32 maze(176, 216);
     rom.DrawLevel(maze, false, icons);
     WriteRgb(outDir + "/level" + std::to_string(level) + ".rgb", maze);
-    json << (level ? "," : "") << "{\"Cells\":" << JsonBytes(rom.CurrentLevel->Tiles.data(), 594)
-         << ",\"Palette\":" << JsonBytes(rom.LevelPalette.data(), 32)
+    json << (level ? "," : "") << "{\"Cells\":" << JsonBytes(rom.SelectedLevel()->Tiles.data(), 594)
+         << ",\"Palette\":" << JsonBytes(rom.LevelPaletteBlock().data(), 32)
          << ",\"Offset\":" << rom.LevelOffset(level) << "}";
   }
   json << "]}\n";

@@ -32,7 +32,7 @@ class InfoTest : public QObject {
     fixtures::TGameFixture game = test::TwoMazeFixture();
     game.MazeData = 0x03F0;
     auto rom = test::MakeRom(game);
-    rom->Levels->Items(0)->PackedSize = 40;
+    rom->Level(0).PackedSize = 40;
     return rom;
   }
   QByteArray LevelInfoFile() const {
@@ -52,7 +52,7 @@ class InfoTest : public QObject {
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(Row(list, 0), (QStringList{"1", "3F0", "417", "28"}));
     const int second = rom->LevelOffset(1);
-    const int size = rom->Levels->Items(1)->PackedSize;
+    const int size = rom->Level(1).PackedSize;
     QCOMPARE(Row(list, 1), (QStringList{"2", QString::number(second, 16).toUpper(),
                                         QString::number(second + size - 1, 16).toUpper(),
                                         QString::number(size, 16).toUpper()}));
@@ -127,19 +127,21 @@ class InfoTest : public QObject {
   void debugViewerRowsAndCurrentCell() {
     fixtures::TGameFixture game = test::TwoMazeFixture();
     auto rom = test::MakeRom(game);
-    TfrmDebugROMViewer dlg(*rom->Image);
+    TfrmDebugROMViewer dlg(rom->NESImage());
     QAbstractItemModel* model = dlg.DrawGrid()->model();
     // 16 + 2 x 16384 + 8192 bytes: 1280 full rows and one of 16 bytes.
-    QCOMPARE(rom->Image->Size(), 40976);
+    QCOMPARE(rom->NESImage().Size(), 40976);
     QCOMPARE(model->rowCount(), 1281);
     QCOMPARE(model->columnCount(), 35);
     QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("00000020"));
     QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("4E"));  // 'N'
-    QCOMPARE(model->index(1, 3).data().toString(),
-             QStringLiteral("%1").arg(rom->Image->ReadByte(33), 2, 16, QLatin1Char('0')).toUpper());
     QCOMPARE(
-        model->index(1280, 17).data().toString(),
-        QStringLiteral("%1").arg(rom->Image->ReadByte(40975), 2, 16, QLatin1Char('0')).toUpper());
+        model->index(1, 3).data().toString(),
+        QStringLiteral("%1").arg(rom->NESImage().ReadByte(33), 2, 16, QLatin1Char('0')).toUpper());
+    QCOMPARE(model->index(1280, 17).data().toString(),
+             QStringLiteral("%1")
+                 .arg(rom->NESImage().ReadByte(40975), 2, 16, QLatin1Char('0'))
+                 .toUpper());
     QVERIFY(model->index(1280, 18).data().toString().isEmpty());
     QCOMPARE(model->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::black));
     QCOMPARE(model->flags(model->index(0, 0)), Qt::NoItemFlags);

@@ -128,22 +128,22 @@ class PaletteTest : public QObject {
   void cancelReadsBothPalettesBack() {
     QFETCH(bool, escape);
     auto rom = Rom();
-    const auto level = rom->LevelPalette;
-    const auto title = rom->TitlePalette;
+    const auto level = rom->LevelPaletteBlock();
+    const auto title = rom->TitlePaletteBlock();
     TfrmPaletteEditor dlg(*rom);
     Show(dlg);
     Assign(dlg, dlg.LevelStrip(0), 0x2A, 1);
     dlg.pgcPalettes()->setCurrentIndex(1);
     Assign(dlg, dlg.TitleStrip(7), 0x2A, 0);
-    QVERIFY(rom->LevelPalette != level);
+    QVERIFY(rom->LevelPaletteBlock() != level);
     QSignalSpy refreshed(&dlg, &TfrmPaletteEditor::LevelPaletteChanged);
     if (escape) {
       QTest::keyClick(&dlg, Qt::Key_Escape);
     } else {
       QTest::mouseClick(dlg.cmdCancel(), Qt::LeftButton);
     }
-    QVERIFY(rom->LevelPalette == level);
-    QVERIFY(rom->TitlePalette == title);
+    QVERIFY(rom->LevelPaletteBlock() == level);
+    QVERIFY(rom->TitlePaletteBlock() == title);
     QCOMPARE(refreshed.count(), 1);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!rom->Changed());

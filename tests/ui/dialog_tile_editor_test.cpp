@@ -44,14 +44,14 @@ class TileEditorTest : public QObject {
   }
 
   void okWithoutPaintingChangesNothing() {
-    const auto cache = rom_->TileCache;
+    const auto cache = rom_->TileCacheBytes();
     Tfrm16x16TileEditor dlg(*rom_, *config_, 5);
     QCOMPARE(dlg.windowTitle(), QStringLiteral("8x8 Tile Editor"));
     Show(dlg);
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     rom_->WriteTileCache();  // the owner's step after OK
-    QVERIFY(rom_->TileCache == cache);
+    QVERIFY(rom_->TileCacheBytes() == cache);
     QVERIFY(!rom_->Changed());
   }
 

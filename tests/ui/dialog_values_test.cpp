@@ -19,9 +19,9 @@ class ValuesTest : public QObject {
   std::unique_ptr<TROMData> Rom(uint8_t lives, std::array<uint8_t, 6> score = {},
                                 uint8_t stage = 1) {
     auto rom = test::MakeRom(game_);
-    rom->Image->WriteByte(game_.StartingLives, lives);
-    rom->Image->WriteByte(game_.StartStage, stage);
-    for (int k = 0; k < 6; ++k) rom->Image->WriteByte(game_.StartingScore + k, score[k]);
+    rom->NESImage().WriteByte(game_.StartingLives, lives);
+    rom->NESImage().WriteByte(game_.StartStage, stage);
+    for (int k = 0; k < 6; ++k) rom->NESImage().WriteByte(game_.StartingScore + k, score[k]);
     rom->SetChanged(false);
     return rom;
   }
@@ -60,7 +60,7 @@ class ValuesTest : public QObject {
     Show(dlg);
     QCOMPARE(dlg.txtStartingLives()->value(), shown);
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
-    QCOMPARE(int(rom->Image->ReadByte(game_.StartingLives)), shown);
+    QCOMPARE(int(rom->NESImage().ReadByte(game_.StartingLives)), shown);
     QCOMPARE(rom->Changed(), changed);
   }
 
@@ -109,7 +109,7 @@ class ValuesTest : public QObject {
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     QCOMPARE(prompt.errors.size(), 1);
     QVERIFY(dlg.isVisible());
-    QCOMPARE(int(rom->Image->ReadByte(game_.StartingLives)), 3);
+    QCOMPARE(int(rom->NESImage().ReadByte(game_.StartingLives)), 3);
     QVERIFY(!rom->Changed());
   }
 
@@ -125,8 +125,8 @@ class ValuesTest : public QObject {
     QTest::keyClick(stage.txtStartingStage(), Qt::Key_Up);
     QTest::mouseClick(stage.cmdCancel(), Qt::LeftButton);
     QVERIFY(!rom->Changed());
-    QCOMPARE(int(rom->Image->ReadByte(game_.StartingLives)), 3);
-    QCOMPARE(int(rom->Image->ReadByte(game_.StartStage)), 1);
+    QCOMPARE(int(rom->NESImage().ReadByte(game_.StartingLives)), 3);
+    QCOMPARE(int(rom->NESImage().ReadByte(game_.StartStage)), 1);
   }
 
   void stageClampsAndWrites_data() {
@@ -145,7 +145,7 @@ class ValuesTest : public QObject {
     Show(dlg);
     QCOMPARE(dlg.txtStartingStage()->value(), shown);
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
-    QCOMPARE(int(rom->Image->ReadByte(game_.StartStage)), shown);
+    QCOMPARE(int(rom->NESImage().ReadByte(game_.StartStage)), shown);
     QCOMPARE(rom->Changed(), stored != shown);
   }
 
@@ -158,7 +158,7 @@ class ValuesTest : public QObject {
     QTest::keyClicks(box, "12");
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(int(rom->Image->ReadByte(game_.StartStage)), 12);
+    QCOMPARE(int(rom->NESImage().ReadByte(game_.StartStage)), 12);
   }
 };
 

@@ -116,7 +116,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void leftDragPaintsTheCellsItLandsOn() {
     W().LeftTile = 2;
-    R().CurrentLevel->Fill(0);
+    R().SelectedLevel()->Fill(0);
     Press(Screen(), QPoint(0, 0), Qt::LeftButton);
     for (const int x : {40, 120, 351}) Move(Screen(), QPoint(x, 0), Qt::LeftButton);
     Move(Screen(), QPoint(400, 0), Qt::LeftButton);  // past the edge: nothing
@@ -195,8 +195,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     QCOMPARE(W().EditMode, uint8_t(1));
     QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Object Editing Mode"));
     QVERIFY(C().actObjectEditingMode->isChecked() && !C().actSetMapEditingMode->isChecked());
-    R().StartX = 80;
-    R().StartY = 100;
+    R().SetStartPosition({80, 100});
 
     Press(Screen(), QPoint(194, 200), Qt::LeftButton);  // maze pixel (97, 100): beside it
     QCOMPARE(W().GrabKind, -1);
@@ -207,34 +206,33 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     QVERIFY(!R().Changed());  // a press alone changes nothing
 
     Move(Screen(), QPoint(181, 221), Qt::LeftButton);  // (90, 110) snaps to (88, 110)
-    QCOMPARE(R().StartX, 88);
-    QCOMPARE(R().StartY, 110);
+    QCOMPARE(R().StartPosition().X, 88);
+    QCOMPARE(R().StartPosition().Y, 110);
     Move(Screen(), QPoint(203, 223), Qt::LeftButton, Qt::ControlModifier);  // (101, 111)
-    QCOMPARE(R().StartX, 101);
-    QCOMPARE(R().StartY, 111);
+    QCOMPARE(R().StartPosition().X, 101);
+    QCOMPARE(R().StartPosition().Y, 111);
     Move(Screen(), QPoint(351, 431), Qt::LeftButton);
-    QCOMPARE(R().StartX, 168);
-    QCOMPARE(R().StartY, 214);
+    QCOMPARE(R().StartPosition().X, 168);
+    QCOMPARE(R().StartPosition().Y, 214);
     Move(Screen(), QPoint(351, 431), Qt::LeftButton, Qt::ControlModifier);
-    QCOMPARE(R().StartX, 175);
-    QCOMPARE(R().StartY, 215);
+    QCOMPARE(R().StartPosition().X, 175);
+    QCOMPARE(R().StartPosition().Y, 215);
     Move(Screen(), QPoint(400, 500), Qt::LeftButton);  // outside the view: ignored
-    QCOMPARE(R().StartX, 175);
+    QCOMPARE(R().StartPosition().X, 175);
     Release(Screen(), QPoint(400, 500), Qt::LeftButton);
     QCOMPARE(W().GrabKind, -1);
     QVERIFY(TitleMarked());
     Move(Screen(), QPoint(100, 100), Qt::LeftButton);  // nothing held
-    QCOMPARE(R().StartX, 175);
+    QCOMPARE(R().StartPosition().X, 175);
   }
 
   void startMarkerIgnoresTheRightButtonAndAHiddenMarker() {
     Key(Qt::Key_F3);
-    R().StartX = 80;
-    R().StartY = 100;
+    R().SetStartPosition({80, 100});
     Press(Screen(), QPoint(170, 210), Qt::RightButton);
     QCOMPARE(W().GrabKind, 1);  // any button grabs
     Move(Screen(), QPoint(250, 250), Qt::RightButton);
-    QCOMPARE(R().StartX, 80);
+    QCOMPARE(R().StartPosition().X, 80);
     Release(Screen(), QPoint(250, 250), Qt::RightButton);
 
     W().RedrawScreen();
@@ -247,7 +245,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     Press(Screen(), QPoint(170, 210), Qt::LeftButton);
     QCOMPARE(W().GrabKind, 1);
     Move(Screen(), QPoint(250, 250), Qt::LeftButton);
-    QCOMPARE(R().StartX, 80);
+    QCOMPARE(R().StartPosition().X, 80);
     Release(Screen(), QPoint(250, 250), Qt::LeftButton);
     Key(Qt::Key_F2, Qt::ShiftModifier);  // back at the same place
     QCOMPARE(ScreenPixel(161, 201), frame);
@@ -261,8 +259,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     W().Config().SetIconTrans(true);
     W().Config().SetIconOpaque(0);
     W().ApplyIconTransparency();
-    R().StartX = 80;
-    R().StartY = 100;
+    R().SetStartPosition({80, 100});
     W().RedrawScreen();
     const TBitmap32 withMarker = W().imgScreen()->Picture();
     Key(Qt::Key_F2, Qt::ShiftModifier);  // hide it: the picture stays the same
@@ -273,7 +270,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     Press(Screen(), QPoint(170, 210), Qt::LeftButton);
     QCOMPARE(W().GrabKind, 1);
     Move(Screen(), QPoint(200, 240), Qt::LeftButton);
-    QCOMPARE(R().StartX, 96);
+    QCOMPARE(R().StartPosition().X, 96);
   }
 
   void dialogResultsBringTheViewUpToDate() {
@@ -345,7 +342,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   void ghostTrapAndIndentMarkOnlyWhatChanged() {
     Key(Qt::Key_F7);
     Key(Qt::Key_F5);  // Create Ghost Trap on a blank maze
-    const TLevel& level = *R().CurrentLevel;
+    const TLevel& level = *R().SelectedLevel();
     QCOMPARE(level.GetTile(251), uint8_t(31));
     QCOMPARE(level.GetTile(253), uint8_t(9));
     QCOMPARE(level.GetTile(321), uint8_t(28));
@@ -368,15 +365,15 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   }
 
   void pageKeysWrapAroundTheLevels() {
-    const int count = R().NumberOfLevels;
+    const int count = R().LevelCount();
     QVERIFY(count > 1);
     QTest::keyClick(Screen(), Qt::Key_PageDown);
-    QCOMPARE(R().CurrentLevelIndex, count - 1);
+    QCOMPARE(R().SelectedLevelIndex(), count - 1);
     QCOMPARE(W().StatusPanel(1)->text(), QStringLiteral("Level: %1").arg(count));
     QTest::keyClick(Screen(), Qt::Key_PageUp);
     QCOMPARE(W().StatusPanel(1)->text(), QStringLiteral("Level: 1"));
     QTest::keyClick(&W(), Qt::Key_PageUp);
-    QCOMPARE(R().CurrentLevelIndex, 1);
+    QCOMPARE(R().SelectedLevelIndex(), 1);
   }
 
   void goToLevelSelectsTheChosenLevel() {
@@ -388,7 +385,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
       return true;
     });
     Key(Qt::Key_J, Qt::ControlModifier);
-    QCOMPARE(R().CurrentLevelIndex, 3);
+    QCOMPARE(R().SelectedLevelIndex(), 3);
     QCOMPARE(W().StatusPanel(1)->text(), QStringLiteral("Level: 4"));
   }
 

@@ -75,8 +75,8 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
   // Bytes of each free-space range of the opened ROM, in data file order.
   QList<int64_t> RangeSizes() {
     QList<int64_t> sizes;
-    for (int i = 0; i < R().FreeSpaces->Count(); ++i)
-      sizes << R().FreeSpaces->Items(i)->EndOffset - R().FreeSpaces->Items(i)->Offset + 1;
+    for (int i = 0; i < R().FreeSpaceCount(); ++i)
+      sizes << R().FreeSpaceRange(i).EndOffset - R().FreeSpaceRange(i).Offset + 1;
     return sizes;
   }
   // A stand-in emulator in a folder with a blank in its name: it writes each of
@@ -179,21 +179,22 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
 
   void mazesThatDoNotFitSaySoAndWriteNothing() {
     // Every maze alternates two tiles of its own: no runs, no sharing, 594 bytes each.
-    for (int i = 0; i < R().Levels->Count(); ++i) {
-      TLevel& level = *R().Levels->Items(i);
+    for (int i = 0; i < R().LevelCount(); ++i) {
+      TLevel& level = R().Level(i);
       for (int cell = 0; cell < kLevelCells; ++cell) level.Tiles[cell] = uint8_t(2 * i + cell % 2);
     }
     // The demo's two ranges of 3072 and 1280 bytes take five and two such mazes and
     // keep 102 and 92 bytes: the eighth maze lacks 594 - 102 = 492 bytes in a row,
     // more than the 8 x 594 - 4352 = 400 bytes the free space lacks in total.
     QCOMPARE(RangeSizes(), (QList<int64_t>{3072, 1280}));
-    QCOMPARE(R().Levels->Count(), 8);
+    QCOMPARE(R().LevelCount(), 8);
     const QByteArray before = ReadAll(folder_->Rom());
     W().Config().SetBackup(false);
     W().SaveROM();
     QCOMPARE(prompt_->errors,
              QStringList{"The mazes do not fit into the free space of this ROM: 492 more bytes are "
-                         "needed."});
+                         "needed.\nLevel 8 (594 bytes packed) finds no room; the free space lacks "
+                         "492 bytes."});
     QVERIFY(prompt_->messages.isEmpty());
     QCOMPARE(ReadAll(folder_->Rom()), before);
     QVERIFY(W().windowTitle().endsWith(" *"));
@@ -204,9 +205,9 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     // space, but the ranges fill up in pieces: the blank one finds at most 102 bytes
     // in a row (see above) and lacks 60.
     QCOMPARE(RangeSizes(), (QList<int64_t>{3072, 1280}));
-    QCOMPARE(R().Levels->Count(), 8);
+    QCOMPARE(R().LevelCount(), 8);
     for (int i = 0; i < 8; ++i) {
-      TLevel& level = *R().Levels->Items(i);
+      TLevel& level = R().Level(i);
       for (int cell = 0; cell < kLevelCells; ++cell)
         level.Tiles[cell] = i == 7 ? 0 : uint8_t(2 * i + cell % 2);
     }
@@ -215,7 +216,8 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     W().SaveROM();
     QCOMPARE(prompt_->errors,
              QStringList{"The mazes do not fit into the free space of this ROM: 60 more bytes are "
-                         "needed."});
+                         "needed.\nLevel 8 (162 bytes packed) finds no room; the free space lacks "
+                         "60 bytes."});
   }
 
   void aFileThatCannotBeWrittenKeepsItsOwnMessage() {
@@ -223,9 +225,51 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QVERIFY(QFile::remove(folder_->Rom()));
     QVERIFY(QDir().mkdir(folder_->Rom()));  // a folder where the ROM was
     W().SaveROM();
+    // Today's message, and the operating system's reason on a second line.
     QCOMPARE(prompt_->errors,
-             QStringList{"ROM cannot be saved. Another program is probably using the file."});
+             QStringList{"ROM cannot be saved. Another program is probably using the file.\n"
+                         "Cannot write \"" +
+                         folder_->Rom() + "\": Is a directory"});
     QVERIFY(W().ROM()->Changed());
+  }
+
+  void aRomWhoseFolderBecameAFileNamesTheCause() {
+    const QString rom = folder_->CopyRom("gone/demo.nes");
+    W().OpenROM(rom, folder_->DataFile(), false);
+    W().Config().SetBackup(false);
+    QVERIFY(QDir(folder_->File("gone")).removeRecursively());
+    QFile file(folder_->File("gone"));  // a file where the ROM's folder was
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    W().SaveROM();
+    QCOMPARE(prompt_->errors,
+             QStringList{"ROM cannot be saved. Another program is probably using the file.\n"
+                         "Cannot write \"" +
+                         rom + "\": Not a directory"});
+    QVERIFY(prompt_->messages.isEmpty());
+    QVERIFY(W().ROM()->Changed());
+  }
+
+  void aLaunchWhoseSaveFailsStartsNoEmulatorAndSaysWhy() {
+    const QString emulator = FakeEmulator();
+    W().Config().SetEmulatorPath(emulator.toStdString());
+    W().Config().SetEmuDisplaySaveWarning(false);
+    W().UpdateEmulatorItem();
+    QVERIFY(QFile::remove(folder_->Rom()));
+    QVERIFY(QDir().mkdir(folder_->Rom()));  // a folder where the ROM was
+    W().LaunchEmulator();
+    QCOMPARE(prompt_->errors,
+             QStringList{"The ROM could not be saved, so the emulator was not started.\n"
+                         "Cannot write \"" +
+                         folder_->Rom() + "\": Is a directory"});
+    QVERIFY(R().Changed());
+    QVERIFY(!QTest::qWaitFor([&] { return QFileInfo::exists(emulator + ".args"); }, 300));
+
+    // Once the ROM can be written again the same launch starts the emulator.
+    QVERIFY(QDir().rmdir(folder_->Rom()));
+    W().LaunchEmulator();
+    QCOMPARE(EmulatorArguments(emulator), QStringList{folder_->Rom()});
+    QCOMPARE(prompt_->errors.size(), 1);
   }
 
   void aFailedBackupStopsTheSaveThroughTheErrorReport() {

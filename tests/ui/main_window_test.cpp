@@ -150,7 +150,7 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     QVERIFY(C().actSaveROM->isEnabled());
     QVERIFY(C().Debug1->isEnabled());
     // AutoCheck found the demo's data file by its signature.
-    QCOMPARE(QFileInfo(QString::fromStdString(W().ROM()->DataFileName)).fileName(),
+    QCOMPARE(QFileInfo(QString::fromStdString(W().ROM()->DataFilePath())).fileName(),
              QStringLiteral("Korvix Demo.ini"));
     QVERIFY(C().mnuRecent->menuAction()->isVisible());
     QCOMPARE(C().mnuRecentItem[0]->isVisible(), true);
@@ -370,7 +370,8 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     // The signature chooses, whatever data file the caller passes.
     W().OpenROM(folder_->Rom(), folder_->File("Resources/Missing Game.ini"), true);
     QVERIFY(W().ROM());
-    QCOMPARE(QString::fromStdString(W().ROM()->DataFileName), folder_->File("Resources/Copy.ini"));
+    QCOMPARE(QString::fromStdString(W().ROM()->DataFilePath()),
+             folder_->File("Resources/Copy.ini"));
     // A file that no signature matches gives nothing.
     QFile other(folder_->File("other.bin"));
     QVERIFY(other.open(QIODevice::WriteOnly));

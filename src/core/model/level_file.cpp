@@ -5,12 +5,7 @@
 #include <cstring>
 #include <optional>
 
-#include "model/homepage.h"
-#include "model/level.h"
-#include "model/level_list.h"
-#include "model/level_renderer.h"
-#include "model/rom_data.h"
-#include "rom/atomic_write.h"
+#include "model/windows_1252.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
 
@@ -24,30 +19,31 @@ constexpr size_t kVersionOffset = 6;
 constexpr size_t kDataOffsetField = 7;
 constexpr size_t kTextsStart = 11;
 
-// Reads one length-prefixed text at `pos`, moving `pos` past it; nothing when the
-// length byte or the text lies past the end.
+// Reads one length-prefixed text at `pos` (Windows-1252 bytes) as UTF-8, moving
+// `pos` past it; nothing when the length byte or the text lies past the end.
 std::optional<std::string> ReadText(std::span<const uint8_t> bytes, size_t& pos) {
   if (pos >= bytes.size()) return std::nullopt;
   const size_t length = bytes[pos];
   if (bytes.size() - pos - 1 < length) return std::nullopt;
-  std::string text(reinterpret_cast<const char*>(bytes.data() + pos + 1), length);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data() + pos + 1), length);
   pos += 1 + length;
-  return text;
+  return TWindows1252::ToUtf8(text);
 }
 
-void AppendText(std::vector<uint8_t>& out, const std::string& text, const char* field) {
+// Appends the UTF-8 `text` as its length byte and its Windows-1252 bytes.
+void AppendText(std::vector<uint8_t>& out, const std::string& utf8, const char* field) {
+  std::string text;
+  try {
+    text = TWindows1252::FromUtf8(utf8);
+  } catch (const ETextEncodingError& e) {
+    throw ETextEncodingError(std::string("The level's ") + field +
+                             " cannot be stored in a level file: " + e.what() + ".");
+  }
   if (text.size() > TLevelFile::kMaxTextLength) {
     throw ERangeError(std::string("The level's ") + field + " is longer than 255 characters.");
   }
   out.push_back(static_cast<uint8_t>(text.size()));
   out.insert(out.end(), text.begin(), text.end());
-}
-
-TLevel& LevelAt(const TROMData& rom, int levelIndex) {
-  if (!rom.Levels || levelIndex < 0 || levelIndex >= rom.Levels->Count()) {
-    throw ERangeError("There is no level " + std::to_string(levelIndex + 1) + " in this ROM.");
-  }
-  return *rom.Levels->Items(levelIndex);
 }
 
 }  // namespace
@@ -116,37 +112,6 @@ std::vector<uint8_t> TLevelFile::UnpackAt(const TROMImage& image, int64_t offset
     cells.insert(cells.end(), ((b >> 6) & 3) + 1, b & 0x3F);
   }
   return cells;
-}
-
-int TLevelFile::Import(TROMData& rom, const std::string& fileName, int levelIndex) {
-  const TLevelFile file = Parse(ReadWholeFile(fileName));
-  if (!file.Accepted() || levelIndex < 0) return file.Result();
-  TLevel& level = LevelAt(rom, levelIndex);
-  level.Tiles = file.Cells();
-  // An imported maze is an unsaved change like any other edit of a maze.
-  rom.SetChanged(true);
-  return kAccepted;
-}
-
-void TLevelFile::Export(const TROMData& rom, const std::string& fileName, int levelIndex,
-                        const TLevelHeaderInfo& header) {
-  std::array<uint8_t, kLevelCells> cells = LevelAt(rom, levelIndex).Tiles;
-  for (uint8_t& cell : cells) cell &= 0x3F;
-  WriteFileAtomic(fileName, Compose(header, cells));
-}
-
-TLevelHeaderInfo TLevelFile::ReadHeader(const std::string& fileName) {
-  return Parse(ReadWholeFile(fileName)).Header();
-}
-
-void TLevelFile::DrawFile(const TROMData& rom, TBitmap32& bitmap, const std::string& fileName) {
-  const TLevelFile file = Parse(ReadWholeFile(fileName));
-  if (file.Accepted()) TLevelRenderer::DrawTiles(rom.TileBitmap.get(), file.Cells(), bitmap);
-}
-
-void TLevelFile::ExportAtOffset(const TROMData& rom, int64_t offset) {
-  const TLevelHeaderInfo header{"Offset Export", "n/a", "Korvix", kKorvixHomepage};
-  WriteFileAtomic(kOffsetExportFileName, Compose(header, UnpackAt(*rom.Image, offset)));
 }
 
 }  // namespace korvix

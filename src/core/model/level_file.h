@@ -12,14 +12,13 @@
 
 namespace korvix {
 
-class TBitmap32;
-class TROMData;
 class TROMImage;
 
 // A level file (.pac): the magic "KORVIX", version 1, the little-endian offset D of
 // the tile block, four texts each as a length byte and its bytes, then the 594
-// cells at D. The parsing and composing work on byte buffers; the operations that
-// take a file name read or write the whole file at once.
+// cells at D. The texts are Windows-1252 in the file and UTF-8 in TLevelHeaderInfo.
+// Only byte buffers here: the game data model reads and writes the files
+// (TROMData::ImportLevel, ExportLevel and the others).
 class TLevelFile {
  public:
   // Results of checking a file, as the import dialog expects them.
@@ -37,7 +36,8 @@ class TLevelFile {
 
   // The bytes of a level file with the tile block directly after the texts, so
   // D = 15 + the four lengths. The tile block is written as given (usually 594
-  // cells). A text longer than 255 bytes raises ERangeError naming the field.
+  // cells). A text with a character outside Windows-1252 raises ETextEncodingError,
+  // one longer than 255 characters ERangeError, each naming the field.
   static std::vector<uint8_t> Compose(const TLevelHeaderInfo& header,
                                       std::span<const uint8_t> tileBlock);
 
@@ -54,15 +54,6 @@ class TLevelFile {
   // The 594 cells from D, each cut to its low 6 bits; a byte past the end of the
   // file reads as 0. All 0 unless accepted.
   const std::array<uint8_t, kLevelCells>& Cells() const { return cells_; }
-
-  // Operations of the game data model on level files.
-  static int Import(TROMData& rom, const std::string& fileName, int levelIndex);
-  static void Export(const TROMData& rom, const std::string& fileName, int levelIndex,
-                     const TLevelHeaderInfo& header);
-  static TLevelHeaderInfo ReadHeader(const std::string& fileName);
-  static void DrawFile(const TROMData& rom, TBitmap32& bitmap, const std::string& fileName);
-  // Writes extract.pac into the current working directory.
-  static void ExportAtOffset(const TROMData& rom, int64_t offset);
 
  private:
   int result_ = kWrongMagic;

@@ -5,11 +5,15 @@
 #include <limits>
 #include <utility>
 
+#include "model/game_layout_check.h"
+#include "model/homepage.h"
 #include "model/layout_check.h"
 #include "model/level_file.h"
 #include "model/level_renderer.h"
 #include "model/level_store.h"
 #include "model/palette_hack.h"
+#include "model/windows_1252.h"
+#include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
 
@@ -44,8 +48,9 @@ TROMData::TROMData(const std::string& ROMFileName, const std::string& DataFileNa
 }
 
 TROMData::TROMData(std::vector<uint8_t> ROMBytes, const std::string& DataFileText,
-                   const std::string& ROMFileName)
+                   const std::string& ROMFileName, const std::string& DataFileName)
     : Image(std::make_unique<TiNESImage>(std::move(ROMBytes), ROMFileName)),
+      DataFileName(DataFileName),
       dataFileText_(std::make_unique<std::string>(DataFileText)) {
   Open();
 }
@@ -54,7 +59,7 @@ TROMData::~TROMData() = default;
 
 void TROMData::Open() {
   LoadDataFile();
-  CheckLayout();
+  TGameLayoutCheck::Check(*Image, DataFileName, *Properties, DataFileValues(), *FreeSpaces);
   DecodeLevels();
   ReadStartPosition();
   CurrentLevelIndex = -1;
@@ -68,6 +73,99 @@ TMemINIHexFile TROMData::OpenDataFile() const {
 
 int TROMData::PropertyOffset(const char* Name) const {
   return Properties->ByName(Name).Offset();
+}
+
+// A level named by a level file operation; its message speaks of the ROM.
+TLevel& TROMData::LevelInFile(int Index) const {
+  if (!Levels || Index < 0 || Index >= Levels->Count()) {
+    throw ERangeError("There is no level " + std::to_string(Index + 1) + " in this ROM.");
+  }
+  return *Levels->Items(Index);
+}
+
+// --- What the game holds -----------------------------------------------------------
+
+TDataFileValues TROMData::DataFileValues() const {
+  return {NumberOfLevels, ASMHackCodeSize, ASMHackJSR, ASMHackPalLoc};
+}
+
+int TROMData::LevelCount() const {
+  return Levels ? Levels->Count() : 0;
+}
+
+TLevel& TROMData::Level(int Index) {
+  return const_cast<TLevel&>(std::as_const(*this).Level(Index));
+}
+
+const TLevel& TROMData::Level(int Index) const {
+  if (Index < 0 || Index >= LevelCount()) {
+    throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist: the data file " +
+                      "gives " + std::to_string(LevelCount()) + " levels.");
+  }
+  return *Levels->Items(Index);
+}
+
+int TROMData::FreeSpaceCount() const {
+  return FreeSpaces ? FreeSpaces->Count() : 0;
+}
+
+const TFreeSpace& TROMData::FreeSpaceRange(int Index) const {
+  if (Index < 0 || Index >= FreeSpaceCount()) {
+    throw ERangeError("Free space range " + std::to_string(Index) + " does not exist.");
+  }
+  return *FreeSpaces->Items(Index);
+}
+
+void TROMData::SetStartPosition(TStartPosition Position) {
+  StartX = Position.X;
+  StartY = Position.Y;
+}
+
+int TROMData::StartingLives() const {
+  return Properties->ByName("StartingLives").GetValue();
+}
+void TROMData::SetStartingLives(int Lives) {
+  Properties->ByName("StartingLives").SetValue(Lives);
+}
+int TROMData::StartStage() const {
+  return Properties->ByName("StartStage").GetValue();
+}
+void TROMData::SetStartStage(int Stage) {
+  Properties->ByName("StartStage").SetValue(Stage);
+}
+
+TROMSnapshot TROMData::Snapshot() const {
+  TROMSnapshot state;
+  const std::span<const uint8_t> bytes = Image->Bytes();
+  state.Image.assign(bytes.begin(), bytes.end());
+  state.Levels.reserve(static_cast<size_t>(LevelCount()));
+  for (int i = 0; i < LevelCount(); ++i) state.Levels.push_back(Levels->Items(i)->Tiles);
+  state.Start = StartPosition();
+  state.TileCache = TileCache;
+  state.LevelPalette = LevelPalette;
+  state.TitlePalette = TitlePalette;
+  state.SelectedLevel = CurrentLevelIndex;
+  state.Changed = Changed();
+  return state;
+}
+
+void TROMData::Restore(const TROMSnapshot& State) {
+  if (static_cast<int64_t>(State.Image.size()) != Image->Size() ||
+      static_cast<int>(State.Levels.size()) != LevelCount() ||
+      State.SelectedLevel >= LevelCount()) {
+    throw ERangeError("The saved state belongs to another game than \"" + Image->FileName() +
+                      "\".");
+  }
+  Image->LoadFromBytes(State.Image);
+  for (int i = 0; i < LevelCount(); ++i) Levels->Items(i)->Tiles = State.Levels[i];
+  SetStartPosition(State.Start);
+  CurrentLevelIndex = State.SelectedLevel;
+  CurrentLevel = State.SelectedLevel >= 0 ? Levels->Items(State.SelectedLevel) : nullptr;
+  TileCache = State.TileCache;
+  LevelPalette = State.LevelPalette;
+  TitlePalette = State.TitlePalette;
+  if (TileBitmap) RenderTiles();
+  Image->SetChanged(State.Changed);
 }
 
 // --- Data file ---------------------------------------------------------------------
@@ -116,50 +214,6 @@ void TROMData::LoadDataFile() {
   FreeSpaces = std::move(freeSpaces);
 }
 
-void TROMData::CheckLayout() const {
-  const TLayoutCheck check(*Image, DataFileName);
-  const int64_t levels = NumberOfLevels;
-
-  for (const char* key : kPropertyKeys) check.Require(key, PropertyOffset(key), 1);
-  const int64_t table = PropertyOffset("LevelPointers");
-  check.Require("LevelPointers (pointer table of " + std::to_string(levels) + " levels)", table,
-                2 * levels);
-  if (levels > 0 && TiNESImage::BankStart(table) != TiNESImage::BankStart(table + 2 * levels - 1)) {
-    check.Fail("LevelPointers", "the pointer table at " + TLayoutCheck::HexOffset(table) +
-                                    " crosses the end of its 16 KB bank");
-  }
-  check.Require("StartingScore (six digits)", PropertyOffset("StartingScore"), kScoreDigits);
-
-  for (const char* key : {"PalettePointer", "TitlePalettePointer"}) {
-    const int64_t pointer = PropertyOffset(key);
-    check.Require(key, pointer, 2);
-    check.Require(std::string(key) + " (32-byte palette block)", PaletteBlockOffset(key),
-                  kPaletteSize);
-  }
-
-  const int64_t install = PropertyOffset("ASMHackInstallOffset");
-  check.Require("ASMHackInstallOffset + ASMHackPalLoc (per-level palette table of " +
-                    std::to_string(levels) + " levels)",
-                install + ASMHackPalLoc, kSubPaletteSize * levels);
-  check.Require("ASMHackInstallOffset (ASMHackCodeSize bytes)", install, ASMHackCodeSize);
-  check.Require("ASMHackJSR (3-byte call)", ASMHackJSR, 3);
-
-  check.Require("tile graphics (4096 bytes of CHR data)",
-                TiNESImage::kHeaderSize + TiNESImage::kPRGBankSize * Image->PRGCount(),
-                kTileCacheSize);
-
-  for (int n = 0; n < FreeSpaces->Count(); ++n) {
-    const TFreeSpace& range = *FreeSpaces->Items(n);
-    const std::string key = "FreeSpace" + std::to_string(n);
-    check.Require(key + "Offset", range.Offset, 1);
-    check.Require(key + "EndOffset", range.EndOffset, 1);
-    if (range.EndOffset < range.Offset) {
-      check.Fail(key + "EndOffset", TLayoutCheck::HexOffset(range.EndOffset) + " lies before " +
-                                        key + "Offset " + TLayoutCheck::HexOffset(range.Offset));
-    }
-  }
-}
-
 bool TROMData::MapperMatchesDataFile() const {
   const TMemINIHexFile ini = OpenDataFile();
   return Image->IsNES() && Image->MapperNumber() == ini.ReadNumber(kMapper, "MapperNum", 0) &&
@@ -191,15 +245,14 @@ void TROMData::DecodeLevels() {
   TLevelStore::Decode(*Image, PropertyOffset("LevelPointers"), *Levels, DataFileName);
 }
 
-bool TROMData::PackLevels() {
-  noRoomLevel_ = -1;
-  noRoomSize_ = 0;
+TSaveResult TROMData::PackLevels() {
   TLevelStore::TPackResult result =
       TLevelStore::Pack(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
   if (!result.Fits) {
-    noRoomLevel_ = result.FailedLevel;
-    noRoomSize_ = result.FailedSize;
-    return false;
+    // Judged by the packer's own rules the shortfall is at least one byte, also when
+    // the mazes would fit in total but the free space is in pieces.
+    return TSaveResult::NoRoom(result.FailedLevel, result.FailedSize,
+                               static_cast<int>(std::max(PackingSpace().Missing, int64_t{1})));
   }
   // Only bytes that differ are written, so the changed flag follows the content.
   // Packing touches a few kilobytes of an image that may hold megabytes: blocks that
@@ -212,7 +265,7 @@ bool TROMData::PackLevels() {
     Image->WriteBytes(static_cast<int64_t>(from), std::span(result.Bytes).subspan(from, count));
   }
   for (int i = 0; i < Levels->Count(); ++i) Levels->Items(i)->PackedSize = result.PackedSizes[i];
-  return true;
+  return TSaveResult::Saved();
 }
 
 TPackingSpace TROMData::PackingSpace() const {
@@ -226,20 +279,20 @@ int TROMData::LevelOffset(int Index) const {
   return static_cast<int>(TLevelStore::LevelOffset(*Image, PropertyOffset("LevelPointers"), Index));
 }
 
-bool TROMData::Save() {
-  lastSaveError_ = TSaveError::None;
-  if (!PackLevels()) {
-    lastSaveError_ = TSaveError::NoRoom;
-    return false;
-  }
+TSaveResult TROMData::Save() {
+  return SaveImageTo(Image->FileName());
+}
+
+TSaveResult TROMData::SaveTo(const std::string& FileName) {
+  return SaveImageTo(FileName);
+}
+
+TSaveResult TROMData::SaveImageTo(const std::string& FileName) {
+  if (TSaveResult packed = PackLevels(); !packed) return packed;
   WriteLevelPalette();
   WriteTitlePalette();
   WriteStartPosition();
-  if (!Image->Save()) {
-    lastSaveError_ = TSaveError::WriteFailed;
-    return false;
-  }
-  return true;
+  return Image->SaveToFile(FileName);
 }
 
 // --- Caches ------------------------------------------------------------------------
@@ -351,8 +404,8 @@ void TROMData::SelectLevel(int Index) {
 }
 
 void TROMData::RenderTile(int Index) {
-  TLevelRenderer::RenderTile(*Image, TileCache, std::span(LevelPalette).first(4),
-                             TileBitmap.get(), Index);
+  TLevelRenderer::RenderTile(*Image, TileCache, std::span(LevelPalette).first(4), TileBitmap.get(),
+                             Index);
 }
 
 void TROMData::RenderTiles() {
@@ -360,7 +413,9 @@ void TROMData::RenderTiles() {
                               TileBitmap.get());
 }
 
-void TROMData::RefreshTiles() { RenderTiles(); }
+void TROMData::RefreshTiles() {
+  RenderTiles();
+}
 
 void TROMData::DrawLevel(TBitmap32& Bitmap, bool ShowStart, const TIconList& Icons) const {
   TLevelRenderer::DrawLevel(TileBitmap.get(), CurrentLevel, StartX, StartY, ShowStart, Icons,
@@ -375,34 +430,60 @@ void TROMData::DrawTileSheet(TBitmap32& Bitmap) const {
   TLevelRenderer::DrawTileSheet(TileBitmap.get(), Bitmap);
 }
 
-TRect TROMData::TileSheetRect(uint8_t Tile) { return TLevelRenderer::TileSheetRect(Tile); }
+TRect TROMData::TileSheetRect(uint8_t Tile) {
+  return TLevelRenderer::TileSheetRect(Tile);
+}
 
 void TROMData::ExportLevel(const std::string& FileName, int LevelIndex, const std::string& Name,
                            const std::string& Description, const std::string& Author,
                            const std::string& Homepage) const {
-  TLevelFile::Export(*this, FileName, LevelIndex, {Name, Description, Author, Homepage});
+  ExportLevel(FileName, LevelIndex, TLevelHeaderInfo{Name, Description, Author, Homepage});
+}
+
+void TROMData::ExportLevel(const std::string& FileName, int LevelIndex,
+                           const TLevelHeaderInfo& Header) const {
+  std::array<uint8_t, kLevelCells> cells = LevelInFile(LevelIndex).Tiles;
+  for (uint8_t& cell : cells) cell &= 0x3F;
+  // The file's name leads the message of a text that cannot be stored, before
+  // anything is written.
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = TLevelFile::Compose(Header, cells);
+  } catch (const ETextEncodingError& e) {
+    throw ETextEncodingError("\"" + FileName + "\": " + e.what());
+  } catch (const ERangeError& e) {
+    throw ERangeError("\"" + FileName + "\": " + e.what());
+  }
+  WriteFileAtomic(FileName, bytes);
 }
 
 int TROMData::ImportLevel(const std::string& FileName, int LevelIndex) {
-  return TLevelFile::Import(*this, FileName, LevelIndex);
+  const TLevelFile file = TLevelFile::Parse(ReadWholeFile(FileName));
+  if (!file.Accepted() || LevelIndex < 0) return file.Result();
+  LevelInFile(LevelIndex).Tiles = file.Cells();
+  // An imported maze is an unsaved change like any other edit of a maze.
+  SetChanged(true);
+  return TLevelFile::kAccepted;
 }
 
-TLevelHeaderInfo TROMData::ReadLevelHeader(const std::string& FileName) const {
-  return TLevelFile::ReadHeader(FileName);
+TLevelHeaderInfo TROMData::ReadLevelHeader(const std::string& FileName) {
+  return TLevelFile::Parse(ReadWholeFile(FileName)).Header();
 }
 
 void TROMData::DrawLevelFile(TBitmap32& Bitmap, const std::string& FileName) const {
-  TLevelFile::DrawFile(*this, Bitmap, FileName);
+  const TLevelFile file = TLevelFile::Parse(ReadWholeFile(FileName));
+  if (file.Accepted()) TLevelRenderer::DrawTiles(TileBitmap.get(), file.Cells(), Bitmap);
 }
 
 void TROMData::ExportLevelAtOffset(int64_t Offset) const {
-  TLevelFile::ExportAtOffset(*this, Offset);
+  const TLevelHeaderInfo header{"Offset Export", "n/a", "Korvix", kKorvixHomepage};
+  WriteFileAtomic(TLevelFile::kOffsetExportFileName,
+                  TLevelFile::Compose(header, TLevelFile::UnpackAt(*Image, Offset)));
 }
 
 bool TROMData::InstallPaletteHack(const std::string& RoutineFileName) {
-  return TPaletteHack::InstallFromFile(*Image, RoutineFileName,
-                                       PropertyOffset("ASMHackInstallOffset"), ASMHackCodeSize,
-                                       ASMHackJSR);
+  return TPaletteHack::InstallFromFile(
+      *Image, RoutineFileName, PropertyOffset("ASMHackInstallOffset"), ASMHackCodeSize, ASMHackJSR);
 }
 
 namespace {

@@ -7,36 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "model/data_file_values.h"
 #include "model/free_space.h"
 #include "model/free_space_list.h"
 #include "model/level.h"
 #include "model/level_header_info.h"
 #include "model/level_list.h"
 #include "model/packing_space.h"
+#include "model/rom_snapshot.h"
 #include "model/start_marker.h"
+#include "model/start_position.h"
 #include "rom/bitmap32.h"
 #include "rom/byte_property_list.h"
 #include "rom/ines_image.h"
 #include "rom/rect.h"
+#include "rom/save_result.h"
 
 namespace korvix {
 
 class TMemINIHexFile;
 
-inline constexpr int kTileCacheSize = 4096;  // 256 tiles of 16 bytes
-inline constexpr int kPaletteSize = 32;      // 8 sub-palettes of 4 NES colour indices
 inline constexpr int kTileBitmapWidth = 2040;
 inline constexpr int kTileBitmapHeight = 8;
 
 // 64 pixel values 0..3 of one 8x8 tile, row-major.
 using TTilePixels = std::array<uint8_t, 64>;
-
-// Why the last Save returned false.
-enum class TSaveError {
-  None,         // the last Save succeeded (or none ran yet)
-  NoRoom,       // a maze found no room in the free space; nothing was written
-  WriteFailed,  // everything was packed but the ROM file could not be written
-};
 
 // Result of HitTestStart: Kind 1 / Index 0 for the start position, -1 / -1 for nothing.
 struct TStartHit {
@@ -58,26 +53,72 @@ class TROMData {
   TROMData(const std::string& ROMFileName, const std::string& DataFileName);
   // The same from memory: the bytes of an iNES file and the text of a data file.
   // Nothing is read from disk; ROMFileName only names the file Save writes to
-  // (an empty name makes Save fail with WriteFailed).
+  // (an empty name makes Save fail with WriteFailed); DataFileName only names the
+  // data file.
   TROMData(std::vector<uint8_t> ROMBytes, const std::string& DataFileText,
-           const std::string& ROMFileName = {});
+           const std::string& ROMFileName = {}, const std::string& DataFileName = {});
   ~TROMData();
   TROMData(const TROMData&) = delete;
   TROMData& operator=(const TROMData&) = delete;
 
   // Packs and places every maze, writes the palettes and the start position, then
-  // writes the file. False when a maze did not fit (the image is then exactly as
-  // before) or the file could not be written; LastSaveError tells which.
-  bool Save();
-  TSaveError LastSaveError() const { return lastSaveError_; }
-  // After a NoRoom failure: the level (from 0) that found no room and its packed size
-  // in bytes; -1 and 0 otherwise.
-  int NoRoomLevel() const { return noRoomLevel_; }
-  int NoRoomSize() const { return noRoomSize_; }
+  // writes the file. The result says why it failed: NoRoom when a maze did not fit
+  // (the image is then exactly as before), WriteFailed with the file error's text
+  // when the file could not be written (the image then holds what was to be written
+  // and the changed flag stays set).
+  [[nodiscard]] TSaveResult Save();
+  // The same, written to FileName instead of the ROM's own file.
+  [[nodiscard]] TSaveResult SaveTo(const std::string& FileName);
   // What the mazes need and what the free space gives them, by the rules PackLevels
   // follows; after a NoRoom failure Missing tells at least how many bytes more the
   // free space would need. Nothing is changed.
   TPackingSpace PackingSpace() const;
+
+  // --- What the game holds --------------------------------------------------------
+  // The ROM image and the path of the data file it was opened with.
+  TiNESImage& NESImage() { return *Image; }
+  const TiNESImage& NESImage() const { return *Image; }
+  const std::string& DataFilePath() const { return DataFileName; }
+  // The named bytes of the data file and its other values.
+  T1BytePropertyList& ByteProperties() { return *Properties; }
+  const T1BytePropertyList& ByteProperties() const { return *Properties; }
+  TDataFileValues DataFileValues() const;
+  // The mazes: level Index counts from 0 (ERangeError when there is no such level).
+  int LevelCount() const;
+  TLevel& Level(int Index);
+  const TLevel& Level(int Index) const;
+  // The level SelectLevel made current: -1 and nullptr before the first SelectLevel.
+  int SelectedLevelIndex() const { return CurrentLevelIndex; }
+  TLevel* SelectedLevel() { return CurrentLevel; }
+  const TLevel* SelectedLevel() const { return CurrentLevel; }
+  // The free space ranges in the order of the data file (Index below FreeSpaceCount).
+  int FreeSpaceCount() const;
+  const TFreeSpace& FreeSpaceRange(int Index) const;
+  // The player's start; the image takes it on Save.
+  TStartPosition StartPosition() const { return {StartX, StartY}; }
+  void SetStartPosition(TStartPosition Position);
+  // The starting values the game begins with, read from and written to the image.
+  int StartingLives() const;
+  void SetStartingLives(int Lives);
+  int StartStage() const;
+  void SetStartStage(int Stage);
+  // The caches: the tile graphics and the two palettes as 32-byte blocks (sub-palette
+  // Pal, entry Idx at 4 Pal + Idx). Setting them touches only the caches.
+  const TTileCache& TileCacheBytes() const { return TileCache; }
+  void SetTileCacheBytes(const TTileCache& Bytes) { TileCache = Bytes; }
+  const TPaletteBlock& LevelPaletteBlock() const { return LevelPalette; }
+  void SetLevelPaletteBlock(const TPaletteBlock& Block) { LevelPalette = Block; }
+  const TPaletteBlock& TitlePaletteBlock() const { return TitlePalette; }
+  void SetTitlePaletteBlock(const TPaletteBlock& Block) { TitlePalette = Block; }
+  // The rendered tiles (2040 x 8, tile t at x = 8 t); nullptr before the first SelectLevel.
+  const TBitmap32* TileBitmapImage() const { return TileBitmap.get(); }
+
+  // Everything an edit can change, and a return to it: the image's bytes, every
+  // maze, the start, the caches, the selected level (whose tiles are rendered anew)
+  // and the changed flag. A snapshot of another game (other size or level count)
+  // throws ERangeError and changes nothing.
+  TROMSnapshot Snapshot() const;
+  void Restore(const TROMSnapshot& State);
 
   // Tile cache: the first 4096 bytes of the CHR data.
   void ReadTileCache();
@@ -136,7 +177,7 @@ class TROMData {
   // maze found room; on false the image and every PackedSize are as before);
   // the file offset at which level Index's packed data begins.
   void DecodeLevels();
-  bool PackLevels();
+  [[nodiscard]] TSaveResult PackLevels();
   int LevelOffset(int Index) const;
 
   // Drawing (TLevelRenderer). RenderTile(Index 0..63) draws one tile of the tile
@@ -153,14 +194,17 @@ class TROMData {
   void DrawTileSheet(TBitmap32& Bitmap) const;
   static TRect TileSheetRect(uint8_t Tile);
 
-  // Level files (TLevelFile). Texts are Latin-1 bytes of at most 255 each.
-  // ImportLevel gives 0 (accepted, and read into level LevelIndex when that is 0 or
-  // more, which marks the game changed), 1 (no level file) or 2 (other version).
+  // Level files (their bytes by TLevelFile). Texts are UTF-8, stored as Windows-1252
+  // (at most 255 characters each). ImportLevel gives 0 (accepted, and read into level
+  // LevelIndex when that is 0 or more, which marks the game changed), 1 (no level file)
+  // or 2 (other version).
   void ExportLevel(const std::string& FileName, int LevelIndex, const std::string& Name,
                    const std::string& Description, const std::string& Author,
                    const std::string& Homepage) const;
+  void ExportLevel(const std::string& FileName, int LevelIndex,
+                   const TLevelHeaderInfo& Header) const;
   int ImportLevel(const std::string& FileName, int LevelIndex);
-  TLevelHeaderInfo ReadLevelHeader(const std::string& FileName) const;
+  static TLevelHeaderInfo ReadLevelHeader(const std::string& FileName);
   void DrawLevelFile(TBitmap32& Bitmap, const std::string& FileName) const;
   // Writes the maze packed at Offset to extract.pac in the current working directory.
   void ExportLevelAtOffset(int64_t Offset) const;
@@ -177,6 +221,8 @@ class TROMData {
   uint8_t ScoreDigit(int Digit) const;
   void SetScoreDigit(int Digit, int Value);
 
+  // The fields below are reached directly by the editor's window only, until it
+  // uses the accessors above; everything else goes through those.
   std::unique_ptr<TiNESImage> Image;
   // 2040 x 8, created by the first SelectLevel; tile t at x = 8 t.
   std::unique_ptr<TBitmap32> TileBitmap;
@@ -199,7 +245,7 @@ class TROMData {
 
  private:
   void Open();
-  void CheckLayout() const;
+  TLevel& LevelInFile(int Index) const;
   int PropertyOffset(const char* Name) const;
   // The 32-byte palette block that the pointer at the property PointerKey names.
   int64_t PaletteBlockOffset(const char* PointerKey) const;
@@ -208,9 +254,8 @@ class TROMData {
 
   // Set by the in-memory constructor: the data file text, read instead of the file.
   std::unique_ptr<std::string> dataFileText_;
-  TSaveError lastSaveError_ = TSaveError::None;
-  int noRoomLevel_ = -1;
-  int noRoomSize_ = 0;
+  // Packs, writes the palettes and the start, and writes the image to FileName.
+  TSaveResult SaveImageTo(const std::string& FileName);
 };
 
 }  // namespace korvix

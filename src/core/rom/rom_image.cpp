@@ -34,14 +34,16 @@ void TROMImage::LoadFromBytes(std::vector<uint8_t> Bytes) {
   bytes_ = std::move(Bytes);
 }
 
-bool TROMImage::SaveToFile(const std::string& FileName) {
+TSaveResult TROMImage::SaveToFile(const std::string& FileName) {
+  if (FileName.empty())
+    return TSaveResult::WriteFailed("The ROM has no file name to be saved under.");
   try {
     WriteFileAtomic(FileName, std::span<const uint8_t>(bytes_));
-  } catch (const EFileError&) {
-    return false;
+  } catch (const EFileError& error) {
+    return TSaveResult::WriteFailed(error.what());
   }
   changed_ = false;
-  return true;
+  return TSaveResult::Saved();
 }
 
 bool TROMImage::Contains(int64_t Offset, int64_t Count) const {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "rom/save_result.h"
+
 namespace korvix {
 
 // The raw image of a ROM file: every byte of the file, header included, in memory.
@@ -35,11 +37,11 @@ class TROMImage {
   // Replaces the content with the given bytes; keeps FileName and Changed.
   void LoadFromBytes(std::vector<uint8_t> Bytes);
 
-  // Writes all bytes to FileName through an atomic replace. Returns false when the
-  // file cannot be written; the bytes and Changed then stay as they are. On success
-  // Changed becomes false.
-  bool SaveToFile(const std::string& FileName);
-  bool Save() { return SaveToFile(fileName_); }
+  // Writes all bytes to FileName through an atomic replace. When the file cannot be
+  // written the result says why (WriteFailed with the file error's text); the bytes
+  // and Changed then stay as they are. On success Changed becomes false.
+  TSaveResult SaveToFile(const std::string& FileName);
+  TSaveResult Save() { return SaveToFile(fileName_); }
 
   int64_t Size() const { return static_cast<int64_t>(bytes_.size()); }
   // True when Count bytes from Offset all lie inside the image (Count 0 included,

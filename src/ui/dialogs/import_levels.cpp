@@ -17,14 +17,6 @@
 #include "model/rom_data.h"
 
 namespace korvix {
-namespace {
-
-QString Latin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), text.size());
-}
-
-}  // namespace
-
 TfrmImportLevels::TfrmImportLevels(TROMData& rom, QWidget* parent) : QDialog(parent), rom_(rom) {
   setWindowTitle(QStringLiteral("Import Level"));
 
@@ -116,27 +108,27 @@ void TfrmImportLevels::cmdBrowseClick() {
 
 void TfrmImportLevels::ShowFile(const QString& path) {
   const std::string file = path.toStdString();
-  if (TLevelFile::Import(rom_, file, -1) != TLevelFile::kAccepted) {
+  if (rom_.ImportLevel(file, -1) != TLevelFile::kAccepted) {
     Prompt().Plain(this, QStringLiteral("The file that has been specified has a problem with it."));
     return;
   }
-  const TLevelHeaderInfo header = TLevelFile::ReadHeader(file);
+  const TLevelHeaderInfo header = TROMData::ReadLevelHeader(file);
   const std::string* texts[] = {&header.Name, &header.Description, &header.Author,
                                 &header.Homepage};
   for (int i = 0; i < 4; ++i) {
-    values_[i]->setText(Latin1(*texts[i]));
+    values_[i]->setText(QString::fromStdString(*texts[i]));
     captions_[i]->show();
     values_[i]->show();
   }
   TBitmap32& preview = imgPreview_->Bitmap();
   preview.SetSize(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
-  TLevelFile::DrawFile(rom_, preview, file);
+  rom_.DrawLevelFile(preview, file);
   imgPreview_->update();
 }
 
 void TfrmImportLevels::cmdImportClick() {
   try {
-    switch (TLevelFile::Import(rom_, txtFilename_->text().toStdString(), rom_.CurrentLevelIndex)) {
+    switch (rom_.ImportLevel(txtFilename_->text().toStdString(), rom_.SelectedLevelIndex())) {
       case TLevelFile::kWrongMagic:
         Prompt().Plain(this, QStringLiteral("This is not a valid PAC file."));
         break;

@@ -49,9 +49,9 @@ TfrmLevelInfo::TfrmLevelInfo(const TROMData& rom, QWidget* parent) : QDialog(par
 
 QList<TfrmLevelInfo::TRow> TfrmLevelInfo::Rows() const {
   QList<TRow> rows;
-  for (int i = 0; i < rom_.Levels->Count(); ++i) {
+  for (int i = 0; i < rom_.LevelCount(); ++i) {
     const int start = rom_.LevelOffset(i);
-    const int size = rom_.Levels->Items(i)->PackedSize;
+    const int size = rom_.Level(i).PackedSize;
     rows.append({i + 1, Hex(start), Hex(start + size - 1), Hex(size)});
   }
   return rows;

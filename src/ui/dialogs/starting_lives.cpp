@@ -83,7 +83,7 @@ void TfrmStartingLives::LayOut(QLabel* livesCaption, QLabel* scoreCaption) {
 }
 
 void TfrmStartingLives::FormShow() {
-  const int lives = rom_.Properties->ByName("StartingLives").GetValue();
+  const int lives = rom_.StartingLives();
   txtStartingLives_->setValue(std::clamp(lives, kMinLives, kMaxLives));
   for (int k = 0; k < kScoreDigits; ++k) {
     txtScoreDigits_[k]->setText(QString::number(rom_.ScoreDigit(k), 16).toUpper());
@@ -119,7 +119,7 @@ void TfrmStartingLives::cmdOKClick() {
       return;
     }
   }
-  rom_.Properties->ByName("StartingLives").SetValue(txtStartingLives_->value());
+  rom_.SetStartingLives(txtStartingLives_->value());
   for (int k = 0; k < kScoreDigits; ++k) rom_.SetScoreDigit(k, digits[k]);
   accept();
 }

@@ -34,7 +34,7 @@ TfrmStartingStage::TfrmStartingStage(TROMData& rom, QWidget* parent) : QDialog(p
   connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
   LayOut(label);
 
-  const int stage = rom_.Properties->ByName("StartStage").GetValue();
+  const int stage = rom_.StartStage();
   txtStartingStage_->setValue(std::clamp(stage, kFirstStage, kLastStage));
   txtStartingStage_->setFocus();
 }
@@ -58,7 +58,7 @@ void TfrmStartingStage::LayOut(QLabel* caption) {
 }
 
 void TfrmStartingStage::cmdOKClick() {
-  rom_.Properties->ByName("StartStage").SetValue(txtStartingStage_->value());
+  rom_.SetStartStage(txtStartingStage_->value());
   accept();
 }
 

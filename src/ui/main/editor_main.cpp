@@ -271,8 +271,9 @@ void TfrmEditorMain::FreeROM() {
 }
 
 bool TfrmEditorMain::SaveForQuestion() {
-  if (rom_->Save()) return true;
-  ShowSaveFailure();
+  const TSaveResult saved = rom_->Save();
+  if (saved) return true;
+  ShowSaveFailure(saved);
   UpdateCaption();
   return false;
 }

@@ -21,6 +21,7 @@ class TEditorConfig;
 class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
+class TSaveResult;
 class TTileSheetView;
 
 // The editor's one main window. It owns the preferences and the tile mirror table
@@ -185,7 +186,7 @@ class TfrmEditorMain : public QMainWindow {
   // that is not there is a file error, or with builtInColoursWhenMissing gives the
   // built-in colours.
   void FollowPreferences(bool builtInColoursWhenMissing);
-  void ShowSaveFailure();
+  void ShowSaveFailure(const TSaveResult& Result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
   QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName,

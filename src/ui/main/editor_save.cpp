@@ -15,26 +15,29 @@
 
 namespace korvix {
 
-void TfrmEditorMain::ShowSaveFailure() {
-  if (rom_->LastSaveError() != TSaveError::NoRoom) {
-    Prompt().Error(
-        this, QStringLiteral("ROM cannot be saved. Another program is probably using the file."));
+// The message of today's save failure, and on a second line its cause: the
+// operating system's reason, or the level that found no room.
+void TfrmEditorMain::ShowSaveFailure(const TSaveResult& Result) {
+  const QString cause = QString::fromStdString(Result.Cause());
+  if (Result.Kind() != TSaveFailure::NoRoom) {
+    Prompt().Error(this, QStringLiteral("ROM cannot be saved. Another program is probably using "
+                                        "the file.\n") +
+                             cause);
     return;
   }
-  // Judged by the packer's own rules, the shortfall of a failed pack is at least 1 byte,
-  // also when the mazes would fit in total but the free space is in pieces.
   Prompt().Error(this, QStringLiteral("The mazes do not fit into the free space of this ROM: "
-                                      "%1 more bytes are needed.")
-                           .arg(rom_->PackingSpace().Missing));
+                                      "%1 more bytes are needed.\n")
+                               .arg(Result.Missing()) +
+                           cause);
 }
 
 void TfrmEditorMain::SaveROM() {
   if (!rom_) return;
   if (config_->Backup()) MakeBackup();
-  if (rom_->Save()) {
+  if (const TSaveResult saved = rom_->Save(); saved) {
     Prompt().Information(this, QStringLiteral("Changes saved."));
   } else {
-    ShowSaveFailure();
+    ShowSaveFailure(saved);
   }
   UpdateCaption();
 }
@@ -82,9 +85,16 @@ void TfrmEditorMain::LaunchEmulator() {
     return;
   }
   if (!StartSaveWarningAccepted()) return;
-  rom_->Save();
+  const TSaveResult saved = rom_->Save();
   // A launch that saved leaves the title without its mark of unsaved changes.
   UpdateCaption();
+  // The emulator would run the file as it was before: it is not started.
+  if (!saved) {
+    Prompt().Error(this, QStringLiteral("The ROM could not be saved, so the emulator was not "
+                                        "started.\n") +
+                             QString::fromStdString(saved.Cause()));
+    return;
+  }
   TEmulatorLauncher::Start(emulator, QString::fromStdString(rom_->FileName()),
                            config_->EmuFileSettings());
 }

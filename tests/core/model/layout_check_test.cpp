@@ -121,8 +121,8 @@ TEST(LayoutCheckTest, PlacesAtTheVeryEndOfTheImageAreAccepted) {
   SetKey(keys, "General", "StartingScore", Hex(0xA010 - 6));
   SetKey(keys, "General", "ASMHackJSR", Hex(0xA010 - 3));
   auto game = OpenGame(f.Image(), keys);
-  EXPECT_EQ(game->Properties->ByName("StartingScore").Offset(), 0xA00A);
-  EXPECT_EQ(game->FreeSpaces->Count(), 2);
+  EXPECT_EQ(game->ByteProperties().ByName("StartingScore").Offset(), 0xA00A);
+  EXPECT_EQ(game->FreeSpaceCount(), 2);
 }
 
 TEST(LayoutCheckTest, AnEmptyDataFileGivesNoLevelsButItsPalettePointerIsChecked) {
@@ -140,9 +140,9 @@ TEST(LayoutCheckTest, AnEmptyDataFileGivesNoLevelsButItsPalettePointerIsChecked)
   TDataFileKeys keys = {{"General", "PalettePointer", "50"},
                         {"General", "TitlePalettePointer", "52"}};
   auto game = OpenGame(image, keys);
-  EXPECT_EQ(game->Levels->Count(), 0);
-  EXPECT_EQ(game->FreeSpaces->Count(), 0);
-  EXPECT_EQ(game->Properties->Count(), 9u);
+  EXPECT_EQ(game->LevelCount(), 0);
+  EXPECT_EQ(game->FreeSpaceCount(), 0);
+  EXPECT_EQ(game->ByteProperties().Count(), 9u);
   EXPECT_THROW(game->SelectLevel(0), ERangeError);
   EXPECT_TRUE(game->PackLevels());  // nothing to place
 }

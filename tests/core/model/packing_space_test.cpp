@@ -47,7 +47,8 @@ TEST(PackingSpaceTest, AFittingGameCountsSharedCopiesOnceAndOldMazesAsFree) {
   EXPECT_EQ(space.FailedLevel, -1);
   EXPECT_EQ(space.FailedSize, 0);
   // Asking changes nothing.
-  EXPECT_EQ(std::vector<uint8_t>(game->Image->Bytes().begin(), game->Image->Bytes().end()), image);
+  EXPECT_EQ(std::vector<uint8_t>(game->NESImage().Bytes().begin(), game->NESImage().Bytes().end()),
+            image);
   EXPECT_FALSE(game->Changed());
   EXPECT_TRUE(game->PackLevels());
 }
@@ -94,9 +95,11 @@ TEST_P(PackingSpaceNoRoomTest, MissingIsTheShortfallPackingMeets) {
   EXPECT_EQ(space.Missing, c.Missing);
 
   // Packing itself fails at the same maze, and the figures stay the same afterwards.
-  EXPECT_FALSE(game->PackLevels());
-  EXPECT_EQ(game->NoRoomLevel(), c.FailedLevel);
-  EXPECT_EQ(game->NoRoomSize(), c.FailedSize);
+  const TSaveResult packed = game->PackLevels();
+  EXPECT_FALSE(packed);
+  EXPECT_EQ(packed.Level(), c.FailedLevel);
+  EXPECT_EQ(packed.PackedSize(), c.FailedSize);
+  EXPECT_EQ(packed.Missing(), c.Missing);
   EXPECT_EQ(game->PackingSpace().Missing, c.Missing);
 }
 

@@ -20,12 +20,12 @@ using fixtures::UniformMaze;
 using fixtures::WorstCaseMaze;
 
 std::vector<uint8_t> ImageBytes(const TROMData& game) {
-  return {game.Image->Bytes().begin(), game.Image->Bytes().end()};
+  return {game.NESImage().Bytes().begin(), game.NESImage().Bytes().end()};
 }
 
 std::vector<fixtures::TCells> CellsOf(const TROMData& game) {
   std::vector<fixtures::TCells> cells;
-  for (int i = 0; i < game.Levels->Count(); ++i) cells.push_back(game.Levels->Items(i)->Tiles);
+  for (int i = 0; i < game.LevelCount(); ++i) cells.push_back(game.Level(i).Tiles);
   return cells;
 }
 
@@ -33,10 +33,10 @@ TEST(PackingTest, DecodingFillsCellsAndPackedSizes) {
   TGameFixture f;
   f.Mazes = {UniformMaze(0), WorstCaseMaze(), PatternMaze(4)};
   auto game = OpenGame(f);
-  ASSERT_EQ(game->Levels->Count(), 3);
+  ASSERT_EQ(game->LevelCount(), 3);
   EXPECT_EQ(CellsOf(*game), f.Mazes);
-  EXPECT_EQ(game->Levels->Items(0)->PackedSize, 162);
-  EXPECT_EQ(game->Levels->Items(1)->PackedSize, 594);
+  EXPECT_EQ(game->Level(0).PackedSize, 162);
+  EXPECT_EQ(game->Level(1).PackedSize, 594);
   EXPECT_EQ(game->LevelOffset(1), f.MazeOffset(1));
   EXPECT_EQ(game->LevelOffset(2), 0x0400 + 162 + 594);
 }
@@ -45,17 +45,17 @@ TEST(PackingTest, MazesGoFirstFitIntoTheFreeSpaceAndReadBack) {
   TGameFixture f;
   f.Mazes = {PatternMaze(1), PatternMaze(2)};
   auto game = OpenGame(f);
-  game->Levels->Items(0)->SetTile(100, 7);
+  game->Level(0).SetTile(100, 7);
   const auto edited = CellsOf(*game);
   const int size0 = static_cast<int>(PackLevelCells(edited[0]).size());
 
   ASSERT_TRUE(game->PackLevels());
   EXPECT_EQ(game->LevelOffset(0), 0x2000);
   EXPECT_EQ(game->LevelOffset(1), 0x2000 + size0);
-  EXPECT_EQ(game->Levels->Items(0)->PackedSize, size0);
+  EXPECT_EQ(game->Level(0).PackedSize, size0);
   // The old packed bytes outside the free space are wiped to 0xFF.
-  EXPECT_EQ(game->Image->ReadByte(f.MazeData), 0xFF);
-  EXPECT_EQ(game->Image->ReadByte(f.MazeOffset(2) - 1), 0xFF);
+  EXPECT_EQ(game->NESImage().ReadByte(f.MazeData), 0xFF);
+  EXPECT_EQ(game->NESImage().ReadByte(f.MazeOffset(2) - 1), 0xFF);
   EXPECT_TRUE(game->Changed());
 
   auto again = OpenGame(ImageBytes(*game), f.Keys());
@@ -83,11 +83,11 @@ TEST(PackingTest, IdenticalMazesShareOneCopy) {
   EXPECT_EQ(game->LevelOffset(2), game->LevelOffset(0));
   EXPECT_EQ(game->LevelOffset(3), game->LevelOffset(1));
   EXPECT_NE(game->LevelOffset(1), game->LevelOffset(0));
-  EXPECT_EQ(game->Levels->Items(2)->PackedSize, game->Levels->Items(0)->PackedSize);
+  EXPECT_EQ(game->Level(2).PackedSize, game->Level(0).PackedSize);
   // Only two copies were written: the byte after the second is still free.
-  const int end = game->LevelOffset(1) + game->Levels->Items(1)->PackedSize;
-  EXPECT_EQ(end, 0x2000 + game->Levels->Items(0)->PackedSize + game->Levels->Items(1)->PackedSize);
-  EXPECT_EQ(game->Image->ReadByte(end), 0xFF);
+  const int end = game->LevelOffset(1) + game->Level(1).PackedSize;
+  EXPECT_EQ(end, 0x2000 + game->Level(0).PackedSize + game->Level(1).PackedSize);
+  EXPECT_EQ(game->NESImage().ReadByte(end), 0xFF);
 }
 
 TEST(PackingTest, MazesWithEqualChecksumsButOtherCellsAreNotShared) {
@@ -125,28 +125,30 @@ TEST(PackingTest, NoRoomLeavesTheImageAndSizesAsTheyWere) {
   f.FreeSpace = {{0x2000, 0x2200}};  // 513 bytes: too small for the worst case
   f.Mazes = {UniformMaze(0), PatternMaze(2)};
   auto game = OpenGame(f);
-  game->Levels->Items(1)->Tiles = WorstCaseMaze();
+  game->Level(1).Tiles = WorstCaseMaze();
   const std::vector<uint8_t> before = ImageBytes(*game);
   ASSERT_FALSE(game->Changed());
 
-  EXPECT_FALSE(game->PackLevels());
+  const TSaveResult packed = game->PackLevels();
+  EXPECT_FALSE(packed);
   EXPECT_EQ(ImageBytes(*game), before);
   EXPECT_FALSE(game->Changed());
-  EXPECT_EQ(game->NoRoomLevel(), 1);
-  EXPECT_EQ(game->NoRoomSize(), 594);
-  EXPECT_EQ(game->Levels->Items(0)->PackedSize, 162);
-  EXPECT_EQ(game->Levels->Items(1)->PackedSize, f.MazeOffset(2) - f.MazeOffset(1));
+  EXPECT_EQ(packed.Level(), 1);
+  EXPECT_EQ(packed.PackedSize(), 594);
+  EXPECT_EQ(game->Level(0).PackedSize, 162);
+  EXPECT_EQ(game->Level(1).PackedSize, f.MazeOffset(2) - f.MazeOffset(1));
 
   // The user makes the maze smaller and tries again: the result is the same as a
   // first attempt on a fresh game with the same edit.
-  game->Levels->Items(1)->Tiles = PatternMaze(5);
-  ASSERT_TRUE(game->PackLevels());
+  game->Level(1).Tiles = PatternMaze(5);
+  const TSaveResult repacked = game->PackLevels();
+  ASSERT_TRUE(repacked);
   auto fresh = OpenGame(f);
-  fresh->Levels->Items(1)->Tiles = PatternMaze(5);
+  fresh->Level(1).Tiles = PatternMaze(5);
   ASSERT_TRUE(fresh->PackLevels());
   EXPECT_EQ(ImageBytes(*game), ImageBytes(*fresh));
-  EXPECT_EQ(game->Levels->Items(1)->PackedSize, fresh->Levels->Items(1)->PackedSize);
-  EXPECT_EQ(game->NoRoomLevel(), -1);
+  EXPECT_EQ(game->Level(1).PackedSize, fresh->Level(1).PackedSize);
+  EXPECT_EQ(repacked.Level(), -1);
 }
 
 TEST(PackingTest, NoRoomIsRolledBackOutsideTheFirstTwoBanksToo) {
@@ -157,12 +159,13 @@ TEST(PackingTest, NoRoomIsRolledBackOutsideTheFirstTwoBanksToo) {
   f.FreeSpace = {{0x9000, 0x91FF}};
   f.Mazes = {PatternMaze(1), PatternMaze(2), PatternMaze(3)};
   auto game = OpenGame(f);
-  for (int i = 0; i < 3; ++i) game->Levels->Items(i)->Tiles = WorstCaseMaze();
-  game->Levels->Items(2)->SetTile(0, 9);  // three distinct mazes of 594 bytes
+  for (int i = 0; i < 3; ++i) game->Level(i).Tiles = WorstCaseMaze();
+  game->Level(2).SetTile(0, 9);  // three distinct mazes of 594 bytes
   const std::vector<uint8_t> before = ImageBytes(*game);
-  EXPECT_FALSE(game->PackLevels());
+  const TSaveResult packed = game->PackLevels();
+  EXPECT_FALSE(packed);
   EXPECT_EQ(ImageBytes(*game), before);
-  EXPECT_EQ(game->NoRoomLevel(), 0);
+  EXPECT_EQ(packed.Level(), 0);
 }
 
 TEST(PackingTest, WithoutFreeSpaceNothingFits) {
@@ -182,15 +185,13 @@ TEST(PackingTest, MazesStayInTheBankOfThePointerTable) {
   f.FreeSpace = {{0x4100, 0x5FFF}};  // bank 1; the table is in bank 0
   f.Mazes = {UniformMaze(0)};
   auto game = OpenGame(f);
-  EXPECT_FALSE(game->PackLevels());
-  EXPECT_EQ(game->NoRoomLevel(), 0);
+  EXPECT_EQ(game->PackLevels().Level(), 0);
 
   // A range across the end of bank 0 is used only up to 0x400F.
   f.FreeSpace = {{0x3F00, 0x4800}};
   f.Mazes = {UniformMaze(0), WorstCaseMaze()};
   game = OpenGame(f);
-  EXPECT_FALSE(game->PackLevels());
-  EXPECT_EQ(game->NoRoomLevel(), 1);
+  EXPECT_EQ(game->PackLevels().Level(), 1);
   f.Mazes = {UniformMaze(0)};
   game = OpenGame(f);
   ASSERT_TRUE(game->PackLevels());

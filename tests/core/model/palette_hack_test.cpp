@@ -47,7 +47,7 @@ class PaletteHackTest : public ::testing::Test {
     return dir_.File(name);
   }
   static std::vector<uint8_t> At(const TROMData& rom, int64_t offset, int64_t count) {
-    const std::span<const uint8_t> bytes = rom.Image->ReadBytes(offset, count);
+    const std::span<const uint8_t> bytes = rom.NESImage().ReadBytes(offset, count);
     return {bytes.begin(), bytes.end()};
   }
 
@@ -83,15 +83,15 @@ TEST_F(PaletteHackTest, OneDifferingIdentifyingByteReinstallsTheWholeRoutine) {
   std::unique_ptr<TROMData> rom = Open();
   const std::string file = RoutineFile(Routine());
   ASSERT_FALSE(rom->InstallPaletteHack(file));
-  rom->Image->WriteByte(kInstall + 15, 0x00);
-  rom->Image->WriteByte(kInstall + 0x104, 0x3D);  // table entry, restored by the reinstall
+  rom->NESImage().WriteByte(kInstall + 15, 0x00);
+  rom->NESImage().WriteByte(kInstall + 0x104, 0x3D);  // table entry, restored by the reinstall
   EXPECT_FALSE(rom->InstallPaletteHack(file));
   EXPECT_EQ(At(*rom, kInstall, Routine().size()), Routine());
 }
 
 TEST_F(PaletteHackTest, CodeSizeZeroIsRefusedWithoutWriting) {
   std::unique_ptr<TROMData> rom = Open(0);
-  const std::vector<uint8_t> before(rom->Image->Bytes().begin(), rom->Image->Bytes().end());
+  const std::vector<uint8_t> before(rom->NESImage().Bytes().begin(), rom->NESImage().Bytes().end());
   const std::string file = RoutineFile(Routine());
   try {
     rom->InstallPaletteHack(file);
@@ -99,13 +99,14 @@ TEST_F(PaletteHackTest, CodeSizeZeroIsRefusedWithoutWriting) {
   } catch (const EKorvixError& e) {
     EXPECT_NE(std::string(e.what()).find("ASMHackCodeSize 0"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(std::vector<uint8_t>(rom->Image->Bytes().begin(), rom->Image->Bytes().end()), before);
+  EXPECT_EQ(std::vector<uint8_t>(rom->NESImage().Bytes().begin(), rom->NESImage().Bytes().end()),
+            before);
   EXPECT_FALSE(rom->Changed());
 }
 
 TEST_F(PaletteHackTest, BadRoutinesAndPlacesLeaveTheImageUnchanged) {
   std::unique_ptr<TROMData> rom = Open();
-  const std::vector<uint8_t> before(rom->Image->Bytes().begin(), rom->Image->Bytes().end());
+  const std::vector<uint8_t> before(rom->NESImage().Bytes().begin(), rom->NESImage().Bytes().end());
 
   EXPECT_THROW(rom->InstallPaletteHack(dir_.File("missing.bin")), EFileError);
   // Fewer bytes than identify the routine.
@@ -113,7 +114,7 @@ TEST_F(PaletteHackTest, BadRoutinesAndPlacesLeaveTheImageUnchanged) {
   shortRoutine.resize(15);
   EXPECT_THROW(rom->InstallPaletteHack(RoutineFile(shortRoutine, "short.bin")), EFileError);
 
-  TiNESImage& image = *rom->Image;
+  TiNESImage& image = rom->NESImage();
   const int64_t size = image.Size();
   const std::vector<uint8_t> routine = Routine();
   struct Case {

@@ -269,13 +269,13 @@ class GameRenderTest : public ::testing::Test {
 };
 
 TEST_F(GameRenderTest, NothingIsDrawnBeforeALevelIsSelected) {
-  ASSERT_EQ(rom_->TileBitmap, nullptr);
+  ASSERT_EQ(rom_->TileBitmapImage(), nullptr);
   TBitmap32 sheet(32, 128);
   sheet.Clear(kBackground);
   rom_->RenderTile(0);
   rom_->RefreshTiles();
   rom_->DrawTileSheet(sheet);
-  EXPECT_EQ(rom_->TileBitmap, nullptr);
+  EXPECT_EQ(rom_->TileBitmapImage(), nullptr);
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 32; ++x) ASSERT_EQ(sheet.Pixel(x, y), kBackground);
   }
@@ -283,16 +283,16 @@ TEST_F(GameRenderTest, NothingIsDrawnBeforeALevelIsSelected) {
 
 TEST_F(GameRenderTest, MarkerOnlyWithShowStart) {
   rom_->SelectLevel(0);
-  ASSERT_EQ(rom_->TileBitmap->Width(), 2040);
-  EXPECT_EQ(rom_->TileBitmap->Pixel(2039, 7), TLevelRenderer::kUnusedSlot);
-  ASSERT_EQ(rom_->StartX, 0x68);
-  ASSERT_EQ(rom_->StartY, 100);
+  ASSERT_EQ(rom_->TileBitmapImage()->Width(), 2040);
+  EXPECT_EQ(rom_->TileBitmapImage()->Pixel(2039, 7), TLevelRenderer::kUnusedSlot);
+  ASSERT_EQ(rom_->StartPosition().X, 0x68);
+  ASSERT_EQ(rom_->StartPosition().Y, 100);
 
   const std::vector<TColor32> plain = Maze(false);
   // All cells 0: every block is tile 0's block.
   for (int y = 0; y < 216; ++y) {
     for (int x = 0; x < 176; ++x) {
-      ASSERT_EQ(plain[y * 176 + x], rom_->TileBitmap->Pixel(x % 8, y % 8)) << x << "," << y;
+      ASSERT_EQ(plain[y * 176 + x], rom_->TileBitmapImage()->Pixel(x % 8, y % 8)) << x << "," << y;
     }
   }
   const std::vector<TColor32> marked = Maze(true);
@@ -305,8 +305,7 @@ TEST_F(GameRenderTest, MarkerOnlyWithShowStart) {
     }
   }
   // The marker follows StartX / StartY as the window moves it.
-  rom_->StartX = 0;
-  rom_->StartY = 0;
+  rom_->SetStartPosition({0, 0});
   EXPECT_EQ(Maze(true)[0], TStartMarker::kFrame);
 }
 

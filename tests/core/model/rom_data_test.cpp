@@ -37,27 +37,27 @@ TEST(ROMDataTest, OpensFromFilesWithoutSelectingALevel) {
 
   TROMData game(dir.File("game.nes"), dir.File("game.ini"));
   EXPECT_EQ(game.FileName(), dir.File("game.nes"));
-  EXPECT_EQ(game.DataFileName, dir.File("game.ini"));
+  EXPECT_EQ(game.DataFilePath(), dir.File("game.ini"));
   EXPECT_EQ(game.FileSize(), 40976);
   EXPECT_EQ(game.PRGCount(), 2);
   EXPECT_EQ(game.CHRCount(), 1);
   EXPECT_EQ(game.MapperNumber(), 0);
   EXPECT_EQ(game.MapperName(), "NROM");
   EXPECT_FALSE(game.HasDiskDudeTag());
-  EXPECT_EQ(game.CurrentLevelIndex, -1);
-  EXPECT_EQ(game.CurrentLevel, nullptr);
-  EXPECT_EQ(game.TileBitmap, nullptr);
+  EXPECT_EQ(game.SelectedLevelIndex(), -1);
+  EXPECT_EQ(game.SelectedLevel(), nullptr);
+  EXPECT_EQ(game.TileBitmapImage(), nullptr);
   EXPECT_FALSE(game.Changed());
-  EXPECT_EQ(game.NumberOfLevels, 2);
-  EXPECT_EQ(game.Levels->Items(1)->Tiles, f.Mazes[1]);
+  EXPECT_EQ(game.LevelCount(), 2);
+  EXPECT_EQ(game.Level(1).Tiles, f.Mazes[1]);
   EXPECT_TRUE(game.MapperMatchesDataFile());
 
   game.SelectLevel(0);
-  EXPECT_EQ(game.CurrentLevelIndex, 0);
-  EXPECT_EQ(game.CurrentLevel, game.Levels->Items(0));
-  ASSERT_NE(game.TileBitmap, nullptr);
-  EXPECT_EQ(game.TileBitmap->Width(), 2040);
-  EXPECT_EQ(game.TileBitmap->Height(), 8);
+  EXPECT_EQ(game.SelectedLevelIndex(), 0);
+  EXPECT_EQ(game.SelectedLevel(), &game.Level(0));
+  ASSERT_NE(game.TileBitmapImage(), nullptr);
+  EXPECT_EQ(game.TileBitmapImage()->Width(), 2040);
+  EXPECT_EQ(game.TileBitmapImage()->Height(), 8);
 }
 
 TEST(ROMDataTest, AMissingROMFileIsAFileError) {
@@ -73,20 +73,20 @@ TEST(ROMDataTest, ReadsEveryValueOfTheDataFile) {
                          "ASMHackInstallOffset", "StartingScore",  "StartingPosX",
                          "StartingPosY",         "PalettePointer", "TitlePalettePointer"};
   const int32_t offsets[] = {0x100, 0x20, 0x21, 0x4100, 0x30, 0x40, 0x41, 0x50, 0x52};
-  ASSERT_EQ(game->Properties->Count(), 9u);
+  ASSERT_EQ(game->ByteProperties().Count(), 9u);
   for (size_t i = 0; i < 9; ++i) {
-    EXPECT_EQ(game->Properties->Items(i).Name(), names[i]);
-    EXPECT_EQ(game->Properties->Items(i).Offset(), offsets[i]);
+    EXPECT_EQ(game->ByteProperties().Items(i).Name(), names[i]);
+    EXPECT_EQ(game->ByteProperties().Items(i).Offset(), offsets[i]);
   }
-  EXPECT_EQ(game->Properties->ByName("startinglives").GetValue(), 3);
-  EXPECT_EQ(game->ASMHackCodeSize, 0x10);
-  EXPECT_EQ(game->ASMHackJSR, 0x4080);
-  EXPECT_EQ(game->ASMHackPalLoc, 0x100);
-  ASSERT_EQ(game->FreeSpaces->Count(), 2);
-  EXPECT_EQ(game->FreeSpaces->Items(0)->Offset, 0x2000);
-  EXPECT_EQ(game->FreeSpaces->Items(0)->EndOffset, 0x20FF);
-  EXPECT_EQ(game->FreeSpaces->Items(1)->Offset, 0x3000);
-  EXPECT_EQ(game->Levels->Items(1)->Index, 1);
+  EXPECT_EQ(game->ByteProperties().ByName("startinglives").GetValue(), 3);
+  EXPECT_EQ(game->DataFileValues().ASMHackCodeSize, 0x10);
+  EXPECT_EQ(game->DataFileValues().ASMHackJSR, 0x4080);
+  EXPECT_EQ(game->DataFileValues().ASMHackPalLoc, 0x100);
+  ASSERT_EQ(game->FreeSpaceCount(), 2);
+  EXPECT_EQ(game->FreeSpaceRange(0).Offset, 0x2000);
+  EXPECT_EQ(game->FreeSpaceRange(0).EndOffset, 0x20FF);
+  EXPECT_EQ(game->FreeSpaceRange(1).Offset, 0x3000);
+  EXPECT_EQ(game->Level(1).Index, 1);
 }
 
 TEST(ROMDataTest, AValueThatDoesNotConvertStopsTheOpening) {
@@ -104,14 +104,14 @@ TEST(ROMDataTest, AValueThatDoesNotConvertStopsTheOpening) {
 TEST(ROMDataTest, SetTileChangesTheCurrentLevelAndAlwaysMarksTheGame) {
   auto game = OpenGame(TwoLevels());
   game->SelectLevel(1);
-  const uint8_t old = game->Levels->Items(1)->GetTile(47);
+  const uint8_t old = game->Level(1).GetTile(47);
   game->SetTile(3, 2, old);
   EXPECT_TRUE(game->Changed());
   game->SetChanged(false);
   game->SetTile(3, 2, 44);
-  EXPECT_EQ(game->Levels->Items(1)->GetTile(47), 44);
+  EXPECT_EQ(game->Level(1).GetTile(47), 44);
   EXPECT_EQ(game->GetTile(3, 2), 44);
-  EXPECT_EQ(game->Levels->Items(0)->GetTile(47), PatternMaze(1)[47]);
+  EXPECT_EQ(game->Level(0).GetTile(47), PatternMaze(1)[47]);
   EXPECT_TRUE(game->Changed());
 }
 
@@ -120,7 +120,7 @@ TEST(ROMDataTest, TileAccessWithoutASelectedLevelIsRefused) {
   EXPECT_THROW(game->GetTile(0, 0), EKorvixError);
   EXPECT_THROW(game->SelectLevel(2), ERangeError);
   EXPECT_THROW(game->SelectLevel(-1), ERangeError);
-  EXPECT_EQ(game->CurrentLevelIndex, -1);
+  EXPECT_EQ(game->SelectedLevelIndex(), -1);
 }
 
 TEST(ROMDataTest, LevelPaletteIsPerLevelEntryPlusTheSharedBlock) {
@@ -137,8 +137,8 @@ TEST(ROMDataTest, LevelPaletteIsPerLevelEntryPlusTheSharedBlock) {
   EXPECT_EQ(game->LevelPaletteEntry(1, 0), 0x44);
 
   game->SetLevelPaletteEntry(2, 1, 0x2A);
-  EXPECT_EQ(game->LevelPalette[9], 0x2A);
-  EXPECT_EQ(game->Image->ReadByte(0x60 + 9), 0x49);
+  EXPECT_EQ(game->LevelPaletteBlock()[9], 0x2A);
+  EXPECT_EQ(game->NESImage().ReadByte(0x60 + 9), 0x49);
   EXPECT_FALSE(game->Changed());
   game->SelectLevel(1);  // discards what was not written back
   EXPECT_EQ(game->LevelPaletteEntry(2, 1), 0x49);
@@ -146,9 +146,9 @@ TEST(ROMDataTest, LevelPaletteIsPerLevelEntryPlusTheSharedBlock) {
   game->SetLevelPaletteEntry(2, 1, 0x2A);
   game->SetLevelPaletteEntry(0, 2, 0x0F);
   game->WriteLevelPalette();
-  EXPECT_EQ(game->Image->ReadByte(0x60 + 9), 0x2A);
-  EXPECT_EQ(game->Image->ReadByte(0x4200 + 4 + 2), 0x0F);
-  EXPECT_EQ(game->Image->ReadByte(0x60 + 0), 0x40);  // L .. L + 3 are never written
+  EXPECT_EQ(game->NESImage().ReadByte(0x60 + 9), 0x2A);
+  EXPECT_EQ(game->NESImage().ReadByte(0x4200 + 4 + 2), 0x0F);
+  EXPECT_EQ(game->NESImage().ReadByte(0x60 + 0), 0x40);  // L .. L + 3 are never written
   EXPECT_TRUE(game->Changed());
   EXPECT_THROW(game->LevelPaletteEntry(8, 0), ERangeError);
   EXPECT_THROW(game->SetLevelPaletteEntry(0, 4, 1), ERangeError);
@@ -159,9 +159,9 @@ TEST(ROMDataTest, TitlePaletteIsReadOnOpeningAndWrittenBack) {
   EXPECT_EQ(game->TitlePaletteEntry(0, 0), 0x20);
   EXPECT_EQ(game->TitlePaletteEntry(7, 3), 0x3F);
   game->SetTitlePaletteEntry(3, 2, 0x01);
-  EXPECT_EQ(game->Image->ReadByte(0x80 + 14), 0x2E);
+  EXPECT_EQ(game->NESImage().ReadByte(0x80 + 14), 0x2E);
   game->WriteTitlePalette();
-  EXPECT_EQ(game->Image->ReadByte(0x80 + 14), 0x01);
+  EXPECT_EQ(game->NESImage().ReadByte(0x80 + 14), 0x01);
   game->ReadTitlePalette();
   EXPECT_EQ(game->TitlePaletteEntry(3, 2), 0x01);
 }
@@ -170,22 +170,26 @@ TEST(ROMDataTest, TileCacheComesFromTheCHRData) {
   auto game = OpenGame(TwoLevels());
   game->SelectLevel(0);
   // CHR starts at 16 + 2 x 16384 = 32784 (0x8010); the fixture's byte i there is i & 0xFF.
-  EXPECT_EQ(game->TileCache[0], 0x10);
-  EXPECT_EQ(game->TileCache[4095], (32784 + 4095) & 0xFF);
+  EXPECT_EQ(game->TileCacheBytes()[0], 0x10);
+  EXPECT_EQ(game->TileCacheBytes()[4095], (32784 + 4095) & 0xFF);
   game->WriteTileCache();
   EXPECT_FALSE(game->Changed());
-  game->TileCache[5] ^= 1;
+  TTileCache tiles = game->TileCacheBytes();
+  tiles[5] ^= 1;
+  game->SetTileCacheBytes(tiles);
   game->WriteTileCache();
   EXPECT_TRUE(game->Changed());
-  EXPECT_EQ(game->Image->ReadByte(32784 + 5), game->TileCache[5]);
+  EXPECT_EQ(game->NESImage().ReadByte(32784 + 5), game->TileCacheBytes()[5]);
 }
 
 TEST(ROMDataTest, TilePixelsDecodeAndEncodeThePlanarBytes) {
   auto game = OpenGame(TwoLevels());
+  TTileCache tiles = game->TileCacheBytes();
   for (int i = 0; i < 8; ++i) {
-    game->TileCache[16 * 3 + i] = 0x80;
-    game->TileCache[16 * 3 + 8 + i] = 0x01;
+    tiles[16 * 3 + i] = 0x80;
+    tiles[16 * 3 + 8 + i] = 0x01;
   }
+  game->SetTileCacheBytes(tiles);
   TTilePixels pixels{};
   game->GetTilePixels(3, pixels);
   for (int r = 0; r < 8; ++r) {
@@ -199,7 +203,8 @@ TEST(ROMDataTest, TilePixelsDecodeAndEncodeThePlanarBytes) {
   TTilePixels back{};
   game->GetTilePixels(255, back);
   EXPECT_EQ(back, any);
-  EXPECT_EQ(game->TileCache[16 * 3 + 16], game->TileCache[16 * 4]);  // tile 4 untouched
+  EXPECT_EQ(game->TileCacheBytes()[16 * 3 + 16],
+            game->TileCacheBytes()[16 * 4]);  // tile 4 untouched
   EXPECT_FALSE(game->Changed());
   EXPECT_THROW(game->GetTilePixels(256, back), ERangeError);
   EXPECT_THROW(game->SetTilePixels(-1, any), ERangeError);
@@ -237,16 +242,17 @@ TEST(ROMDataTest, MapperCheckAndHeaderRestoreReadTheMapperSection) {
   auto game = OpenGame(odd, keys);
   game->RestoreHeader();
   const std::vector<uint8_t> plain = {0x4E, 0x45, 0x53, 0x1A, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  EXPECT_EQ(std::vector<uint8_t>(game->Image->Bytes().begin(), game->Image->Bytes().begin() + 16),
-            plain);
+  EXPECT_EQ(
+      std::vector<uint8_t>(game->NESImage().Bytes().begin(), game->NESImage().Bytes().begin() + 16),
+      plain);
   EXPECT_TRUE(game->Changed());
 
   fixtures::SetKey(keys, "Mapper", "MapperNum", "20");
   fixtures::SetKey(keys, "Mapper", "Vertical", "1");
   game = OpenGame(f.Image(), keys);
   game->RestoreHeader();
-  EXPECT_EQ(game->Image->ReadByte(6), 0x41);
-  EXPECT_EQ(game->Image->ReadByte(7), 0x10);
+  EXPECT_EQ(game->NESImage().ReadByte(6), 0x41);
+  EXPECT_EQ(game->NESImage().ReadByte(7), 0x10);
 }
 
 TEST(ROMDataTest, SaveThenReopenGivesTheSameGame) {
@@ -260,17 +266,18 @@ TEST(ROMDataTest, SaveThenReopenGivesTheSameGame) {
     game.SetTile(0, 0, 33);
     game.SetLevelPaletteEntry(0, 1, 0x2C);
     game.SetTitlePaletteEntry(1, 1, 0x0C);
-    game.StartX = 40;
-    game.StartY = 60;
-    ASSERT_TRUE(game.Save());
-    EXPECT_EQ(game.LastSaveError(), TSaveError::None);
+    game.SetStartPosition({40, 60});
+    const TSaveResult saved = game.Save();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.Kind(), TSaveFailure::None);
+    EXPECT_EQ(saved.Cause(), "");
     EXPECT_FALSE(game.Changed());
   }
   TROMData again(dir.File("game.nes"), dir.File("game.ini"));
-  EXPECT_EQ(again.Levels->Items(0)->Tiles, f.Mazes[0]);
-  EXPECT_EQ(again.Levels->Items(1)->GetTile(0), 33);
-  EXPECT_EQ(again.StartX, 40);
-  EXPECT_EQ(again.StartY, 60);
+  EXPECT_EQ(again.Level(0).Tiles, f.Mazes[0]);
+  EXPECT_EQ(again.Level(1).GetTile(0), 33);
+  EXPECT_EQ(again.StartPosition().X, 40);
+  EXPECT_EQ(again.StartPosition().Y, 60);
   EXPECT_EQ(again.TitlePaletteEntry(1, 1), 0x0C);
   again.SelectLevel(1);
   EXPECT_EQ(again.LevelPaletteEntry(0, 1), 0x2C);
@@ -283,27 +290,40 @@ TEST(ROMDataTest, SaveTellsNoRoomFromAFileThatCannotBeWritten) {
   auto game = OpenGame(f, dir.File("game.nes"));
   game->SelectLevel(0);
   game->SetLevelPaletteEntry(1, 1, 0x01);
-  game->StartX = 1;
-  const std::vector<uint8_t> before(game->Image->Bytes().begin(), game->Image->Bytes().end());
-  EXPECT_FALSE(game->Save());
-  EXPECT_EQ(game->LastSaveError(), TSaveError::NoRoom);
-  EXPECT_EQ(game->NoRoomLevel(), 0);
+  game->SetStartPosition({1, game->StartPosition().Y});
+  const std::vector<uint8_t> before(game->NESImage().Bytes().begin(),
+                                    game->NESImage().Bytes().end());
+  const TSaveResult noRoom = game->Save();
+  EXPECT_FALSE(noRoom);
+  EXPECT_EQ(noRoom.Kind(), TSaveFailure::NoRoom);
+  EXPECT_EQ(noRoom.Level(), 0);
+  EXPECT_EQ(noRoom.Missing(), game->PackingSpace().Missing);
+  EXPECT_EQ(noRoom.Cause(), "Level 1 (" + std::to_string(noRoom.PackedSize()) +
+                                " bytes packed) finds no room; the free space lacks " +
+                                std::to_string(noRoom.Missing()) + " bytes.");
   // Neither palettes nor the start position were written, and no file was made.
-  EXPECT_EQ(std::vector<uint8_t>(game->Image->Bytes().begin(), game->Image->Bytes().end()), before);
+  EXPECT_EQ(std::vector<uint8_t>(game->NESImage().Bytes().begin(), game->NESImage().Bytes().end()),
+            before);
   EXPECT_FALSE(std::filesystem::exists(dir.File("game.nes")));
 
   auto unwritable = OpenGame(TwoLevels(), dir.File("missing-folder/game.nes"));
   unwritable->SetChanged(true);
-  EXPECT_FALSE(unwritable->Save());
-  EXPECT_EQ(unwritable->LastSaveError(), TSaveError::WriteFailed);
+  const TSaveResult unwritten = unwritable->Save();
+  EXPECT_FALSE(unwritten);
+  EXPECT_EQ(unwritten.Kind(), TSaveFailure::WriteFailed);
+  // The cause is the operating system's reason, naming the file.
+  EXPECT_NE(unwritten.Cause().find(dir.File("missing-folder/game.nes")), std::string::npos)
+      << unwritten.Cause();
+  EXPECT_NE(unwritten.Cause().find("No such file or directory"), std::string::npos)
+      << unwritten.Cause();
   EXPECT_TRUE(unwritable->Changed());
   auto unnamed = OpenGame(TwoLevels());
-  EXPECT_FALSE(unnamed->Save());
-  EXPECT_EQ(unnamed->LastSaveError(), TSaveError::WriteFailed);
+  const TSaveResult nameless = unnamed->Save();
+  EXPECT_EQ(nameless.Kind(), TSaveFailure::WriteFailed);
+  EXPECT_FALSE(nameless.Cause().empty());
 
   auto fine = OpenGame(TwoLevels(), dir.File("game.nes"));
-  EXPECT_TRUE(fine->Save());
-  EXPECT_EQ(fine->LastSaveError(), TSaveError::None);
+  EXPECT_EQ(fine->Save().Kind(), TSaveFailure::None);
   EXPECT_TRUE(std::filesystem::exists(dir.File("game.nes")));
 }
 
@@ -314,9 +334,79 @@ TEST(ROMDataTest, SaveBeforeSelectingALevelKeepsTheLevelPalette) {
   const TGameFixture f = TwoLevels();
   auto game = OpenGame(f, dir.File("game.nes"));
   ASSERT_TRUE(game->Save());
-  EXPECT_EQ(game->Image->ReadByte(0x60 + 4), 0x44);
-  EXPECT_EQ(game->Image->ReadByte(0x4200), 0x10);
+  EXPECT_EQ(game->NESImage().ReadByte(0x60 + 4), 0x44);
+  EXPECT_EQ(game->NESImage().ReadByte(0x4200), 0x10);
 }
 
 }  // namespace
+// The accessors read what the data file and the image say, and the setters of the
+// start and the starting values reach the image on Save.
+TEST(ROMDataTest, AccessorsNameWhatTheGameHolds) {
+  const TGameFixture f = TwoLevels();
+  auto game = OpenGame(f);
+  EXPECT_EQ(game->LevelCount(), 2);
+  EXPECT_EQ(game->Level(1).Tiles, f.Mazes[1]);
+  EXPECT_THROW(game->Level(2), ERangeError);
+  EXPECT_THROW(game->Level(-1), ERangeError);
+  EXPECT_EQ(game->SelectedLevel(), nullptr);
+  EXPECT_EQ(game->SelectedLevelIndex(), -1);
+  game->SelectLevel(1);
+  EXPECT_EQ(game->SelectedLevel(), &game->Level(1));
+  EXPECT_EQ(game->FreeSpaceCount(), static_cast<int>(f.FreeSpace.size()));
+  EXPECT_EQ(game->FreeSpaceRange(0).Offset, f.FreeSpace[0].first);
+  EXPECT_THROW(game->FreeSpaceRange(game->FreeSpaceCount()), ERangeError);
+  EXPECT_EQ(game->DataFileValues().NumberOfLevels, 2);
+  EXPECT_EQ(game->DataFileValues().ASMHackPalLoc, f.ASMHackPalLoc);
+
+  game->SetStartingLives(5);
+  game->SetStartStage(7);
+  EXPECT_EQ(game->StartingLives(), 5);
+  EXPECT_EQ(game->StartStage(), 7);
+  EXPECT_EQ(game->NESImage().ReadByte(f.StartingLives), 5);
+  game->SetStartPosition({40, 60});
+  EXPECT_EQ(game->StartPosition(), (TStartPosition{40, 60}));
+}
+
+TEST(ROMDataTest, RestoringASnapshotUndoesEveryKindOfEdit) {
+  auto game = OpenGame(TwoLevels());
+  game->SelectLevel(0);
+  const TROMSnapshot before = game->Snapshot();
+  const TPaletteBlock palette = game->LevelPaletteBlock();
+  const int lives = game->StartingLives();
+
+  game->SetTile(1, 1, 9);
+  game->Level(1).SetTile(5, 7);
+  game->SetStartPosition({3, 4});
+  game->SetLevelPaletteEntry(0, 1, 0x2A);
+  game->SetTitlePaletteEntry(2, 3, 0x11);
+  TTilePixels pixels{};
+  pixels.fill(3);
+  game->SetTilePixels(4, pixels);
+  game->SetStartingLives(9);
+  game->SelectLevel(1);
+  ASSERT_TRUE(game->Changed());
+
+  game->Restore(before);
+  EXPECT_EQ(game->SelectedLevelIndex(), 0);
+  EXPECT_EQ(game->SelectedLevel(), &game->Level(0));
+  EXPECT_NE(game->GetTile(1, 1), 9);
+  EXPECT_EQ(game->Level(1).Tiles, TwoLevels().Mazes[1]);
+  EXPECT_EQ(game->StartPosition(), before.Start);
+  EXPECT_EQ(game->LevelPaletteBlock(), palette);
+  EXPECT_EQ(game->TitlePaletteBlock(), before.TitlePalette);
+  EXPECT_EQ(game->TileCacheBytes(), before.TileCache);
+  EXPECT_EQ(game->StartingLives(), lives);
+  EXPECT_FALSE(game->Changed());
+  const std::span<const uint8_t> bytes = game->NESImage().Bytes();
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), before.Image);
+
+  // A snapshot of another game is refused and changes nothing.
+  TGameFixture three = TwoLevels();
+  three.Mazes.push_back(UniformMaze(3));
+  auto other = OpenGame(three);
+  game->SetTile(0, 0, 1);
+  EXPECT_THROW(game->Restore(other->Snapshot()), ERangeError);
+  EXPECT_EQ(game->GetTile(0, 0), 1);
+}
+
 }  // namespace korvix

@@ -26,11 +26,11 @@ TEST(StartPositionTest, TheStoredRowIsSixteenBelowTheMazeRow) {
   };
   for (const Case c : {Case{0x74, 100}, Case{5, -11}, Case{0, -16}, Case{255, 239}}) {
     auto game = OpenGame(WithStart(0x68, c.stored));
-    EXPECT_EQ(game->StartX, 0x68);
-    EXPECT_EQ(game->StartY, c.startY) << int(c.stored);
-    game->Image->WriteByte(0x41, 0x99);
+    EXPECT_EQ(game->StartPosition().X, 0x68);
+    EXPECT_EQ(game->StartPosition().Y, c.startY) << int(c.stored);
+    game->NESImage().WriteByte(0x41, 0x99);
     game->WriteStartPosition();
-    EXPECT_EQ(game->Image->ReadByte(0x41), c.stored);
+    EXPECT_EQ(game->NESImage().ReadByte(0x41), c.stored);
   }
 }
 
@@ -38,13 +38,13 @@ TEST(StartPositionTest, WritingAnUnmovedPositionLeavesTheGameUnchanged) {
   auto game = OpenGame(WithStart(0x68, 0x74));
   game->WriteStartPosition();
   EXPECT_FALSE(game->Changed());
-  game->StartX = 0x69;
+  game->SetStartPosition({0x69, game->StartPosition().Y});
   game->WriteStartPosition();
   EXPECT_TRUE(game->Changed());
-  EXPECT_EQ(game->Image->ReadByte(0x40), 0x69);
+  EXPECT_EQ(game->NESImage().ReadByte(0x40), 0x69);
   game->ReadStartPosition();
-  EXPECT_EQ(game->StartX, 0x69);
-  EXPECT_EQ(game->StartY, 100);
+  EXPECT_EQ(game->StartPosition().X, 0x69);
+  EXPECT_EQ(game->StartPosition().Y, 100);
 }
 
 TEST(StartPositionTest, TheHitBoxIsSeventeenPixelsFromTheCorner) {
@@ -69,20 +69,20 @@ TEST(StartPositionTest, ScoreDigitsAreSixBytesFromTheLeft) {
   game->SetScoreDigit(0, 7);
   EXPECT_TRUE(game->Changed());
   EXPECT_EQ(game->ScoreDigit(0), 7);
-  EXPECT_EQ(game->Image->ReadByte(0x30), 7);
+  EXPECT_EQ(game->NESImage().ReadByte(0x30), 7);
   game->SetScoreDigit(5, 0x105);  // low 8 bits
-  EXPECT_EQ(game->Image->ReadByte(0x35), 5);
+  EXPECT_EQ(game->NESImage().ReadByte(0x35), 5);
   EXPECT_EQ(game->ScoreDigit(5), 5);
   EXPECT_THROW(game->ScoreDigit(6), ERangeError);
   EXPECT_THROW(game->SetScoreDigit(-1, 1), ERangeError);
-  EXPECT_EQ(game->Image->ReadByte(0x36), 0);
+  EXPECT_EQ(game->NESImage().ReadByte(0x36), 0);
 }
 
 TEST(StartPositionTest, StageAndLivesAreReadThroughTheirProperties) {
   auto game = OpenGame(WithStart(0x68, 0x74));
-  EXPECT_EQ(game->Properties->ByName("StartStage").GetValue(), 1);
-  game->Properties->ByName("StartingLives").SetValue(5);
-  EXPECT_EQ(game->Image->ReadByte(0x21), 5);
+  EXPECT_EQ(game->StartStage(), 1);
+  game->SetStartingLives(5);
+  EXPECT_EQ(game->NESImage().ReadByte(0x21), 5);
 }
 
 }  // namespace

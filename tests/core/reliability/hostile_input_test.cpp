@@ -73,21 +73,20 @@ void PrintTo(const TOpenCase& c, std::ostream* out) {
 // Packing may rewrite the old mazes, the free space and the pointer table, and
 // nothing else, however strangely the mazes lie.
 void ExpectPackingWritesOnlyItsOwnBytes(TROMData& game) {
-  std::vector<bool> own(static_cast<size_t>(game.Image->Size()), false);
+  std::vector<bool> own(static_cast<size_t>(game.NESImage().Size()), false);
   const auto mark = [&](int64_t from, int64_t count) {
-    for (int64_t i = from; i < from + count && i < game.Image->Size(); ++i) own[i] = true;
+    for (int64_t i = from; i < from + count && i < game.NESImage().Size(); ++i) own[i] = true;
   };
-  const int64_t table = game.Properties->ByName("LevelPointers").Offset();
-  mark(table, 2LL * game.Levels->Count());
-  for (int i = 0; i < game.Levels->Count(); ++i)
-    mark(game.LevelOffset(i), game.Levels->Items(i)->PackedSize);
-  for (int n = 0; n < game.FreeSpaces->Count(); ++n) {
-    const TFreeSpace& range = *game.FreeSpaces->Items(n);
+  const int64_t table = game.ByteProperties().ByName("LevelPointers").Offset();
+  mark(table, 2LL * game.LevelCount());
+  for (int i = 0; i < game.LevelCount(); ++i) mark(game.LevelOffset(i), game.Level(i).PackedSize);
+  for (int n = 0; n < game.FreeSpaceCount(); ++n) {
+    const TFreeSpace& range = game.FreeSpaceRange(n);
     mark(range.Offset, range.EndOffset - range.Offset + 1LL);
   }
-  const TBytes before(game.Image->Bytes().begin(), game.Image->Bytes().end());
+  const TBytes before(game.NESImage().Bytes().begin(), game.NESImage().Bytes().end());
   ASSERT_NO_THROW(game.PackLevels());
-  const std::span<const uint8_t> after = game.Image->Bytes();
+  const std::span<const uint8_t> after = game.NESImage().Bytes();
   int64_t stray = 0;
   for (size_t i = 0; i < before.size(); ++i) stray += !own[i] && before[i] != after[i];
   EXPECT_EQ(stray, 0) << "bytes written outside the mazes, the free space and the pointer table";
@@ -104,7 +103,7 @@ TEST_P(HostileGame, OpensSafelyOrRefusesWithAClearMessage) {
 
   if (!GetParam().Error) {
     TROMData game(image, text);
-    for (int i = 0; i < game.Levels->Count(); ++i) {
+    for (int i = 0; i < game.LevelCount(); ++i) {
       game.SelectLevel(i);
       for (int x = 0; x < kLevelColumns; ++x) EXPECT_LT(game.GetTile(x, 0), 64);
     }
@@ -282,11 +281,11 @@ std::vector<TLevelFileCase> LevelFileCases() {
       {"D far past the end", WithD(good, 0xFFFFFFFF), TLevelFile::kAccepted},
       {"D into the header", WithD(good, 0), TLevelFile::kAccepted},
       {"a megabyte after the cells", good + kMegabyte, TLevelFile::kAccepted},
-      {"non-UTF-8 texts",
+      {"texts that are not UTF-8",
        [] {
-         const TBytes b =
-             TLevelFile::Compose({"\xFF\xFE", "\xC0\x80", "", ""}, fixtures::PatternMaze(1));
-         return std::string(b.begin(), b.end());
+         const fixtures::TCells cells = fixtures::PatternMaze(1);
+         return WithD(std::string("KORVIX\x01....\x02\xFF\xFE\x02\xC0\x80\0\0", 19), 19) +
+                std::string(cells.begin(), cells.end());
        }(),
        TLevelFile::kAccepted},
   };
@@ -300,7 +299,7 @@ TEST(HostileLevelFile, EveryShapeGivesItsResultAndOnlyAcceptedFilesChangeALevel)
     SCOPED_TRACE(c.Name);
     const std::string path = dir.File("level.pac");
     WriteBytes(path, c.Bytes);
-    const auto before = game->Levels->Items(1)->Tiles;
+    const auto before = game->Level(1).Tiles;
     game->SetChanged(false);
 
     EXPECT_EQ(game->ImportLevel(path, 1), c.Result);
@@ -309,24 +308,25 @@ TEST(HostileLevelFile, EveryShapeGivesItsResultAndOnlyAcceptedFilesChangeALevel)
     EXPECT_NO_THROW(game->DrawLevelFile(preview, path));
     if (c.Result == TLevelFile::kAccepted) {
       EXPECT_TRUE(game->Changed());
-      for (uint8_t cell : game->Levels->Items(1)->Tiles) EXPECT_LT(cell, 64);
+      for (uint8_t cell : game->Level(1).Tiles) EXPECT_LT(cell, 64);
     } else {
       EXPECT_FALSE(game->Changed());
-      EXPECT_EQ(game->Levels->Items(1)->Tiles, before);
+      EXPECT_EQ(game->Level(1).Tiles, before);
       EXPECT_TRUE(header.Name.empty());
     }
   }
-  // Non-UTF-8 texts are kept byte for byte.
+  // Texts that are not UTF-8 read as the Windows-1252 characters of their bytes.
   WriteBytes(dir.File("latin.pac"), LevelFileCases().back().Bytes);
-  EXPECT_EQ(game->ReadLevelHeader(dir.File("latin.pac")).Name, "\xFF\xFE");
+  EXPECT_EQ(game->ReadLevelHeader(dir.File("latin.pac")).Name, "\u00FF\u00FE");
+  EXPECT_EQ(game->ReadLevelHeader(dir.File("latin.pac")).Description, "\u00C0\u20AC");
   EXPECT_THROW(game->ReadLevelHeader(dir.File("missing.pac")), EFileError);
 }
 
 TEST(HostileLevelFile, AnOffsetExportOfAStreamRunningOffTheEndIsRefused) {
   std::unique_ptr<TROMData> game = fixtures::OpenGame(TwoMazes());
-  for (int64_t offset : {int64_t{-1}, game->Image->Size(), game->Image->Size() - 1}) {
+  for (int64_t offset : {int64_t{-1}, game->NESImage().Size(), game->NESImage().Size() - 1}) {
     SCOPED_TRACE(offset);
-    EXPECT_THROW(TLevelFile::UnpackAt(*game->Image, offset), ERangeError);
+    EXPECT_THROW(TLevelFile::UnpackAt(game->NESImage(), offset), ERangeError);
   }
 }
 

@@ -34,12 +34,13 @@ TEST(PackingRoundTrip, PackedBytesOfValueFFAreNeverTakenForFreeSpace) {
     auto game = fixtures::OpenGame(f);
     ASSERT_TRUE(game->PackLevels());
 
-    const std::vector<uint8_t> packed(game->Image->Bytes().begin(), game->Image->Bytes().end());
+    const std::vector<uint8_t> packed(game->NESImage().Bytes().begin(),
+                                      game->NESImage().Bytes().end());
     const TROMData reopened(packed, f.DataFileText());
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(reopened.Levels->Items(i)->Tiles, f.Mazes[i]);
-      EXPECT_EQ(reopened.Levels->Items(i)->PackedSize, game->Levels->Items(i)->PackedSize);
+      EXPECT_EQ(reopened.Level(i).Tiles, f.Mazes[i]);
+      EXPECT_EQ(reopened.Level(i).PackedSize, game->Level(i).PackedSize);
     }
   }
 }

@@ -168,8 +168,8 @@ TEST(SaveFault, AFileMadeReadOnlyIsNotReplaced) {
 // --- Every writer in a folder that takes no file, and on a full disk ------------------
 
 // One of the program's writers: the file it replaces and a write of new content that
-// is expected to fail. Write gives the failure's message (empty when the writer
-// reports failure by its result alone) or throws when the write unexpectedly worked.
+// is expected to fail. Write gives the failure's message (the exception's text, or the
+// cause a save result carries) or throws when the write unexpectedly worked.
 struct TWriterCase {
   const char* Name;
   const char* FileName;
@@ -199,11 +199,12 @@ struct TWriters {
          },
          [this](const std::string&) {
            game->SetTile(0, 0, 5);
-           if (game->Save()) throw std::runtime_error("saved");
-           EXPECT_EQ(game->LastSaveError(), TSaveError::WriteFailed);
+           const TSaveResult saved = game->Save();
+           if (saved) throw std::runtime_error("saved");
+           EXPECT_EQ(saved.Kind(), TSaveFailure::WriteFailed);
            EXPECT_TRUE(game->Changed()) << "the unsaved change is still marked";
            EXPECT_EQ(game->GetTile(0, 0), 5) << "the edit is still in memory";
-           return std::string();
+           return saved.Cause();
          }},
         {"options.ini", "options.ini",
          [this](const std::string& folder) {
@@ -304,10 +305,8 @@ void ExpectEveryWriterFailsSafely(
     EXPECT_NO_THROW(message = c.Write(folder)) << "the write did not fail";
     mendFolder();
 
-    if (std::string(c.Name) != "ROM save") {
-      EXPECT_NE(message.find(c.FileName), std::string::npos)
-          << "the message names the file: " << message;
-    }
+    EXPECT_NE(message.find(c.FileName), std::string::npos)
+        << "the message names the file: " << message;
     EXPECT_EQ(ReadWholeFile(path), old) << "the old file is untouched";
     EXPECT_EQ(Entries(folder), before) << "no temporary file is left behind";
   }

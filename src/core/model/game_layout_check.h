@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "model/data_file_values.h"
+
+namespace korvix {
+
+class T1BytePropertyList;
+class TFreeSpaceList;
+class TiNESImage;
+
+// Checks every place that a data file and the ROM's pointers name against the
+// image before a game is read: the nine named bytes, the maze pointer table (which
+// must stay in one 16 KB bank), the six score digits, both palette blocks, the
+// per-level palette table and the palette routine, the tile graphics and the free
+// space ranges. The first place outside the image throws ERangeError naming the
+// data file key (or what it points to) and the offset.
+class TGameLayoutCheck {
+ public:
+  // DataFileName only labels the messages.
+  static void Check(const TiNESImage& Image, const std::string& DataFileName,
+                    const T1BytePropertyList& Properties, const TDataFileValues& Values,
+                    const TFreeSpaceList& FreeSpaces);
+};
+
+}  // namespace korvix
