@@ -380,6 +380,19 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     QCOMPARE(W().DetectDataFile(other.fileName()), QString());
   }
 
+  void aDataListLineNamingAFolderIsPassedOver() {
+    QVERIFY(QDir().mkpath(folder_->File("Resources/A Folder.ini")));
+    QFile list(folder_->File("Resources/data.dat"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("A Folder.ini\r\nKorvix Demo.ini\r\n");
+    list.close();
+    QCOMPARE(W().DetectDataFile(folder_->Rom()), QStringLiteral("Korvix Demo.ini"));
+    W().OpenROM(folder_->Rom(), folder_->File("Resources/Missing Game.ini"), true);
+    QVERIFY(W().ROM());
+    QCOMPARE(QString::fromStdString(W().ROM()->DataFilePath()), folder_->DataFile());
+    QVERIFY(prompt_->errors.isEmpty());
+  }
+
   void thePaletteNoticeComesOnlyWhileTheRoutineIsMissing() {
     W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
     QVERIFY(W().BalloonHint()->isVisible());

@@ -59,11 +59,11 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmEditorMain"));
   BuildWindow();
 
-  // 1. Without the debug switch the debug ROM viewer is not offered at all.
+  // Without the debug switch the debug ROM viewer is not offered at all.
 #ifndef KORVIX_DEBUG
   commands_->actDebugROMViewer->setVisible(false);
 #endif
-  // 2.-3. The program-wide objects, from the program's own folder.
+  // The preferences and the mirror table, from the program's own folder.
   // options.ini is written back at once, so its folder must exist first. The store
   // finds the palette and data files under the folder that holds Resources.
   const TProgramFolders folders = ProgramFolders();
@@ -82,7 +82,8 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   mirror_ = std::make_unique<TMirrorConfiguration>(folders.MirrorSetupPath());
   icons_ = TStartMarker::MakeIconList();
 
-  // 4.-7.
+  // The no-ROM look, the recent files, the emulator item, the title and the check
+  // states that the preferences give.
   EnableROMControls(false);
   GrabKind = -1;
   GrabIndex = -1;

@@ -16,8 +16,8 @@
 #include "main/editor_main.h"
 #include "main/open_dialog.h"
 #include "main/path_shortener.h"
-#include "model/data_file_detector.h"
 #include "model/rom_data.h"
+#include "session/rom_opener.h"
 
 namespace korvix {
 namespace {
@@ -101,13 +101,12 @@ bool TfrmEditorMain::MayDropROM() {
 
 void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFileName,
                              bool autoCheck) {
-  // 1.-3. Nothing changes until the ROM and its data file are known to exist.
+  // The ROM and its data file must exist before anything changes; with autoCheck the
+  // data file recognised by its signature wins over the one handed in.
   if (!FileExists(romFileName)) return;
-  QString data = dataFileName;
-  if (autoCheck) {
-    const QString name = DetectDataFile(romFileName);
-    if (!name.isEmpty()) data = ResourcePath(name);
-  }
+  const TRomOpener opener(ProgramFolders());
+  const QString data = QString::fromStdString(
+      opener.ChooseDataFile(romFileName.toStdString(), dataFileName.toStdString(), autoCheck));
   if (!FileExists(data)) {
     Prompt().Error(this, MissingDataFileMessage(romFileName, data, autoCheck));
     return;
@@ -115,49 +114,43 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   // Unsaved changes of the open ROM are not dropped without asking.
   if (!MayDropROM()) return;
 
-  // 4.-6. From here on the ROM that was open is gone whatever happens.
+  // From here on the ROM that was open is gone whatever happens: it is freed, the new
+  // one goes to the front of the recent list and its model is created.
   FreeROM();
   config_->AddRecentFile(romFileName.toStdString());
   UpdateRecentMenu();
   try {
-    rom_ = std::make_unique<TROMData>(romFileName.toStdString(), data.toStdString());
+    rom_ = TRomOpener::Load(romFileName.toStdString(), data.toStdString());
   } catch (...) {
     FreeROM();
     throw;
   }
 
-  // 7. The mapper check.
-  if (!rom_->MapperMatchesDataFile()) {
-    const int warnings = config_->MapperWarnings();
-    if (warnings == 0) {
+  // A mapper that differs from the data file's is refused, asked about or ignored.
+  switch (TRomOpener::CheckMapper(*rom_, config_->MapperWarnings())) {
+    case TRomOpener::TMapperCheck::Refuse:
       Prompt().Information(this, QStringLiteral("This is not a <insertgame> ROM."));
       FreeROM();
       return;
-    }
-    if (warnings == 1 &&
-        Prompt().Confirm(this,
-                         QStringLiteral("The memory mapper of this ROM does not match the "
-                                        "specifications of valid Ms Pacman ROMs. Do you wish to "
-                                        "continue?"),
-                         false) != TPromptAnswer::Yes) {
-      FreeROM();
-      return;
-    }
+    case TRomOpener::TMapperCheck::Ask:
+      if (Prompt().Confirm(this,
+                           QStringLiteral("The memory mapper of this ROM does not match the "
+                                          "specifications of valid Ms Pacman ROMs. Do you wish "
+                                          "to continue?"),
+                           false) != TPromptAnswer::Yes) {
+        FreeROM();
+        return;
+      }
+      break;
+    case TRomOpener::TMapperCheck::Matches:
+    case TRomOpener::TMapperCheck::Ignore:
+      break;
   }
 
   try {
-    // 8. Colours, 9. the palette routine.
-    const QString paletteFile = QString::fromStdString(config_->PaletteFilePath());
-    if (FileExists(paletteFile)) {
-      rom_->LoadPaletteFile(paletteFile.toStdString());
-    } else {
-      rom_->LoadDefaultPalette();
-    }
-    if (!rom_->InstallPaletteHack(ResourcePath(QStringLiteral("palhack.bin")).toStdString())) {
-      ShowPaletteNotice();
-    }
-    // 10.
-    rom_->SelectLevel(0);
+    // The colours, the palette routine (with its notice when it was just installed)
+    // and level 1.
+    if (!opener.Prepare(*rom_, config_->PaletteFilePath())) ShowPaletteNotice();
   } catch (...) {
     // A half-prepared game is never shown.
     FreeROM();
@@ -181,8 +174,8 @@ void TfrmEditorMain::ShowPaletteNotice() {
 }
 
 QString TfrmEditorMain::DetectDataFile(const QString& romFileName) {
-  return QString::fromStdString(TDataFileDetector::DetectFromFiles(
-      romFileName.toStdString(), ResourcesFolder().toStdString()));
+  return QString::fromStdString(
+      TRomOpener(ProgramFolders()).DetectDataFile(romFileName.toStdString()));
 }
 
 void TfrmEditorMain::UpdateRecentMenu() {

@@ -7,10 +7,10 @@
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
-#include "main/screen_composer.h"
 #include "main/tile_sheet_view.h"
 #include "model/level_renderer.h"
 #include "model/rom_data.h"
+#include "session/screen_composer.h"
 
 namespace korvix {
 

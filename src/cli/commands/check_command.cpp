@@ -2,12 +2,14 @@
 #include "check/maze_checker.h"
 #include "cli/check_report.h"
 #include "cli/cli_usage_error.h"
+#include "cli/cli_commands.h"
 #include "cli/command_context.h"
 #include "cli/rom_session.h"
 
 namespace korvix::cli {
+namespace {
 
-int RunCheck(const TCommandContext& context) {
+int Run(const TCommandContext& context) {
   const int number = context.HasArgument(1) ? context.LevelArgument(1) : 0;
   const TRomSession session(context.Environment(), context.Argument(0), context.Text("--data"));
   int level = -1;
@@ -25,6 +27,17 @@ int RunCheck(const TCommandContext& context) {
                             checker.Classes().SourceText(), session.LevelCount(), level);
   context.Out() << (context.Has("--json") ? report.Json() : report.Text());
   return report.HasErrors() ? kExitFailure : kExitSuccess;
+}
+
+}  // namespace
+
+TCliCommand CheckCommand() {
+  return {{"check",
+           {"ROM"},
+           {"LEVEL"},
+           {{"--json", nullptr, "print one JSON object"}, kDataOption},
+           "check the mazes (exit status 1 when a maze has an error)"},
+          Run};
 }
 
 }  // namespace korvix::cli

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/cli_usage_error.h"
+#include "cli/cli_commands.h"
 #include "cli/command_context.h"
 #include "cli/maze_picture.h"
 #include "cli/rom_session.h"
@@ -76,9 +77,8 @@ std::string HelperPath() {
   return ((error ? fs::current_path() : exe.parent_path()) / kConsoleHelperName).string();
 }
 
-}  // namespace
 
-int RunPlay(const TCommandContext& context) {
+int Run(const TCommandContext& context) {
   const int frames = context.Number("--frames", 0, kMaxFrames).value_or(0);
   const std::vector<TPress> presses = ParsePresses(context.Text("--press"));
   const int levelNumber = context.Has("--level") ? TCommandContext::ParseNumber(
@@ -130,6 +130,22 @@ int RunPlay(const TCommandContext& context) {
                 frames, picture.Width(), picture.Height(), crc);
   context.Out() << line;
   return kExitSuccess;
+}
+
+}  // namespace
+
+TCliCommand PlayCommand() {
+  return {{"play",
+           {"ROM"},
+           {},
+           {{"--level", "N", "start at this level (default 1)"},
+            {"--frames", "N", "run N frames after the level shows (default 0)"},
+            {"--press", "BUTTON@FRAME[-FRAME],...", "hold buttons on these frames (from 1)"},
+            {"--png", "OUT.png", "write the last frame as a PNG picture"},
+            {"--core", "FILE", "the libretro NES core (default Nestopia's)"},
+            kDataOption},
+           "play the game on the emulator core without a window, unsaved into memory"},
+          Run};
 }
 
 }  // namespace korvix::cli

@@ -1,26 +1,18 @@
-// The commands on IPS patches: ips and apply.
+// apply: an IPS patch applied to a file, written to another.
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "cli/cli_commands.h"
 #include "cli/command_context.h"
 #include "patch/ips_reader.h"
-#include "patch/lunar_ips.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
 namespace korvix::cli {
+namespace {
 
-int RunIps(const TCommandContext& context) {
-  std::string failure;
-  const uint32_t written = LunarIPSCreate(
-      nullptr, context.Argument(2), context.Argument(0), context.Argument(1), 0,
-      [&failure](TWindowHandle, const std::string& file, const std::string& reason) {
-        failure = reason.find(file) != std::string::npos ? reason : "\"" + file + "\": " + reason;
-      });
-  if (written == 0) throw EKorvixError(failure);
-  return kExitSuccess;
-}
-
-int RunApply(const TCommandContext& context) {
+int Run(const TCommandContext& context) {
   const std::string& patchPath = context.Argument(0);
   const std::vector<uint8_t> patch = ReadWholeFile(patchPath);
   const std::vector<uint8_t> input = ReadWholeFile(context.Argument(1));
@@ -32,6 +24,13 @@ int RunApply(const TCommandContext& context) {
   }
   WriteFileAtomic(context.Argument(2), output);
   return kExitSuccess;
+}
+
+}  // namespace
+
+TCliCommand ApplyCommand() {
+  return {{"apply", {"PATCH.ips", "IN", "OUT"}, {}, {}, "apply an IPS patch to IN and write OUT"},
+          Run};
 }
 
 }  // namespace korvix::cli

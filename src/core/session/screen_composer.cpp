@@ -1,20 +1,19 @@
-#include "main/screen_composer.h"
+#include "session/screen_composer.h"
 
 #include "model/level_renderer.h"
 
 namespace korvix {
 
-TBitmap32 TScreenComposer::ComposeScreen(const TBitmap32& maze, bool gridlines,
+TBitmap32 TScreenComposer::ComposeScreen(const TBitmap32& maze, int Scale, bool gridlines,
                                          TColor32 gridColour) {
-  const int width = maze.Width() * 2;
-  const int height = maze.Height() * 2;
+  const int width = maze.Width() * Scale;
+  const int height = maze.Height() * Scale;
+  const int cell = TLevelRenderer::kTileSize * Scale;
   TBitmap32 screen(width, height);
   screen.StretchDraw(screen.BoundsRect(), maze);
   if (gridlines) {
-    for (int x = kCellPixels; x < width; x += kCellPixels)
-      screen.VertLine(x, 0, height - 1, gridColour);
-    for (int y = kCellPixels; y < height; y += kCellPixels)
-      screen.HorzLine(0, y, width - 1, gridColour);
+    for (int x = cell; x < width; x += cell) screen.VertLine(x, 0, height - 1, gridColour);
+    for (int y = cell; y < height; y += cell) screen.HorzLine(0, y, width - 1, gridColour);
   }
   return screen;
 }
