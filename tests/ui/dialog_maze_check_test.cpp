@@ -92,8 +92,8 @@ class MazeCheckPanelTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QSignalSpy chosen(&panel, &TfrmMazeCheck::FindingChosen);
 
-    TLevel saved = *rom->Levels->Items(1);
-    WallIn(*rom->Levels->Items(1), 4, 5);
+    TLevel saved = rom->Level(1);
+    WallIn(rom->Level(1), 4, 5);
     state.Recheck();
     QCOMPARE(Lines(panel.lvwFindings()),
              QStringList({"Level 2: 1 error, 0 warnings",
@@ -111,13 +111,13 @@ class MazeCheckPanelTest : public QObject {
     QCOMPARE(chosen.at(0).at(1).value<QList<int>>(), QList<int>({Cell(4, 5)}));
 
     // An edit elsewhere keeps the choice and tells its cells again.
-    rom->Levels->Items(1)->Tiles[Cell(8, 20)] = 0;
+    rom->Level(1).Tiles[Cell(8, 20)] = 0;
     state.Recheck();
     QCOMPARE(chosen.count(), 2);
     QCOMPARE(chosen.at(1).at(1).value<QList<int>>(), QList<int>({Cell(4, 5)}));
 
     // The wall taken away again: the finding and the choice go.
-    *rom->Levels->Items(1) = saved;
+    rom->Level(1) = saved;
     state.Recheck();
     QCOMPARE(tree->topLevelItemCount(), 0);
     QCOMPARE(chosen.count(), 3);
@@ -127,10 +127,10 @@ class MazeCheckPanelTest : public QObject {
 
   void findingsAreGroupedByLevelWithTheirCounts() {
     const auto rom = OpenField(3, true);
-    WallIn(*rom->Levels->Items(0), 4, 5);
-    WallIn(*rom->Levels->Items(2), 4, 5);
-    WallIn(*rom->Levels->Items(2), 8, 5);
-    rom->Levels->Items(2)->Tiles[Cell(10, 14)] = 3;  // the ghost house changed
+    WallIn(rom->Level(0), 4, 5);
+    WallIn(rom->Level(2), 4, 5);
+    WallIn(rom->Level(2), 8, 5);
+    rom->Level(2).Tiles[Cell(10, 14)] = 3;  // the ghost house changed
     TMazeCheckState state;
     state.SetGame(rom.get());
     TfrmMazeCheck panel(state);
@@ -147,7 +147,7 @@ class MazeCheckPanelTest : public QObject {
 
   void withoutTileClassesThePathChecksAreListedAsNotRun() {
     const auto rom = OpenField(1, false);
-    WallIn(*rom->Levels->Items(0), 4, 5);
+    WallIn(rom->Level(0), 4, 5);
     TMazeCheckState state;
     state.SetGame(rom.get());
     TfrmMazeCheck panel(state);
@@ -182,7 +182,7 @@ class MazeCheckPanelTest : public QObject {
     QVERIFY(state.MaySave(nullptr, true));
     QVERIFY(prompt.questions.isEmpty());
 
-    WallIn(*rom->Levels->Items(1), 4, 5);
+    WallIn(rom->Level(1), 4, 5);
     state.Recheck();
     prompt.answers = {TPromptAnswer::No, TPromptAnswer::Yes};
     QVERIFY(!state.MaySave(nullptr, true));
@@ -192,7 +192,7 @@ class MazeCheckPanelTest : public QObject {
              QStringLiteral("1 level has errors: save anyway?\n\n"
                             "level 2: error: 1 pellet cannot be reached (col 4 row 5)"));
 
-    WallIn(*rom->Levels->Items(2), 4, 5);
+    WallIn(rom->Level(2), 4, 5);
     state.Recheck();
     prompt.answers = {TPromptAnswer::No};
     QVERIFY(!state.MaySave(nullptr, true));

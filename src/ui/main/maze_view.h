@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QList>
 
-#include "dialogs/bitmap_view.h"
+#include "common/bitmap_view.h"
 
 namespace korvix {
 
