@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
   korvix::bench::RegisterSaveBenchmarks();
   korvix::bench::RegisterPatchBenchmarks();
   korvix::bench::RegisterBpsBenchmarks();
+  korvix::bench::RegisterCheckBenchmarks();
+  korvix::bench::RegisterPlayBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   korvix::bench::TRatioReporter reporter;

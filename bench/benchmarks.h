@@ -9,5 +9,7 @@ void RegisterOpenBenchmarks();
 void RegisterSaveBenchmarks();
 void RegisterPatchBenchmarks();
 void RegisterBpsBenchmarks();
+void RegisterCheckBenchmarks();
+void RegisterPlayBenchmarks();
 
 }  // namespace korvix::bench

@@ -6,6 +6,7 @@
 #include "fuzz_input.h"
 #include "model/level_file.h"
 #include "model/rom_data.h"
+#include "model/windows_1252.h"
 #include "rom/errors.h"
 
 using namespace korvix;
@@ -34,7 +35,9 @@ void CheckParsed(const TLevelFile& file) {
   }
   for (const std::string* text :
        {&header.Name, &header.Description, &header.Author, &header.Homepage}) {
-    Check(text->size() <= TLevelFile::kMaxTextLength, "a text fits its length byte");
+    // The UTF-8 text converts back to the Windows-1252 bytes of the file.
+    Check(TWindows1252::FromUtf8(*text).size() <= TLevelFile::kMaxTextLength,
+          "a text fits its length byte");
   }
   for (uint8_t cell : file.Cells()) Check(cell < 64, "a cell holds a tile number");
   // What was read writes back and reads again the same.

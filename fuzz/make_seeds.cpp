@@ -12,6 +12,7 @@
 #include "fixtures/rom_fixture.h"
 #include "fuzz_input.h"
 #include "model/level_file.h"
+#include "patch/bps_writer.h"
 #include "patch/ips_writer.h"
 #include "rom/atomic_write.h"
 
@@ -164,6 +165,29 @@ void Ips(const fs::path& dir, const fs::path& applyDir) {
       fuzz::JoinParts({CreateIPS(TBytes(10, 0), TBytes(40, 7)), TBytes(10, 0)}));
 }
 
+void Bps(const fs::path& dir, const fs::path& applyDir) {
+  const TBytes rom = ThreeMazes().Image();
+  const TBytes original(rom.begin(), rom.begin() + 3000);
+  TBytes modified = original;
+  for (int i = 1000; i < 1010; ++i) modified[i] ^= 0x5A;
+  std::copy(original.begin() + 200, original.begin() + 500, modified.begin() + 2000);  // moved
+  modified.insert(modified.end(), 200, 0x33);                                          // a run
+  TBytes inserted = original;
+  inserted.insert(inserted.begin() + 1500, {1, 2, 3, 4, 5, 6, 7});
+  const TBytes shorter(original.begin() + 100, original.begin() + 2500);
+  Put(dir, "moved-and-longer", fuzz::JoinParts({original, modified}));
+  Put(dir, "inserted", fuzz::JoinParts({original, inserted}));
+  Put(dir, "shorter", fuzz::JoinParts({original, shorter}));
+
+  const std::string metadata = BPSMetadataXML("Seed", "Korvix");
+  Put(applyDir, "delta",
+      fuzz::JoinParts({CreateBPS(original, modified, metadata, TBPSMethod::Delta), original}));
+  Put(applyDir, "linear",
+      fuzz::JoinParts({CreateBPS(original, modified, {}, TBPSMethod::Linear), original}));
+  Put(applyDir, "inserted", fuzz::JoinParts({CreateBPS(original, inserted), original}));
+  Put(applyDir, "wrong-source", fuzz::JoinParts({CreateBPS(original, shorter), modified}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +202,7 @@ int main(int argc, char** argv) {
   EditorConfig(corpus / "editor_config");
   DataFileList(corpus / "data_file_list");
   Ips(corpus / "ips", corpus / "ips_apply");
+  Bps(corpus / "bps", corpus / "bps_apply");
   MirrorSetup(corpus / "mirror_setup", argc == 6 ? argv[4] : "");
   PaletteFile(corpus / "palette_file", argc == 6 ? argv[5] : "");
   if (argc == 6) {

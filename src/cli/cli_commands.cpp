@@ -19,7 +19,9 @@ namespace {
   COMMAND(Render)                    \
   COMMAND(Set)                       \
   COMMAND(Ips)                       \
-  COMMAND(Apply)
+  COMMAND(Apply)                     \
+  COMMAND(Check)                     \
+  COMMAND(Play)
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/json_string.h"
 #include "cli/rom_session.h"
 
 namespace korvix::cli {
@@ -11,38 +12,6 @@ std::string Hex(int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
   return text;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04X", c);
-          out += escape;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
 }
 
 std::string Bool(bool value) {

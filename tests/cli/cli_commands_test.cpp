@@ -86,6 +86,17 @@ TEST_F(CliCommandsTest, ExportAndImportMoveAMazeBetweenLevels) {
   EXPECT_EQ(Open("demo.nes")->Level(2).Tiles, original->Level(1).Tiles);
 }
 
+TEST_F(CliCommandsTest, ExportLevelWritesItsTextsInWindows1252) {
+  ASSERT_EQ(
+      Run({"export-level", "demo.nes", "1", "one.pac", "--name", "It\u2019s \u20AC5 \u2013 ok"})
+          .Status,
+      0);
+  const Bytes file = ReadWholeFile(W("one.pac"));
+  EXPECT_EQ(std::string(file.begin() + 11, file.begin() + 11 + 13), std::string("\x0CIt\x92s \x80"
+                                                                                "5 \x96 ok"));
+  EXPECT_EQ(TROMData::ReadLevelHeader(W("one.pac")).Name, "It\u2019s \u20AC5 \u2013 ok");
+}
+
 TEST_F(CliCommandsTest, ExtractWritesTheMazeAtAnOffset) {
   const auto rom = Open("demo.nes");
   char offset[16];

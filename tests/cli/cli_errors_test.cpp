@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"level_out_of_range", {"render", "demo.nes", "9", "x.png"}, "level 9"},
         TErrorCase{
             "export_level_out_of_range", {"export-level", "demo.nes", "12", "x.pac"}, "demo.nes"},
+        TErrorCase{"level_text_outside_windows_1252",
+                   {"export-level", "demo.nes", "1", "x.pac", "--author", "Me \u2713"},
+                   "\"x.pac\": The level's author cannot be stored in a level file: "
+                   "\u201C\u2713\u201D (U+2713) is not a Windows-1252 character."},
         TErrorCase{"wrong_pac_header", {"import-level", "demo.nes", "1", "bogus.pac"}, "bogus.pac"},
         TErrorCase{"missing_pac", {"import-level", "demo.nes", "1", "absent.pac"}, "absent.pac"},
         TErrorCase{"offset_outside",

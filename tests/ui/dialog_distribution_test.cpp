@@ -9,6 +9,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/distribution.h"
 #include "fixtures/temp_dir.h"
+#include "patch/bps_reader.h"
 #include "patch/ips_reader.h"
 #include "rom/atomic_write.h"
 
@@ -34,6 +35,20 @@ class DistributionTest : public QObject {
     const auto original = ReadWholeFile(dir_->File("clean.nes"));
     const auto modified = ReadWholeFile(dir_->File("hack.nes"));
     QVERIFY(ApplyIPS(ReadWholeFile(patch.toStdString()), original) == modified);
+  }
+  // The BPS patch at `patch` makes the ROM on disk from the unpatched ROM; returns its
+  // metadata.
+  std::string VerifyBpsPatch(const QString& patch) {
+    if (!QFile::exists(patch)) {
+      QTest::qFail(qPrintable(patch + " is missing"), __FILE__, __LINE__);
+      return {};
+    }
+    const auto bytes = ReadWholeFile(patch.toStdString());
+    const auto original = ReadWholeFile(dir_->File("clean.nes"));
+    const auto modified = ReadWholeFile(dir_->File("hack.nes"));
+    if (ApplyBPS(bytes, original) != modified)
+      QTest::qFail("the BPS patch does not make the hack", __FILE__, __LINE__);
+    return ReadBPSHeader(bytes).Metadata;
   }
   static void Retype(QLineEdit* box, const QString& text) {
     box->setFocus();
@@ -165,6 +180,68 @@ class DistributionTest : public QObject {
                          QString::fromStdString(dir_->File("no/such/folder/hack.nes")) +
                          "\": No such file or directory"});
     QVERIFY(!QFile::exists(Path("release.ips")));
+    QVERIFY(!dlg.isVisible());
+  }
+
+  void bothFormatsMakeBothFilesAndTheBpsCarriesNameAndAuthor() {
+    TfrmDistribution dlg(*config_, rom_.get());
+    Show(dlg);
+    QCOMPARE(dlg.cbPatchFormat()->count(), 3);
+    QVERIFY(!dlg.txtHackName()->isEnabled());  // IPS has no room for them
+    dlg.cbPatchFormat()->setCurrentIndex(dlg.cbPatchFormat()->findText("IPS and BPS"));
+    QVERIFY(dlg.txtHackName()->isEnabled());
+    QVERIFY(dlg.txtAuthor()->isEnabled());
+    QCOMPARE(dlg.PatchPaths(), QStringList({Path("release.ips"), Path("release.bps")}));
+    Retype(dlg.txtHackName(), "Maze Mania <II>");
+    Retype(dlg.txtAuthor(), "Ann");
+    rom_->SetTile(2, 2, 0x11);
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    VerifyPatch(Path("release.ips"));
+    const std::string metadata = VerifyBpsPatch(Path("release.bps"));
+    QVERIFY(metadata.find("<name>Maze Mania &lt;II&gt;</name>") != std::string::npos);
+    QVERIFY(metadata.find("<author>Ann</author>") != std::string::npos);
+  }
+
+  void theFormatIsRememberedAndTheNamesFollowIt() {
+    {
+      TfrmDistribution dlg(*config_, rom_.get());
+      Show(dlg);
+      dlg.cbPatchFormat()->setCurrentIndex(dlg.cbPatchFormat()->findText("BPS"));
+      dlg.txtOutputPatch()->clear();
+      QCOMPARE(dlg.PatchPaths(), QStringList{Path("hack.bps")});
+      rom_->SetTile(1, 1, 0x07);
+      QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+      QCOMPARE(VerifyBpsPatch(Path("hack.bps")), std::string());  // no name, no author
+      QVERIFY(!QFile::exists(Path("hack.ips")));
+      QVERIFY(!QFile::exists(Path("release.ips")));
+    }
+    QCOMPARE(int(config_->PatchFormat()), 1);
+    QVERIFY(config_->Changed());
+    config_->Save();
+    TEditorConfig reread(dir_->File("options.ini"), dir_->Path().string());
+    QCOMPARE(int(reread.PatchFormat()), 1);
+    TfrmDistribution again(reread, rom_.get());
+    QCOMPARE(again.cbPatchFormat()->currentText(), QStringLiteral("BPS"));
+    QCOMPARE(again.PatchPaths(), QStringList{Path("release.bps")});
+    Retype(again.txtOutputPatch(), Path("named"));
+    QCOMPARE(again.PatchPaths(), QStringList{Path("named")});  // one format: as typed
+    again.cbPatchFormat()->setCurrentIndex(2);
+    QCOMPARE(again.PatchPaths(), QStringList({Path("named.ips"), Path("named.bps")}));
+    // Cancel remembers nothing.
+    again.cbPatchFormat()->setCurrentIndex(0);
+    again.reject();
+    QCOMPARE(int(reread.PatchFormat()), 1);
+  }
+
+  void aBpsPatchThatCannotBeWrittenIsReported() {
+    config_->SetPatchFormat(1);
+    TfrmDistribution dlg(*config_, rom_.get());
+    Show(dlg);
+    test::TScriptedPrompt prompt;
+    Retype(dlg.txtOutputPatch(), Path("no/such/folder/out.bps"));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(prompt.errors.size(), 1);
+    QVERIFY(prompt.errors.first().contains(QStringLiteral("out.bps")));
     QVERIFY(!dlg.isVisible());
   }
 

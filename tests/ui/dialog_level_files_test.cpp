@@ -46,7 +46,7 @@ class LevelFilesTest : public QObject {
     QCOMPARE(dlg.txtFilename()->text(), path);
     QLineEdit* boxes[] = {dlg.txtName(), dlg.txtDescription(), dlg.txtAuthor(), dlg.txtHomepage()};
     for (int i = 0; i < 4; ++i) {
-      // QTest types ASCII only; other Latin-1 letters go in as a paste would.
+      // QTest types ASCII only; other letters go in as a paste would.
       const QString text = texts.value(i);
       if (text.toLatin1() == text.toUtf8()) {
         QTest::keyClicks(boxes[i], text);
@@ -152,6 +152,54 @@ class LevelFilesTest : public QObject {
     QCOMPARE(import.lblDescription()->text(), longest);
     QCOMPARE(import.lblAuthor()->text(), QString::fromLatin1("Aut\xe9ur"));
     QCOMPARE(import.lblHomepage()->text(), QStringLiteral("http://x"));
+  }
+
+  // The texts are Windows-1252 in the file: typographic quotes, the euro sign and
+  // dashes are kept, both ways.
+  void typographicCharactersSurviveExportAndImport() {
+    auto rom = test::MakeRom(game_);
+    test::TScriptedPrompt prompt;
+    const QString name = QStringLiteral("It\u2019s \u20AC5 \u2013 Caf\u00E9");
+    Export(*rom, Path("typo.pac"), {name, "", QStringLiteral("\u0152uvre"), ""});
+    QFile file(Path("typo.pac"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().mid(11, 1 + 14), QByteArray("\x0EIt\x92s \x80"
+                                                        "5 \x96 Caf\xE9"));
+    TfrmImportLevels import(*rom);
+    Show(import);
+    AnswerChooser(Path("typo.pac"));
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    QCOMPARE(import.lblName()->text(), name);
+    QCOMPARE(import.lblAuthor()->text(), QStringLiteral("\u0152uvre"));
+  }
+
+  // A character Windows-1252 has no byte for is refused by name before anything is
+  // written; the dialog stays open on the box that holds it.
+  void aCharacterALevelFileCannotHoldIsRefused() {
+    auto rom = test::MakeRom(game_);
+    test::TScriptedPrompt prompt;
+    TfrmExportLevels dlg(*rom);
+    Show(dlg);
+    AnswerChooser(Path("refused.pac"));
+    QTest::mouseClick(dlg.cmdBrowse(), Qt::LeftButton);
+    QTest::keyClicks(dlg.txtName(), "Fine");
+    dlg.txtAuthor()->insert(QStringLiteral("Me \u2713"));
+    QTest::mouseClick(dlg.cmdExport(), Qt::LeftButton);
+    QCOMPARE(prompt.errors.size(), 1);
+    QVERIFY2(
+        prompt.errors[0].startsWith(QStringLiteral("Level Author: \u201C\u2713\u201D (U+2713)")),
+        qPrintable(prompt.errors[0]));
+    QVERIFY(prompt.messages.isEmpty());
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(dlg.focusWidget(), dlg.txtAuthor());
+    QVERIFY(!QFile::exists(Path("refused.pac")));
+    // Mended, it exports.
+    dlg.txtAuthor()->setText(QStringLiteral("Me"));
+    QTest::mouseClick(dlg.cmdExport(), Qt::LeftButton);
+    QVERIFY(!dlg.isVisible());
+    QCOMPARE(
+        QString::fromStdString(TROMData::ReadLevelHeader(Path("refused.pac").toStdString()).Author),
+        QStringLiteral("Me"));
   }
 
   void exportWithoutAFileReportsAndCloses() {

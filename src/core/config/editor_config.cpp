@@ -123,6 +123,7 @@ void TEditorConfig::SetDefaults() {
   autoCheck_ = true;
   ipsOriginal_.clear();
   ipsOutput_.clear();
+  patchFormat_ = 0;
   autoObjMode_ = true;
   iconTrans_ = false;
   iconOpaque_ = 200;
@@ -144,6 +145,9 @@ void TEditorConfig::Load() {
   }
   ipsOriginal_ = ini.ReadString(kIPS, "Original", "");
   ipsOutput_ = ini.ReadString(kIPS, "Output", "");
+  // Out of range reads as IPS, the one format every patcher knows.
+  const int32_t format = ini.ReadInteger(kIPS, "PatchFormat", 0);
+  patchFormat_ = format >= 0 && format <= 2 ? uint8_t(format) : 0;
   PruneRecentFiles();
 }
 
@@ -190,6 +194,7 @@ void TEditorConfig::Save() {
   }
   ini.WriteString(kIPS, "Original", ipsOriginal_);
   ini.WriteString(kIPS, "Output", ipsOutput_);
+  ini.WriteInteger(kIPS, "PatchFormat", patchFormat_);
   // Written after [IPS]; [General] exists by then, so in a new file these keys
   // still land at the end of it.
   ini.WriteBool(kGeneral, "AutoObjMode", autoObjMode_);
@@ -307,6 +312,10 @@ void TEditorConfig::SetAutoCheck(bool Value) {
 void TEditorConfig::SetIPSOriginal(const std::string& Value) {
   Store(ipsOriginal_, Value);
 }
+void TEditorConfig::SetPatchFormat(uint8_t Value) {
+  Store(patchFormat_, Value);
+}
+
 void TEditorConfig::SetIPSOutput(const std::string& Value) {
   Store(ipsOutput_, Value);
 }

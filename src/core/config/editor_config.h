@@ -93,6 +93,8 @@ class TEditorConfig {
   bool AutoCheck() const { return autoCheck_; }
   const std::string& IPSOriginal() const { return ipsOriginal_; }
   const std::string& IPSOutput() const { return ipsOutput_; }
+  // The patches Hack Distribution makes: 0 IPS, 1 BPS, 2 both. Key PatchFormat in [IPS].
+  uint8_t PatchFormat() const { return patchFormat_; }
   bool AutoObjMode() const { return autoObjMode_; }
   bool IconTrans() const { return iconTrans_; }
   uint8_t IconOpaque() const { return iconOpaque_; }
@@ -115,6 +117,7 @@ class TEditorConfig {
   void SetAutoCheck(bool Value);
   void SetIPSOriginal(const std::string& Value);
   void SetIPSOutput(const std::string& Value);
+  void SetPatchFormat(uint8_t Value);
   void SetIconTrans(bool Value);
   void SetIconOpaque(uint8_t Value);
   void SetMirrorLevels(bool Value);
@@ -157,6 +160,7 @@ class TEditorConfig {
   bool autoCheck_ = true;
   std::string ipsOriginal_;
   std::string ipsOutput_;
+  uint8_t patchFormat_ = 0;
   bool autoObjMode_ = true;
   uint32_t specOutline_ = 0;
   bool iconTrans_ = false;

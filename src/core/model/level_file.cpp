@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "model/windows_1252.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
 
@@ -18,18 +19,26 @@ constexpr size_t kVersionOffset = 6;
 constexpr size_t kDataOffsetField = 7;
 constexpr size_t kTextsStart = 11;
 
-// Reads one length-prefixed text at `pos`, moving `pos` past it; nothing when the
-// length byte or the text lies past the end.
+// Reads one length-prefixed text at `pos` (Windows-1252 bytes) as UTF-8, moving
+// `pos` past it; nothing when the length byte or the text lies past the end.
 std::optional<std::string> ReadText(std::span<const uint8_t> bytes, size_t& pos) {
   if (pos >= bytes.size()) return std::nullopt;
   const size_t length = bytes[pos];
   if (bytes.size() - pos - 1 < length) return std::nullopt;
-  std::string text(reinterpret_cast<const char*>(bytes.data() + pos + 1), length);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data() + pos + 1), length);
   pos += 1 + length;
-  return text;
+  return TWindows1252::ToUtf8(text);
 }
 
-void AppendText(std::vector<uint8_t>& out, const std::string& text, const char* field) {
+// Appends the UTF-8 `text` as its length byte and its Windows-1252 bytes.
+void AppendText(std::vector<uint8_t>& out, const std::string& utf8, const char* field) {
+  std::string text;
+  try {
+    text = TWindows1252::FromUtf8(utf8);
+  } catch (const ETextEncodingError& e) {
+    throw ETextEncodingError(std::string("The level's ") + field +
+                             " cannot be stored in a level file: " + e.what() + ".");
+  }
   if (text.size() > TLevelFile::kMaxTextLength) {
     throw ERangeError(std::string("The level's ") + field + " is longer than 255 characters.");
   }

@@ -16,8 +16,9 @@ class TROMImage;
 
 // A level file (.pac): the magic "KORVIX", version 1, the little-endian offset D of
 // the tile block, four texts each as a length byte and its bytes, then the 594
-// cells at D. Only byte buffers here: the game data model reads and writes the
-// files (TROMData::ImportLevel, ExportLevel and the others).
+// cells at D. The texts are Windows-1252 in the file and UTF-8 in TLevelHeaderInfo.
+// Only byte buffers here: the game data model reads and writes the files
+// (TROMData::ImportLevel, ExportLevel and the others).
 class TLevelFile {
  public:
   // Results of checking a file, as the import dialog expects them.
@@ -35,7 +36,8 @@ class TLevelFile {
 
   // The bytes of a level file with the tile block directly after the texts, so
   // D = 15 + the four lengths. The tile block is written as given (usually 594
-  // cells). A text longer than 255 bytes raises ERangeError naming the field.
+  // cells). A text with a character outside Windows-1252 raises ETextEncodingError,
+  // one longer than 255 characters ERangeError, each naming the field.
   static std::vector<uint8_t> Compose(const TLevelHeaderInfo& header,
                                       std::span<const uint8_t> tileBlock);
 

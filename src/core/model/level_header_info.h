@@ -4,8 +4,8 @@
 
 namespace korvix {
 
-// The four texts of a level file. Each holds single-byte characters (Latin-1), at
-// most 255 of them; the user interface converts to and from its own strings.
+// The four texts of a level file, as UTF-8. The file holds them in Windows-1252, at
+// most 255 characters each (TLevelFile converts both ways).
 struct TLevelHeaderInfo {
   std::string Name;
   std::string Description;

@@ -12,6 +12,7 @@
 #include "model/level_renderer.h"
 #include "model/level_store.h"
 #include "model/palette_hack.h"
+#include "model/windows_1252.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
@@ -443,7 +444,17 @@ void TROMData::ExportLevel(const std::string& FileName, int LevelIndex,
                            const TLevelHeaderInfo& Header) const {
   std::array<uint8_t, kLevelCells> cells = LevelInFile(LevelIndex).Tiles;
   for (uint8_t& cell : cells) cell &= 0x3F;
-  WriteFileAtomic(FileName, TLevelFile::Compose(Header, cells));
+  // The file's name leads the message of a text that cannot be stored, before
+  // anything is written.
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = TLevelFile::Compose(Header, cells);
+  } catch (const ETextEncodingError& e) {
+    throw ETextEncodingError("\"" + FileName + "\": " + e.what());
+  } catch (const ERangeError& e) {
+    throw ERangeError("\"" + FileName + "\": " + e.what());
+  }
+  WriteFileAtomic(FileName, bytes);
 }
 
 int TROMData::ImportLevel(const std::string& FileName, int LevelIndex) {

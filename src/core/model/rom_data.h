@@ -91,6 +91,9 @@ class TROMData {
   int SelectedLevelIndex() const { return CurrentLevelIndex; }
   TLevel* SelectedLevel() { return CurrentLevel; }
   const TLevel* SelectedLevel() const { return CurrentLevel; }
+  // The lists themselves, for the packer's own functions (TLevelStore).
+  const TLevelList& LevelList() const { return *Levels; }
+  const TFreeSpaceList& FreeSpaceList() const { return *FreeSpaces; }
   // The free space ranges in the order of the data file (Index below FreeSpaceCount).
   int FreeSpaceCount() const;
   const TFreeSpace& FreeSpaceRange(int Index) const;
@@ -169,6 +172,9 @@ class TROMData {
   void LoadDataFile();
   bool MapperMatchesDataFile() const;
   void RestoreHeader();
+  // The data file as it was given (from disk, or the text of the in-memory
+  // constructor), read afresh, for readers of keys the model itself does not keep.
+  TMemINIHexFile OpenDataFile() const;
 
   // Mazes: decode all (run by the constructor); pack and place all (true when every
   // maze found room; on false the image and every PackedSize are as before);
@@ -191,9 +197,10 @@ class TROMData {
   void DrawTileSheet(TBitmap32& Bitmap) const;
   static TRect TileSheetRect(uint8_t Tile);
 
-  // Level files (their bytes by TLevelFile). Texts are Latin-1 bytes of at most 255
-  // each. ImportLevel gives 0 (accepted, and read into level LevelIndex when that is
-  // 0 or more, which marks the game changed), 1 (no level file) or 2 (other version).
+  // Level files (their bytes by TLevelFile). Texts are UTF-8, stored as Windows-1252
+  // (at most 255 characters each). ImportLevel gives 0 (accepted, and read into level
+  // LevelIndex when that is 0 or more, which marks the game changed), 1 (no level file)
+  // or 2 (other version).
   void ExportLevel(const std::string& FileName, int LevelIndex, const std::string& Name,
                    const std::string& Description, const std::string& Author,
                    const std::string& Homepage) const;
@@ -241,7 +248,6 @@ class TROMData {
 
  private:
   void Open();
-  TMemINIHexFile OpenDataFile() const;
   TLevel& LevelInFile(int Index) const;
   int PropertyOffset(const char* Name) const;
   // The 32-byte palette block that the pointer at the property PointerKey names.

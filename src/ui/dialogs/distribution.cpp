@@ -1,5 +1,8 @@
 #include "dialogs/distribution.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +17,10 @@
 #include "dialogs/file_chooser.h"
 #include "dialogs/fitted_layout.h"
 #include "model/rom_data.h"
+#include "patch/bps_writer.h"
 #include "patch/lunar_ips.h"
+#include "patch/patch_file.h"
+#include "rom/errors.h"
 
 namespace korvix {
 namespace {
@@ -34,10 +40,32 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, const std::string& text) {
   return box;
 }
 
+// `path` with the extension `extension` (".ips"): in place of one of the two patch
+// extensions, else added when `add` is set, else the path as it is.
+QString WithExtension(const QString& path, const QString& extension, bool add) {
+  for (const char* known : {".ips", ".bps"}) {
+    if (path.endsWith(QLatin1String(known), Qt::CaseInsensitive)) {
+      return path.left(path.size() - 4) + extension;
+    }
+  }
+  return add ? path + extension : path;
+}
+
+// A failure to make a patch: the file and the reason, without the wait cursor.
+void ShowError(QWidget* parent, const std::string& fileName, const std::string& reason) {
+  QApplication::restoreOverrideCursor();
+  QString text = QString::fromStdString(reason);
+  if (reason.find(fileName) == std::string::npos) {
+    text = QString::fromStdString(fileName) + QStringLiteral("\n") + text;
+  }
+  Prompt().Error(parent, text);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 }  // namespace
 
-TfrmDistribution::TfrmDistribution(const TEditorConfig& config, TROMData* rom, QWidget* parent)
-    : QDialog(parent), rom_(rom) {
+TfrmDistribution::TfrmDistribution(TEditorConfig& config, TROMData* rom, QWidget* parent)
+    : QDialog(parent), config_(config), rom_(rom) {
   setWindowTitle(QStringLiteral("Hack Distribution"));
   setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
 
@@ -55,17 +83,26 @@ TfrmDistribution::TfrmDistribution(const TEditorConfig& config, TROMData* rom, Q
                      "with same name as ROM)"));
   cmdBrowseOutput_ = MakeBrowse(this, "cmdBrowseOutput");
   connect(cmdBrowseOutput_, &QPushButton::clicked, this, [this] {
+    QStringList filters;
+    if (MakesIPS()) filters << QStringLiteral("IPS File (*.ips)");
+    if (MakesBPS()) filters << QStringLiteral("BPS File (*.bps)");
     ChooseFileInto(this,
-                   {QStringLiteral("Please enter the name of your patch"),
-                    {QStringLiteral("IPS File (*.ips)")},
-                    QStringLiteral("ips"),
-                    true},
+                   {QStringLiteral("Please enter the name of your patch"), filters,
+                    MakesIPS() ? QStringLiteral("ips") : QStringLiteral("bps"), true},
                    txtOutputPatch_);
   });
   cbPatchFormat_ = new QComboBox(this);
   cbPatchFormat_->setObjectName(QStringLiteral("cbPatchFormat"));
-  cbPatchFormat_->addItem(QStringLiteral("IPS"));
-  cbPatchFormat_->setCurrentIndex(0);
+  cbPatchFormat_->addItems(
+      {QStringLiteral("IPS"), QStringLiteral("BPS"), QStringLiteral("IPS and BPS")});
+  cbPatchFormat_->setCurrentIndex(std::min<int>(config.PatchFormat(), kIPSAndBPS));
+  txtHackName_ = MakeBox(this, "txtHackName", {});
+  txtAuthor_ = MakeBox(this, "txtAuthor", {});
+  for (QLineEdit* box : {txtHackName_, txtAuthor_}) {
+    box->setToolTip(QStringLiteral("Kept in the BPS patch for patching tools to show"));
+  }
+  connect(cbPatchFormat_, &QComboBox::currentIndexChanged, this, &TfrmDistribution::FormatChanged);
+  FormatChanged();
 
   cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
@@ -84,21 +121,55 @@ TfrmDistribution::TfrmDistribution(const TEditorConfig& config, TROMData* rom, Q
   grid->addWidget(cmdBrowseOutput_, 1, 2);
   grid->addWidget(new QLabel(QStringLiteral("Patch Format:"), this), 2, 0);
   grid->addWidget(cbPatchFormat_, 2, 1, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Hack Name:"), this), 3, 0);
+  grid->addWidget(txtHackName_, 3, 1, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("Author:"), this), 4, 0);
+  grid->addWidget(txtAuthor_, 4, 1, 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cmdOK_);
   buttons->addWidget(cmdCancel_);
-  grid->addLayout(buttons, 3, 0, 1, 3);
+  grid->addLayout(buttons, 5, 0, 1, 3);
+}
+
+bool TfrmDistribution::MakesIPS() const {
+  return cbPatchFormat_->currentIndex() != kBPS;
+}
+
+bool TfrmDistribution::MakesBPS() const {
+  return cbPatchFormat_->currentIndex() != kIPS;
+}
+
+void TfrmDistribution::FormatChanged() {
+  // Only a BPS patch has room for the name and the author.
+  txtHackName_->setEnabled(MakesBPS());
+  txtAuthor_->setEnabled(MakesBPS());
+}
+
+QStringList TfrmDistribution::PatchPaths() const {
+  QString base = txtOutputPatch_->text();
+  bool add = MakesIPS() && MakesBPS();
+  if (base.isEmpty()) {
+    if (!rom_) return {};
+    const QFileInfo romFile(QString::fromStdString(rom_->FileName()));
+    base = QDir(romFile.path()).filePath(romFile.completeBaseName());
+    add = true;
+  }
+  QStringList paths;
+  if (MakesIPS()) paths << WithExtension(base, QStringLiteral(".ips"), add);
+  if (MakesBPS()) paths << WithExtension(base, QStringLiteral(".bps"), add);
+  return paths;
 }
 
 QString TfrmDistribution::PatchPath() const {
-  if (!txtOutputPatch_->text().isEmpty()) return txtOutputPatch_->text();
-  if (!rom_) return {};
-  const QFileInfo romFile(QString::fromStdString(rom_->FileName()));
-  return QDir(romFile.path()).filePath(romFile.completeBaseName() + QStringLiteral(".ips"));
+  const QStringList paths = PatchPaths();
+  return paths.isEmpty() ? QString() : paths.first();
 }
 
 void TfrmDistribution::cmdOKClick() {
+  if (config_.PatchFormat() != cbPatchFormat_->currentIndex()) {
+    config_.SetPatchFormat(uint8_t(cbPatchFormat_->currentIndex()));
+  }
   if (!rom_) {
     accept();
     return;
@@ -109,7 +180,7 @@ void TfrmDistribution::cmdOKClick() {
                    QStringLiteral("Please enter the original ROM filename to base the patch off."));
     return;
   }
-  const QString patch = PatchPath();
+  const QStringList patches = PatchPaths();
   // The patch is made from the file on disk, so it holds the latest edits only
   // when they were saved.
   if (const TSaveResult saved = rom_->Save(); !saved) {
@@ -118,12 +189,27 @@ void TfrmDistribution::cmdOKClick() {
     accept();
     return;
   }
-  LunarIPSCreate(this, patch.toStdString(), original.toStdString(), rom_->FileName(), 0,
-                 [](TWindowHandle window, const std::string& fileName, const std::string& reason) {
-                   Prompt().Error(static_cast<QWidget*>(window),
-                                  QString::fromStdString(fileName) + QStringLiteral("\n") +
-                                      QString::fromStdString(reason));
-                 });
+  // A BPS patch of a 4 MiB ROM takes a moment to find the moved data.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  qsizetype next = 0;
+  if (MakesIPS()) {
+    LunarIPSCreate(
+        this, patches[next++].toStdString(), original.toStdString(), rom_->FileName(), 0,
+        [](TWindowHandle window, const std::string& fileName, const std::string& reason) {
+          ShowError(static_cast<QWidget*>(window), fileName, reason);
+        });
+  }
+  if (MakesBPS()) {
+    const QString patch = patches[next++];
+    try {
+      CreateBPSFile(
+          patch.toStdString(), original.toStdString(), rom_->FileName(),
+          BPSMetadataXML(txtHackName_->text().toStdString(), txtAuthor_->text().toStdString()));
+    } catch (const EKorvixError& error) {
+      ShowError(this, patch.toStdString(), error.what());
+    }
+  }
+  QApplication::restoreOverrideCursor();
   accept();
 }
 

@@ -11,6 +11,7 @@
 #include "dialogs/level_file_choosers.h"
 #include "model/level_file.h"
 #include "model/rom_data.h"
+#include "model/windows_1252.h"
 #include "rom/errors.h"
 
 namespace korvix {
@@ -74,10 +75,25 @@ TfrmExportLevels::TfrmExportLevels(const TROMData& rom, QWidget* parent)
 }
 
 void TfrmExportLevels::cmdExportClick() {
+  // A text the level file cannot hold is refused before anything is written, and the
+  // dialog stays open on its box so the user can mend it.
+  const char* captions[] = {"Level Name", "Level Description", "Level Author", "Homepage"};
+  QLineEdit* boxes[] = {txtName_, txtDescription_, txtAuthor_, txtHomepage_};
+  std::string texts[4];
+  for (int i = 0; i < 4; ++i) {
+    texts[i] = boxes[i]->text().toStdString();
+    try {
+      TWindows1252::FromUtf8(texts[i]);
+    } catch (const ETextEncodingError& e) {
+      Prompt().Error(this, QStringLiteral("%1: %2. A level file keeps its texts in Windows-1252; "
+                                          "please replace the character.")
+                               .arg(QLatin1String(captions[i]), QString::fromStdString(e.what())));
+      boxes[i]->setFocus();
+      return;
+    }
+  }
   const QString path = txtFilename_->text();
-  const TLevelHeaderInfo header{
-      txtName_->text().toLatin1().toStdString(), txtDescription_->text().toLatin1().toStdString(),
-      txtAuthor_->text().toLatin1().toStdString(), txtHomepage_->text().toLatin1().toStdString()};
+  const TLevelHeaderInfo header{texts[0], texts[1], texts[2], texts[3]};
   try {
     if (path.isEmpty()) throw EFileError("Please choose the level file to export to.");
     rom_.ExportLevel(path.toStdString(), rom_.SelectedLevelIndex(), header);

@@ -17,14 +17,6 @@
 #include "model/rom_data.h"
 
 namespace korvix {
-namespace {
-
-QString Latin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), text.size());
-}
-
-}  // namespace
-
 TfrmImportLevels::TfrmImportLevels(TROMData& rom, QWidget* parent) : QDialog(parent), rom_(rom) {
   setWindowTitle(QStringLiteral("Import Level"));
 
@@ -124,7 +116,7 @@ void TfrmImportLevels::ShowFile(const QString& path) {
   const std::string* texts[] = {&header.Name, &header.Description, &header.Author,
                                 &header.Homepage};
   for (int i = 0; i < 4; ++i) {
-    values_[i]->setText(Latin1(*texts[i]));
+    values_[i]->setText(QString::fromStdString(*texts[i]));
     captions_[i]->show();
     values_[i]->show();
   }

@@ -44,7 +44,7 @@ const char* const kFreshFile =
     "\r\n"
     "[Recent]\r\nRecentFile0=\r\nRecentFile1=\r\nRecentFile2=\r\nRecentFile3=\r\nRecentFile4=\r\n"
     "\r\n"
-    "[IPS]\r\nOriginal=\r\nOutput=\r\n\r\n";
+    "[IPS]\r\nOriginal=\r\nOutput=\r\nPatchFormat=0\r\n\r\n";
 
 class EditorConfig : public ::testing::Test {
  protected:
@@ -114,6 +114,7 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
     config.SetAutoCheck(false);
     config.SetIPSOriginal("/roms/clean.nes");
     config.SetIPSOutput("/roms/hack.ips");
+    config.SetPatchFormat(2);
     config.SetIconTrans(true);
     config.SetIconOpaque(17);
     config.SetMirrorLevels(true);
@@ -138,6 +139,7 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
   EXPECT_FALSE(config.AutoCheck());
   EXPECT_EQ(config.IPSOriginal(), "/roms/clean.nes");
   EXPECT_EQ(config.IPSOutput(), "/roms/hack.ips");
+  EXPECT_EQ(config.PatchFormat(), 2);
   EXPECT_TRUE(config.IconTrans());
   EXPECT_EQ(config.IconOpaque(), 17);
   EXPECT_TRUE(config.MirrorLevels());
@@ -148,16 +150,16 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
 TEST_F(EditorConfig, EverySetterMarksChangedButTheGridLineToggleDoesNot) {
   TEditorConfig config = Create();
   const std::vector<std::function<void()>> setters = {
-      [&] { config.SetLeftText(1); },         [&] { config.SetMidText(1); },
-      [&] { config.SetGridline(1); },         [&] { config.SetPalette("p"); },
-      [&] { config.SetGridlines(true); },     [&] { config.SetDataFile("d"); },
-      [&] { config.SetBackup(true); },        [&] { config.SetEmulatorPath("e"); },
-      [&] { config.SetEmuFileSettings(0); },  [&] { config.SetEmuDisplaySaveWarning(true); },
-      [&] { config.SetLastPalTSA(0); },       [&] { config.SetMapperWarnings(1); },
-      [&] { config.SetAutoCheck(true); },     [&] { config.SetIPSOriginal(""); },
-      [&] { config.SetIPSOutput(""); },       [&] { config.SetIconTrans(false); },
-      [&] { config.SetIconOpaque(200); },     [&] { config.SetMirrorLevels(false); },
-      [&] { config.AddRecentFile("/x.nes"); }};
+      [&] { config.SetLeftText(1); },        [&] { config.SetMidText(1); },
+      [&] { config.SetGridline(1); },        [&] { config.SetPalette("p"); },
+      [&] { config.SetGridlines(true); },    [&] { config.SetDataFile("d"); },
+      [&] { config.SetBackup(true); },       [&] { config.SetEmulatorPath("e"); },
+      [&] { config.SetEmuFileSettings(0); }, [&] { config.SetEmuDisplaySaveWarning(true); },
+      [&] { config.SetLastPalTSA(0); },      [&] { config.SetMapperWarnings(1); },
+      [&] { config.SetAutoCheck(true); },    [&] { config.SetIPSOriginal(""); },
+      [&] { config.SetIPSOutput(""); },      [&] { config.SetIconTrans(false); },
+      [&] { config.SetIconOpaque(200); },    [&] { config.SetMirrorLevels(false); },
+      [&] { config.SetPatchFormat(0); },     [&] { config.AddRecentFile("/x.nes"); }};
   for (size_t i = 0; i < setters.size(); ++i) {
     config.Save();
     ASSERT_FALSE(config.Changed());
@@ -170,6 +172,15 @@ TEST_F(EditorConfig, EverySetterMarksChangedButTheGridLineToggleDoesNot) {
   EXPECT_FALSE(config.ShowGridlines());
   EXPECT_TRUE(config.Gridlines());
   EXPECT_TRUE(Create().ShowGridlines());
+}
+
+TEST_F(EditorConfig, APatchFormatOutsideTheThreeChoicesReadsAsIps) {
+  for (const char* value : {"3", "-1", "255", "x"}) {
+    WriteOptions(std::string("[IPS]\r\nPatchFormat=") + value + "\r\n");
+    EXPECT_EQ(Create().PatchFormat(), 0) << value;
+  }
+  WriteOptions("[ips]\r\npatchformat=1\r\n");
+  EXPECT_EQ(Create().PatchFormat(), 1);
 }
 
 TEST_F(EditorConfig, LowerCaseEmuFileSettingsIsReadAndWrittenBackInPlace) {

@@ -10,6 +10,7 @@
 #include "model/level_file.h"
 #include "model/level_renderer.h"
 #include "model/rom_data.h"
+#include "model/windows_1252.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
@@ -56,12 +57,60 @@ TEST(LevelFileFormatTest, LayoutPutsTheTileBlockRightAfterTheTexts) {
 }
 
 TEST(LevelFileFormatTest, EveryByteOfTheTextsSurvivesARoundTrip) {
+  // A file made elsewhere, with every byte value in its texts, reads and writes back
+  // byte for byte.
   std::string all;
   for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
-  const TLevelHeaderInfo header{all, std::string("\0zero", 5), "\xE9t\xE9", "?"};
-  const TLevelFile read = TLevelFile::Parse(TLevelFile::Compose(header, TCells{}));
+  std::vector<uint8_t> file = Bytes("KORVIX\x01");
+  file.insert(file.end(), 4, 0);
+  for (const std::string& text :
+       {all, std::string("\0zero", 5), std::string("\xE9t\xE9"), std::string("\x92\x80\x96")}) {
+    file.push_back(static_cast<uint8_t>(text.size()));
+    file.insert(file.end(), text.begin(), text.end());
+  }
+  const uint32_t d = static_cast<uint32_t>(file.size());
+  for (int i = 0; i < 4; ++i) file[7 + i] = static_cast<uint8_t>(d >> (8 * i));
+  file.insert(file.end(), 594, 0);
+  const TLevelFile read = TLevelFile::Parse(file);
   ASSERT_TRUE(read.Accepted());
-  EXPECT_EQ(read.Header(), header);
+  EXPECT_EQ(read.Header().Author, "\u00E9t\u00E9");
+  EXPECT_EQ(read.Header().Homepage, "\u2019\u20AC\u2013");  // ’€–
+  EXPECT_EQ(TLevelFile::Compose(read.Header(), read.Cells()), file);
+}
+
+TEST(LevelFileFormatTest, TextsAreWrittenInWindows1252) {
+  const TLevelHeaderInfo header{"It\u2019s", "\u20AC5 \u2013 caf\u00E9", "", ""};
+  const std::vector<uint8_t> file = TLevelFile::Compose(header, TCells{});
+  const std::vector<uint8_t> texts(file.begin() + 11, file.begin() + 11 + 1 + 4 + 1 + 9);
+  EXPECT_EQ(texts, Bytes("\x04It\x92s\x09\x80"
+                         "5 \x96 caf\xE9"));
+  EXPECT_EQ(TLevelFile::Parse(file).Header(), header);
+}
+
+TEST(LevelFileFormatTest, ACharacterOutsideWindows1252IsRefusedByName) {
+  struct Case {
+    const char* what;
+    TLevelHeaderInfo header;
+    std::string names;
+  };
+  const std::vector<Case> cases = {
+      {"check mark in the name", {"ok \u2713", "", "", ""}, "name"},
+      {"emoji in the author", {"", "", "me \U0001F600", ""}, "author"},
+      {"Cyrillic in the homepage", {"", "", "", "\u0416"}, "homepage"},
+  };
+  const std::vector<std::string> shown = {"\u201C\u2713\u201D (U+2713)",
+                                          "\u201C\U0001F600\u201D (U+1F600)",
+                                          "\u201C\u0416\u201D (U+0416)"};
+  for (size_t i = 0; i < cases.size(); ++i) {
+    try {
+      TLevelFile::Compose(cases[i].header, TCells{});
+      ADD_FAILURE() << cases[i].what << ": accepted";
+    } catch (const ETextEncodingError& e) {
+      const std::string text = e.what();
+      EXPECT_NE(text.find(shown[i]), std::string::npos) << text;
+      EXPECT_NE(text.find("The level's " + cases[i].names), std::string::npos) << text;
+    }
+  }
 }
 
 TEST(LevelFileFormatTest, TextsLongerThan255AreRefused) {
@@ -307,6 +356,17 @@ TEST_F(LevelFileTest, ExportAtOffsetKeepsEveryCellOfTheLastRun) {
   EXPECT_THROW(rom.ExportLevelAtOffset(last), ERangeError);
   EXPECT_THROW(rom.ExportLevelAtOffset(-1), ERangeError);
   EXPECT_FALSE(std::filesystem::exists("extract.pac"));
+}
+
+TEST_F(LevelFileTest, ARefusedTextWritesNoFile) {
+  const std::string path = dir_.File("refused.pac");
+  try {
+    rom_->ExportLevel(path, 0, "Name", "", "\u2713", "");
+    ADD_FAILURE() << "accepted";
+  } catch (const ETextEncodingError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -281,11 +281,11 @@ std::vector<TLevelFileCase> LevelFileCases() {
       {"D far past the end", WithD(good, 0xFFFFFFFF), TLevelFile::kAccepted},
       {"D into the header", WithD(good, 0), TLevelFile::kAccepted},
       {"a megabyte after the cells", good + kMegabyte, TLevelFile::kAccepted},
-      {"non-UTF-8 texts",
+      {"texts that are not UTF-8",
        [] {
-         const TBytes b =
-             TLevelFile::Compose({"\xFF\xFE", "\xC0\x80", "", ""}, fixtures::PatternMaze(1));
-         return std::string(b.begin(), b.end());
+         const fixtures::TCells cells = fixtures::PatternMaze(1);
+         return WithD(std::string("KORVIX\x01....\x02\xFF\xFE\x02\xC0\x80\0\0", 19), 19) +
+                std::string(cells.begin(), cells.end());
        }(),
        TLevelFile::kAccepted},
   };
@@ -315,9 +315,10 @@ TEST(HostileLevelFile, EveryShapeGivesItsResultAndOnlyAcceptedFilesChangeALevel)
       EXPECT_TRUE(header.Name.empty());
     }
   }
-  // Non-UTF-8 texts are kept byte for byte.
+  // Texts that are not UTF-8 read as the Windows-1252 characters of their bytes.
   WriteBytes(dir.File("latin.pac"), LevelFileCases().back().Bytes);
-  EXPECT_EQ(game->ReadLevelHeader(dir.File("latin.pac")).Name, "\xFF\xFE");
+  EXPECT_EQ(game->ReadLevelHeader(dir.File("latin.pac")).Name, "\u00FF\u00FE");
+  EXPECT_EQ(game->ReadLevelHeader(dir.File("latin.pac")).Description, "\u00C0\u20AC");
   EXPECT_THROW(game->ReadLevelHeader(dir.File("missing.pac")), EFileError);
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "check/maze_check_input.h"
+#include "check/maze_report.h"
+#include "check/tile_classes.h"
+
+namespace korvix {
+
+class TROMData;
+
+// Runs every maze check on a game, with one set of rules for the editor and the
+// command line: each maze on its own (TMazeGridCheck), then the game as a whole
+// (mazes that share one copy, mazes that do not fit into the free space).
+class TMazeChecker {
+ public:
+  explicit TMazeChecker(TTileClasses classes) : classes_(std::move(classes)) {}
+
+  TMazeReport Check(const TMazeCheckInput& input) const;
+  // The game's mazes and start position as they are in memory, and the packer's own
+  // figures for the free space.
+  TMazeReport Check(const TROMData& rom) const;
+
+  const TTileClasses& Classes() const { return classes_; }
+
+  // The tile classes of an opened game, read from its ROM table or its data file
+  // (see TTileClasses::Read).
+  static TTileClasses ClassesOf(const TROMData& rom);
+  // The input for Check from an opened game.
+  static TMazeCheckInput InputOf(const TROMData& rom);
+
+ private:
+  TTileClasses classes_;
+};
+
+}  // namespace korvix
