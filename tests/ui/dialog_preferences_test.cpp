@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +118,37 @@ class PreferencesTest : public QObject {
     QVERIFY(!dlg.cbDataFile()->isEditable());
   }
 
+  void playTestCoreAndKeysAreKept() {
+    {
+      TfrmPreferences dlg(*config_, false);
+      Show(dlg);
+      // The defaults: Nestopia's package path and the default keys.
+      QCOMPARE(dlg.txtPlayCore()->text(),
+               QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+      QCOMPARE(dlg.edtPlayKey(0)->keySequence(), QKeySequence(Qt::Key_Up));
+      QCOMPARE(dlg.edtPlayKey(7)->keySequence(), QKeySequence(Qt::Key_Shift));
+      dlg.pgcPreferences()->setCurrentIndex(2);
+      Retype(dlg.txtPlayCore(), "/opt/cores/fceumm_libretro.so");
+      dlg.edtPlayKey(4)->setKeySequence(QKeySequence(Qt::Key_Q));  // B
+      dlg.edtPlayKey(5)->clear();                                  // A: back to its default
+      QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    }
+    QCOMPARE(config_->PlayCore(), std::string("/opt/cores/fceumm_libretro.so"));
+    QCOMPARE(
+        QString::fromStdString(config_->PlayKeys()),
+        QStringLiteral("Up=Up;Down=Down;Left=Left;Right=Right;B=Q;A=X;Start=Return;Select=Shift"));
+    config_->Save();
+    const auto reread = Reload();
+    QCOMPARE(reread->PlayCore(), std::string("/opt/cores/fceumm_libretro.so"));
+    TfrmPreferences again(*reread, false);
+    QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Q));
+    // Restore Defaults brings the package's core and the default keys back.
+    QTest::mouseClick(again.cmdRestoreDefaults(), Qt::LeftButton);
+    QCOMPARE(again.txtPlayCore()->text(),
+             QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+    QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Z));
+  }
+
   void patchGroupNamesOurWriterAndItsVersion() {
     TfrmPreferences dlg(*config_, false);
     QCOMPARE(dlg.lblPatchVersion()->text(), QStringLiteral("Korvix IPS Writer v1"));
@@ -129,6 +161,7 @@ class PreferencesTest : public QObject {
     Choose(dlg.cbDataFile(), 1);
     Choose(dlg.cbPalette(), 1);
     Toggle(dlg.chkBackup());
+    Toggle(dlg.chkMazeErrorSaveWarning());
     Toggle(dlg.chkAutoCheck());
     Choose(dlg.cbMapperWarnings(), 2);
     dlg.pgcPreferences()->setCurrentIndex(1);
@@ -152,6 +185,7 @@ class PreferencesTest : public QObject {
     QCOMPARE(config_->DataFile(), std::string("Demo Cartridge.ini"));
     QCOMPARE(config_->Palette(), std::string("other.pal"));
     QVERIFY(!config_->Backup());
+    QVERIFY(!config_->MazeErrorSaveWarning());
     QVERIFY(!config_->AutoCheck());
     QCOMPARE(int(config_->MapperWarnings()), 2);
     QVERIFY(!config_->Gridlines());

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <cstdint>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +34,7 @@ class TfrmPreferences : public QDialog {
   QComboBox* cbDataFile() const { return cbDataFile_; }
   QComboBox* cbPalette() const { return cbPalette_; }
   QCheckBox* chkBackup() const { return chkBackup_; }
+  QCheckBox* chkMazeErrorSaveWarning() const { return chkMazeErrorSaveWarning_; }
   QCheckBox* chkAutoCheck() const { return chkAutoCheck_; }
   QComboBox* cbMapperWarnings() const { return cbMapperWarnings_; }
   TColourSwatch* LeftTextSwatch() const { return swatches_[0]; }
@@ -47,6 +50,10 @@ class TfrmPreferences : public QDialog {
   QPushButton* cmdBrowseEmulator() const { return cmdBrowseEmulator_; }
   QComboBox* cbEmuFileSettings() const { return cbEmuFileSettings_; }
   QCheckBox* chkEmuDisplaySaveWarning() const { return chkEmuDisplaySaveWarning_; }
+  QLineEdit* txtPlayCore() const { return txtPlayCore_; }
+  QPushButton* cmdBrowsePlayCore() const { return cmdBrowsePlayCore_; }
+  // The Play Test keys in the order of TPlayKeyMap::Buttons().
+  QKeySequenceEdit* edtPlayKey(int Index) const { return edtPlayKeys_[Index]; }
   QLineEdit* txtIPSOriginal() const { return txtIPSOriginal_; }
   QPushButton* cmdBrowseIPSOriginal() const { return cmdBrowseIPSOriginal_; }
   QLineEdit* txtIPSOutput() const { return txtIPSOutput_; }
@@ -64,6 +71,7 @@ class TfrmPreferences : public QDialog {
   QWidget* MakeEmulatorPage();
   QWidget* MakeIPSPage();
   QGroupBox* MakePatchGroup();
+  QGroupBox* MakePlayTestGroup();
   void FillLists();
   void CopySettingsToControls();
   void ChooseColour(int index);
@@ -78,6 +86,7 @@ class TfrmPreferences : public QDialog {
   QComboBox* cbDataFile_ = nullptr;
   QComboBox* cbPalette_ = nullptr;
   QCheckBox* chkBackup_ = nullptr;
+  QCheckBox* chkMazeErrorSaveWarning_ = nullptr;
   QCheckBox* chkAutoCheck_ = nullptr;
   QComboBox* cbMapperWarnings_ = nullptr;
   TColourSwatch* swatches_[3] = {};
@@ -89,6 +98,9 @@ class TfrmPreferences : public QDialog {
   QPushButton* cmdBrowseEmulator_ = nullptr;
   QComboBox* cbEmuFileSettings_ = nullptr;
   QCheckBox* chkEmuDisplaySaveWarning_ = nullptr;
+  QLineEdit* txtPlayCore_ = nullptr;
+  QPushButton* cmdBrowsePlayCore_ = nullptr;
+  std::array<QKeySequenceEdit*, 8> edtPlayKeys_{};
   QLineEdit* txtIPSOriginal_ = nullptr;
   QPushButton* cmdBrowseIPSOriginal_ = nullptr;
   QLineEdit* txtIPSOutput_ = nullptr;
