@@ -4,24 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_info.h"
 #include "cli/invocation.h"
 
 namespace korvix::cli {
 
-inline constexpr const char* kCliName = "korvix-cli";
-inline constexpr const char* kCliVersion = "0.1";
-
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
-
 class TCommandContext;
-
-// The options that several commands share.
-inline constexpr TOptionInfo kDataOption{"--data", "FILE",
-                                         "use this data file instead of choosing one"};
-inline constexpr TOptionInfo kOutputOption{"--output", "FILE",
-                                           "write the changed ROM here instead of in place"};
 
 // A command and what runs it. Each command is one file under src/cli/commands that
 // defines `TCliCommand <Name>Command()`, named in the list in cli_commands.cpp.

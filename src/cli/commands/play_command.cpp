@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_usage_error.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_usage_error.h"
 #include "cli/command_context.h"
 #include "cli/maze_picture.h"
 #include "cli/rom_session.h"
@@ -77,7 +77,6 @@ std::string HelperPath() {
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
   return ((error ? fs::current_path() : exe.parent_path()) / kConsoleHelperName).string();
 }
-
 
 int Run(const TCommandContext& context) {
   const int frames = context.Number("--frames", 0, kMaxFrames).value_or(0);
