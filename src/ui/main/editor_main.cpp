@@ -451,6 +451,14 @@ void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
   } else if (ROM() && event->key() == Qt::Key_PageDown) {
     TKorvixApplication::RunReporting([this] { document_->PreviousLevel(); });
   }
+  // A key the active tool uses (to drop what it holds, say) goes no further.
+  bool used = false;
+  TKorvixApplication::RunReporting(
+      [&] { used = tools_->KeyPressed(event->key(), event->modifiers()); });
+  if (used) {
+    event->accept();
+    return;
+  }
   QMainWindow::keyPressEvent(event);
 }
 
