@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/exe_folder.h"
+#include "common/save_failure_message.h"
 #include "config/editor_config.h"
 #include "dialog_test_support.h"
 #include "fixtures/temp_dir.h"
@@ -69,9 +70,9 @@ class PlayLauncherTest : public QObject {
 
   void mazesThatDoNotFitGiveSavesMessageAndNoPlay() {
     test::TScriptedPrompt prompt;
-    for (int level = 0; level < game_->Levels->Count(); ++level) {
+    for (int level = 0; level < game_->LevelCount(); ++level) {
       for (int cell = 0; cell < 594; ++cell) {
-        game_->Levels->Items(level)->SetTile(cell, static_cast<uint8_t>(cell % 2 ? 3 : 16 + level));
+        game_->Level(level).SetTile(cell, static_cast<uint8_t>(cell % 2 ? 3 : 16 + level));
       }
     }
     QWidget editor;
@@ -79,10 +80,14 @@ class PlayLauncherTest : public QObject {
         *config_, [this] { return game_.get(); }, &editor);
     QVERIFY(!launcher.PlayTest());
     QCOMPARE(prompt.errors.size(), 1);
-    QCOMPARE(prompt.errors[0],
-             QStringLiteral("The mazes do not fit into the free space of this ROM: %1 more bytes "
-                            "are needed.")
-                 .arg(game_->PackingSpace().Missing));
+    // Save's own message, cause line included.
+    const TSaveResult saved = game_->Save();
+    QVERIFY(!saved);
+    QCOMPARE(prompt.errors[0], SaveFailureMessage(saved));
+    QVERIFY(prompt.errors[0].startsWith(
+        QStringLiteral("The mazes do not fit into the free space of this ROM: %1 more bytes "
+                       "are needed.\nLevel ")
+            .arg(game_->PackingSpace().Missing)));
     QVERIFY(!launcher.Window());
   }
 

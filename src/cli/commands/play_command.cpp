@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_usage_error.h"
 #include "cli/cli_commands.h"
+#include "cli/cli_usage_error.h"
 #include "cli/command_context.h"
 #include "cli/maze_picture.h"
 #include "cli/rom_session.h"
@@ -32,7 +32,10 @@ struct TPress {
 
 constexpr int kMaxFrames = 10000000;
 // Frames asked of the helper in one request, well inside its reply time.
-constexpr int kFramesPerRequest = 300;
+constexpr int kFramesPerRequest = 60;
+// A script waits longer than a window would before it calls the helper silent: a
+// loaded machine must not fail a run.
+constexpr int kReplyTimeoutMs = 10000;
 
 std::vector<TPress> ParsePresses(const std::string& text) {
   std::vector<TPress> presses;
@@ -78,7 +81,6 @@ std::string HelperPath() {
   return ((error ? fs::current_path() : exe.parent_path()) / kConsoleHelperName).string();
 }
 
-
 int Run(const TCommandContext& context) {
   const int frames = context.Number("--frames", 0, kMaxFrames).value_or(0);
   const std::vector<TPress> presses = ParsePresses(context.Text("--press"));
@@ -105,6 +107,7 @@ int Run(const TCommandContext& context) {
   }
 
   TConsoleClient client(HelperPath());
+  client.SetReplyTimeout(kReplyTimeoutMs);
   TConsoleSetup setup;
   setup.CoreFileName = core;
   setup.Palette = TPlayCopy::Colours(rom);

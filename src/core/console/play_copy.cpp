@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "model/data_file_values.h"
+#include "model/free_space_list.h"
 #include "model/level_list.h"
 #include "model/level_store.h"
 #include "model/palette_hack.h"
@@ -17,21 +19,33 @@ constexpr int kSubPaletteSize = 4;
 constexpr int kStartYBias = 16;  // the stored vertical start is 16 below the maze row
 
 int64_t Offset(const TROMData& game, const char* name) {
-  return game.Properties->ByName(name).Offset();
+  return game.ByteProperties().ByName(name).Offset();
 }
 
 }  // namespace
 
 TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8_t> Routine) {
-  if (Level < 0 || Level >= Game.Levels->Count()) {
+  if (Level < 0 || Level >= Game.LevelCount()) {
     throw ERangeError("Level " + std::to_string(Level + 1) + " does not exist.");
   }
   TPlayCopy copy;
-  const int64_t pointers = Offset(Game, "LevelPointers");
+  // The packer works on lists: copies of the game's mazes and free space.
+  TLevelList levels;
+  for (int i = 0; i < Game.LevelCount(); ++i) {
+    levels.Add(std::make_unique<TLevel>(Game.Level(i)));
+  }
+  TFreeSpaceList freeSpace;
+  for (int i = 0; i < Game.FreeSpaceCount(); ++i) {
+    freeSpace.Add(std::make_unique<TFreeSpace>(Game.FreeSpaceRange(i)));
+  }
+  const TiNESImage& source = Game.NESImage();
+  const TDataFileValues values = Game.DataFileValues();
   TLevelStore::TPackResult packed =
-      TLevelStore::Pack(*Game.Image, pointers, *Game.Levels, *Game.FreeSpaces);
+      TLevelStore::Pack(source, Offset(Game, "LevelPointers"), levels, freeSpace);
   if (!packed.Fits) {
     copy.Space = Game.PackingSpace();
+    copy.Result = TSaveResult::NoRoom(packed.FailedLevel, packed.FailedSize,
+                                      static_cast<int>(copy.Space.Missing));
     return copy;
   }
   copy.Fits = true;
@@ -40,14 +54,14 @@ TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8
   TiNESImage image(std::move(packed.Bytes), Game.FileName());
   if (!Routine.empty()) {
     TPaletteHack::Install(image, Routine, "palhack.bin", Offset(Game, "ASMHackInstallOffset"),
-                          Game.ASMHackCodeSize, Game.ASMHackJSR);
+                          values.ASMHackCodeSize, values.ASMHackJSR);
   }
   // The palettes as Save writes them: the shown level's own sub-palette into its entry
   // of the per-level table, the shared seven and the title palette into their blocks.
-  if (Game.CurrentLevelIndex >= 0) {
-    const std::span<const uint8_t> palette(Game.LevelPalette);
-    const int64_t own = Offset(Game, "ASMHackInstallOffset") + Game.ASMHackPalLoc +
-                        int64_t{kSubPaletteSize} * Game.CurrentLevelIndex;
+  if (Game.SelectedLevelIndex() >= 0) {
+    const std::span<const uint8_t> palette(Game.LevelPaletteBlock());
+    const int64_t own = Offset(Game, "ASMHackInstallOffset") + values.ASMHackPalLoc +
+                        int64_t{kSubPaletteSize} * Game.SelectedLevelIndex();
     const int64_t shared =
         image.ReadPointer(Offset(Game, "PalettePointer"), 0, TLevelStore::kPointerBase);
     image.ReadBytes(own, kSubPaletteSize);
@@ -57,10 +71,11 @@ TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8
   }
   const int64_t title =
       image.ReadPointer(Offset(Game, "TitlePalettePointer"), 0, TLevelStore::kPointerBase);
-  image.WriteBytes(title, Game.TitlePalette);
-  image.WriteByte(Offset(Game, "StartingPosX"), static_cast<uint8_t>(Game.StartX & 0xFF));
+  image.WriteBytes(title, Game.TitlePaletteBlock());
+  const TStartPosition start = Game.StartPosition();
+  image.WriteByte(Offset(Game, "StartingPosX"), static_cast<uint8_t>(start.X & 0xFF));
   image.WriteByte(Offset(Game, "StartingPosY"),
-                  static_cast<uint8_t>((Game.StartY + kStartYBias) & 0xFF));
+                  static_cast<uint8_t>((start.Y + kStartYBias) & 0xFF));
   // The game shows stage n as level n - 1 (stages count from 1).
   image.WriteByte(Offset(Game, "StartStage"), static_cast<uint8_t>(Level + 1));
   copy.ROM = image.ReleaseBytes();

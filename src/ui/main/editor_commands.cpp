@@ -83,6 +83,9 @@ void TEditorCommands::CreateActions() {
   actStartingStage = Make("actStartingStage", "Starting Stage", "", QS());
   actMirrorEditor = Make("actMirrorEditor", "Mirror Editor", "", QS("F11"));
   actDebugROMViewer = Make("actDebugROMViewer", "Debug ROM Viewer", "", QS());
+  actPlayTest = Make("actPlayTest", "Play Test",
+                     "Plays the level on screen, with the unsaved changes, on the emulator core.",
+                     QS("F9"), "play");
   actKeyboardLayout = Make("actKeyboardLayout", "Keyboard Layout", "", QS("Ctrl+F1"));
   actAbout = Make("actAbout", "About...", "", QS());
 
@@ -151,6 +154,8 @@ void TEditorCommands::CreateMenus() {
 
   mnuTools = bar->addMenu("Tools");
   mnuTools->setObjectName("mnuTools");
+  mnuTools->addAction(actPlayTest);
+  mnuTools->addSeparator();
   mnuTools->addAction(actPalette);
   mnuTools->addAction(actValuesEditor);
   Debug1 = mnuTools->addMenu("Debug");
@@ -180,8 +185,9 @@ void TEditorCommands::CreateToolbar() {
   tlbToolbar->addAction(actSaveROM);
   tlbToolbar->addAction(actCloseROM);
   tlbToolbar->addSeparator();
+  // Going to a level and the view's two toggles share one group, so that Play Test
+  // still finds room at the end of the window's width.
   tlbToolbar->addAction(actGoToLevel);
-  tlbToolbar->addSeparator();
   tlbToolbar->addAction(actEnableGridlines);
   tlbToolbar->addAction(actMirroringMode);
   tlbToolbar->addSeparator();
@@ -192,6 +198,7 @@ void TEditorCommands::CreateToolbar() {
   tlbToolbar->addAction(actIndentLevel);
   tlbToolbar->addAction(actEraseLevel);
   tlbToolbar->addAction(actEraseLevelPellets);
+  tlbToolbar->addAction(actPlayTest);
 }
 
 void TEditorCommands::Connect() {
@@ -248,6 +255,7 @@ void TEditorCommands::Connect() {
   on(actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
   on(actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
   on(actAbout, [w] { w->ShowAbout(); });
+  on(actPlayTest, [w] { w->PlayTest(); });
 
   for (int i = 0; i < kRecentItems; ++i) on(mnuRecentItem[i], [w, i] { w->OpenRecent(i); });
   on(mnuLaunchAssociatedEmulator, [w] { w->LaunchEmulator(); });

@@ -30,6 +30,7 @@
 #include "model/homepage.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
+#include "play/play_test_launcher.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -198,7 +199,8 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actEraseLevelPellets, c.actIndentLevel,
                           c.actDistributeHack,    c.actCreateGhostTrap,
                           c.actMirroringMode,     c.actPalette,
-                          c.actExportLevel,       c.actImportLevel}) {
+                          c.actPlayTest,          c.actExportLevel,
+                          c.actImportLevel}) {
     action->setEnabled(value);
   }
   c.Debug1->setEnabled(value);
@@ -222,6 +224,9 @@ void TfrmEditorMain::UpdateCaption() {
     if (rom_->Changed()) caption += QStringLiteral(" *");
   }
   setWindowTitle(caption);
+  // Every change of the game ends by bringing the caption up to date: the play window
+  // hears of it there (and reloads when the user asked it to).
+  if (playTest_) playTest_->GameChanged();
 }
 
 void TfrmEditorMain::SaveSettingsReporting() {
@@ -262,6 +267,8 @@ void TfrmEditorMain::SaveMirrorTable() {
 }
 
 void TfrmEditorMain::FreeROM() {
+  // The play window plays the game that goes.
+  if (playTest_) playTest_->Close();
   // The history belongs to the ROM that goes.
   history_->Clear();
   rom_.reset();

@@ -16,6 +16,7 @@ namespace korvix {
 
 class TBalloonHint;
 class TEditHistory;
+class TPlayTestLauncher;
 class TEditorCommands;
 class TEditorConfig;
 class TMazeView;
@@ -139,6 +140,8 @@ class TfrmEditorMain : public QMainWindow {
   void MakeBackup();
   void UpdateEmulatorItem();
   void LaunchEmulator();
+  // Play Test (F9): the level on screen, unsaved changes included, in the play window.
+  void PlayTest();
   void VisitHomepage();
 
   // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
@@ -206,6 +209,7 @@ class TfrmEditorMain : public QMainWindow {
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
   TEditHistory* history_ = nullptr;
+  TPlayTestLauncher* playTest_ = nullptr;
 };
 
 }  // namespace korvix

@@ -116,6 +116,14 @@ void DrawEmulator(QPainter& p) {
   p.drawEllipse(11, 8, 2, 2);
 }
 
+// A controller's play button: a green triangle.
+void DrawPlay(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(QColor(60, 170, 70));
+  const QPoint triangle[] = {QPoint(4, 2), QPoint(13, 8), QPoint(4, 14)};
+  p.drawPolygon(triangle, 3);
+}
+
 const std::map<QString, TPainterFn>& Painters() {
   static const std::map<QString, TPainterFn> painters = {
       {"open", DrawOpen},
@@ -131,6 +139,7 @@ const std::map<QString, TPainterFn>& Painters() {
       {"eraseblank", DrawEraseBlank},
       {"erasepellets", DrawErasePellets},
       {"emulator", DrawEmulator},
+      {"play", DrawPlay},
   };
   return painters;
 }
