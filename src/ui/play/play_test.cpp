@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 #include "config/play_defaults.h"
 #include "console/console_client.h"
