@@ -50,9 +50,10 @@ TEST(PlayFrame, PlayStartsAtTheLevelOnScreenNotAtTheGamesStartingStage) {
   game->SelectLevel(5);
   PlayLevel(*client, *game, 5);
   const std::vector<uint8_t> ram = client->ReadRAM();
-  // CurrentLevel and Stage are the demo's first two zero-page bytes.
-  EXPECT_EQ(ram[0], 5);
-  EXPECT_EQ(ram[1], 6);
+  // The demo keeps CurrentLevel at $06 and Stage at $07 (docs/data-files.md).
+  ASSERT_GE(ram.size(), 8u);
+  EXPECT_EQ(ram[0x06], 5);
+  EXPECT_EQ(ram[0x07], 6);
   // The game's own starting stage is untouched.
   EXPECT_EQ(game->StartStage(), 1);
 }

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "console/console_client.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main_test_support.h"
@@ -71,7 +72,7 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
 
   void theToolsMenuPlaysTheLevelShown() {
     OpenDemo();
-    W().GoToLevel(2);
+    W().Document().GoToLevel(2);
     C().actPlayTest->trigger();
     QVERIFY(PlayWindow());
     QCOMPARE(PlayWindow()->windowTitle(), QStringLiteral("Play Test - Level 3"));

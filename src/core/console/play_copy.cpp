@@ -4,8 +4,6 @@
 #include <string>
 
 #include "model/data_file_values.h"
-#include "model/free_space_list.h"
-#include "model/level_list.h"
 #include "model/level_store.h"
 #include "model/palette_hack.h"
 #include "model/rom_data.h"
@@ -29,29 +27,18 @@ TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8
     throw ERangeError("Level " + std::to_string(Level + 1) + " does not exist.");
   }
   TPlayCopy copy;
-  // The packer works on lists: copies of the game's mazes and free space.
-  TLevelList levels;
-  for (int i = 0; i < Game.LevelCount(); ++i) {
-    levels.Add(std::make_unique<TLevel>(Game.Level(i)));
-  }
-  TFreeSpaceList freeSpace;
-  for (int i = 0; i < Game.FreeSpaceCount(); ++i) {
-    freeSpace.Add(std::make_unique<TFreeSpace>(Game.FreeSpaceRange(i)));
-  }
-  const TiNESImage& source = Game.NESImage();
   const TDataFileValues values = Game.DataFileValues();
-  TLevelStore::TPackResult packed =
-      TLevelStore::Pack(source, Offset(Game, "LevelPointers"), levels, freeSpace);
-  if (!packed.Fits) {
+  std::vector<uint8_t> packed = Game.PackedImageBytes();
+  if (packed.empty()) {
     copy.Space = Game.PackingSpace();
-    copy.Result = TSaveResult::NoRoom(packed.FailedLevel, packed.FailedSize,
+    copy.Result = TSaveResult::NoRoom(copy.Space.FailedLevel, copy.Space.FailedSize,
                                       static_cast<int>(copy.Space.Missing));
     return copy;
   }
   copy.Fits = true;
   copy.Space = Game.PackingSpace();
 
-  TiNESImage image(std::move(packed.Bytes), Game.FileName());
+  TiNESImage image(std::move(packed), Game.FileName());
   if (!Routine.empty()) {
     TPaletteHack::Install(image, Routine, "palhack.bin", Offset(Game, "ASMHackInstallOffset"),
                           values.ASMHackCodeSize, values.ASMHackJSR);
@@ -72,10 +59,10 @@ TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8
   const int64_t title =
       image.ReadPointer(Offset(Game, "TitlePalettePointer"), 0, TLevelStore::kPointerBase);
   image.WriteBytes(title, Game.TitlePaletteBlock());
-  const TStartPosition start = Game.StartPosition();
-  image.WriteByte(Offset(Game, "StartingPosX"), static_cast<uint8_t>(start.X & 0xFF));
+  image.WriteByte(Offset(Game, "StartingPosX"),
+                  static_cast<uint8_t>(Game.StartPosition().X & 0xFF));
   image.WriteByte(Offset(Game, "StartingPosY"),
-                  static_cast<uint8_t>((start.Y + kStartYBias) & 0xFF));
+                  static_cast<uint8_t>((Game.StartPosition().Y + kStartYBias) & 0xFF));
   // The game shows stage n as level n - 1 (stages count from 1).
   image.WriteByte(Offset(Game, "StartStage"), static_cast<uint8_t>(Level + 1));
   copy.ROM = image.ReleaseBytes();

@@ -12,10 +12,11 @@
 #include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
+#include "dialogs/open_dialog.h"
+#include "dialogs/path_shortener.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
-#include "main/open_dialog.h"
-#include "main/path_shortener.h"
 #include "model/rom_data.h"
 #include "session/rom_opener.h"
 
@@ -87,7 +88,7 @@ QString TfrmEditorMain::MissingDataFileMessage(const QString& romFileName,
 }
 
 bool TfrmEditorMain::MayDropROM() {
-  if (!rom_ || !rom_->Changed()) return true;
+  if (!ROM() || !ROM()->Changed()) return true;
   switch (Prompt().Confirm(this, QStringLiteral("This ROM has some changes. Do you wish to save?"),
                            true)) {
     case TPromptAnswer::Yes:
@@ -101,8 +102,8 @@ bool TfrmEditorMain::MayDropROM() {
 
 void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFileName,
                              bool autoCheck) {
-  // The ROM and its data file must exist before anything changes; with autoCheck the
-  // data file recognised by its signature wins over the one handed in.
+  // Nothing changes until the ROM and its data file are known to exist; the data
+  // file may come from the signature check.
   if (!FileExists(romFileName)) return;
   const TRomOpener opener(ProgramFolders());
   const QString data = QString::fromStdString(
@@ -114,20 +115,21 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   // Unsaved changes of the open ROM are not dropped without asking.
   if (!MayDropROM()) return;
 
-  // From here on the ROM that was open is gone whatever happens: it is freed, the new
-  // one goes to the front of the recent list and its model is created.
+  // From here on the ROM that was open is gone whatever happens: it is closed, the
+  // new one goes to the top of the recent list and its model is made.
   FreeROM();
   config_->AddRecentFile(romFileName.toStdString());
   UpdateRecentMenu();
   try {
-    rom_ = TRomOpener::Load(romFileName.toStdString(), data.toStdString());
+    document_->Open(romFileName.toStdString(), data.toStdString());
   } catch (...) {
     FreeROM();
     throw;
   }
+  TROMData* rom = ROM();
 
   // A mapper that differs from the data file's is refused, asked about or ignored.
-  switch (TRomOpener::CheckMapper(*rom_, config_->MapperWarnings())) {
+  switch (TRomOpener::CheckMapper(*rom, config_->MapperWarnings())) {
     case TRomOpener::TMapperCheck::Refuse:
       Prompt().Information(this, QStringLiteral("This is not a <insertgame> ROM."));
       FreeROM();
@@ -148,14 +150,15 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   }
 
   try {
-    // The colours, the palette routine (with its notice when it was just installed)
-    // and level 1.
-    if (!opener.Prepare(*rom_, config_->PaletteFilePath())) ShowPaletteNotice();
+    // The colours (the palette file of the preferences, else the built-in ones),
+    // the palette routine (with a notice when it has just been written), level 1.
+    if (!opener.Prepare(*rom, config_->PaletteFilePath())) ShowPaletteNotice();
   } catch (...) {
     // A half-prepared game is never shown.
     FreeROM();
     throw;
   }
+  // The ROM-open look in map editing mode.
   EnableROMControls(true);
   SetMapEditingMode();
   ApplyIconTransparency();

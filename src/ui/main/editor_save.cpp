@@ -7,7 +7,7 @@
 #include "common/prompt.h"
 #include "common/save_failure_message.h"
 #include "config/editor_config.h"
-#include "main/backup_writer.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
@@ -24,9 +24,9 @@ void TfrmEditorMain::ShowSaveFailure(const TSaveResult& Result) {
 }
 
 void TfrmEditorMain::SaveROM() {
-  if (!rom_) return;
+  if (!ROM()) return;
   if (config_->Backup()) MakeBackup();
-  if (const TSaveResult saved = rom_->Save(); saved) {
+  if (const TSaveResult saved = document_->Save(); saved) {
     Prompt().Information(this, QStringLiteral("Changes saved."));
   } else {
     ShowSaveFailure(saved);
@@ -35,8 +35,7 @@ void TfrmEditorMain::SaveROM() {
 }
 
 void TfrmEditorMain::MakeBackup() {
-  if (!rom_) return;
-  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()), BackupsFolder());
+  document_->MakeBackup(BackupsFolder());
 }
 
 void TfrmEditorMain::UpdateEmulatorItem() {
@@ -55,7 +54,7 @@ void TfrmEditorMain::UpdateEmulatorItem() {
   } else {
     item->setIcon(TToolbarIcons::Icon(QStringLiteral("emulator")));
   }
-  if (!rom_) item->setEnabled(false);
+  if (!ROM()) item->setEnabled(false);
 }
 
 bool TfrmEditorMain::StartSaveWarningAccepted() {
@@ -69,16 +68,16 @@ bool TfrmEditorMain::StartSaveWarningAccepted() {
 }
 
 void TfrmEditorMain::PlayTest() {
-  if (!rom_) return;
+  if (!ROM()) return;
   if (!playTest_) {
     playTest_ = new TPlayTestLauncher(
-        *config_, [this] { return rom_.get(); }, this);
+        *config_, [this] { return ROM(); }, this);
   }
   playTest_->PlayTest();
 }
 
 void TfrmEditorMain::LaunchEmulator() {
-  if (!rom_) return;
+  if (!ROM()) return;
   const QString emulator = QString::fromStdString(config_->EmulatorPath());
   if (emulator.isEmpty() || !QFileInfo(emulator).isFile()) {
     Prompt().Information(
@@ -86,7 +85,7 @@ void TfrmEditorMain::LaunchEmulator() {
     return;
   }
   if (!StartSaveWarningAccepted()) return;
-  const TSaveResult saved = rom_->Save();
+  const TSaveResult saved = document_->Save();
   // A launch that saved leaves the title without its mark of unsaved changes.
   UpdateCaption();
   // The emulator would run the file as it was before: it is not started.
@@ -96,7 +95,7 @@ void TfrmEditorMain::LaunchEmulator() {
                              QString::fromStdString(saved.Cause()));
     return;
   }
-  TEmulatorLauncher::Start(emulator, QString::fromStdString(rom_->FileName()),
+  TEmulatorLauncher::Start(emulator, QString::fromStdString(ROM()->FileName()),
                            config_->EmuFileSettings());
 }
 

@@ -236,6 +236,21 @@ TEST_F(EditorConfig, CommentLinesDisappearWhileForeignKeysAndSectionsSurvive) {
   EXPECT_NE(text.find("\r\n\r\n[LeftText]\r\n"), std::string::npos);
 }
 
+TEST_F(EditorConfig, NotesWithoutAnEqualsSignSurviveInTheirPlaces) {
+  WriteOptions(
+      "[General]\r\nPalette=a.pal\r\nuse the dark palette at night\r\nForeign=1\r\n"
+      "[Emulator]\r\nfceux from Debian\r\n");
+  TEditorConfig config = Create();
+  config.SetMirrorLevels(true);
+  config.Save();
+  const std::string text = Options();
+  EXPECT_EQ(
+      text.rfind("[General]\r\nPalette=a.pal\r\nuse the dark palette at night\r\nForeign=1\r\n", 0),
+      0u)
+      << text;
+  EXPECT_NE(text.find("[Emulator]\r\nfceux from Debian\r\n"), std::string::npos) << text;
+}
+
 TEST_F(EditorConfig, RecentFilesMoveToTheFrontAndTheSixthDropsTheLast) {
   TEditorConfig config = Create();
   config.AddRecentFile("/roms/P.nes");
