@@ -70,6 +70,23 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
     QVERIFY(TitleMarked());
   }
 
+  void reloadOnEditFollowsThePaintBrush() {
+    OpenDemo();
+    Key(Qt::Key_F9);
+    TfrmPlayTest* play = PlayWindow();
+    QVERIFY(play);
+    play->SetReloadOnEdit(true);
+    const QImage before = play->Screen().Frame();
+    Paint();
+    // The painted cell (6, 2) shows in the play window without F5 or a save.
+    TBitmap32 maze(176, 216);
+    R().DrawLevel(maze, false, {});
+    QTRY_COMPARE_WITH_TIMEOUT(QRgb(play->Screen().Frame().pixel(51, 35)) & 0xFFFFFF,
+                              maze.Pixel(51, 19) & 0xFFFFFF, 10000);
+    QVERIFY(play->Screen().Frame() != before);
+    QVERIFY(TitleMarked());
+  }
+
   void theToolsMenuPlaysTheLevelShown() {
     OpenDemo();
     W().Document().GoToLevel(2);
