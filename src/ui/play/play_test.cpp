@@ -34,8 +34,8 @@ constexpr int kReloadDelayMs = 150;
 TfrmPlayTest::TfrmPlayTest(TSettings Settings, QWidget* parent)
     : QMainWindow(parent),
       settings_(std::move(Settings)),
-      pacer_(kNESFramesPerSecond),
-      client_(std::make_unique<TConsoleClient>(settings_.HelperFileName.toStdString())) {
+      client_(std::make_unique<TConsoleClient>(settings_.HelperFileName.toStdString())),
+      pacer_(kNESFramesPerSecond) {
   setWindowTitle(QStringLiteral("Play Test"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::StrongFocus);
