@@ -75,6 +75,27 @@ class PreferencesTest : public QObject {
     SetExeFolder({});
   }
 
+  void generalPageShowsTheFoldersInUse() {
+    const QString exe = QString::fromStdString(exe_->Path().string());
+    {
+      TfrmPreferences dlg(*config_, false);
+      QCOMPARE(dlg.lblFolders()->text(),
+               "Portable: every file in " + exe + "\nResources: " + exe + "/Resources");
+    }
+    TProgramFolders::TInputs inputs;
+    inputs.ExecutableFolder = (exe + "/bin").toStdString();
+    inputs.Home = (exe + "/home").toStdString();
+    inputs.StateHome = (exe + "/state").toStdString();
+    inputs.DataDirs = (exe + "/share").toStdString();
+    SetProgramFolders(TProgramFolders(inputs));
+    test::TScriptedPrompt prompt;  // no Resources there: the lists report data.dat missing
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.lblFolders()->text(),
+             "Settings: " + exe + "/home/.config/korvix\n" + "Backups and level table: " + exe +
+                 "/home/.local/share/korvix\n" + "Recovery files: " + exe + "/state/korvix\n" +
+                 "Resources: " + exe + "/share/korvix/Resources");
+  }
+
   void showsTheSettings() {
     config_->SetEmuFileSettings(2);
     config_->SetMapperWarnings(0);
@@ -140,6 +161,7 @@ class PreferencesTest : public QObject {
     Choose(dlg.cbDataFile(), 1);
     Choose(dlg.cbPalette(), 1);
     Toggle(dlg.chkBackup());
+    Toggle(dlg.chkMazeErrorSaveWarning());
     Toggle(dlg.chkAutoCheck());
     Choose(dlg.cbMapperWarnings(), 2);
     dlg.pgcPreferences()->setCurrentIndex(1);
@@ -163,6 +185,7 @@ class PreferencesTest : public QObject {
     QCOMPARE(config_->DataFile(), std::string("Demo Cartridge.ini"));
     QCOMPARE(config_->Palette(), std::string("other.pal"));
     QVERIFY(!config_->Backup());
+    QVERIFY(!config_->MazeErrorSaveWarning());
     QVERIFY(!config_->AutoCheck());
     QCOMPARE(int(config_->MapperWarnings()), 2);
     QVERIFY(!config_->Gridlines());

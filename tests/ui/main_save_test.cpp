@@ -7,11 +7,13 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "common/korvix_application.h"
 #include "config/editor_config.h"
 #include "document/backup_writer.h"
+#include "fault_fixtures.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
@@ -98,6 +100,18 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     lines.removeLast();
     QFile::remove(out);
     return lines;
+  }
+
+  // The ROM in a folder of its own that a fault fixture then breaks; the message of a
+  // save is today's first line and the operating system's reason on the second.
+  QString RomInBrokenFolder(const std::function<bool(const QString& folder)>& breakFolder,
+                            const QString& name) {
+    const QString rom = folder_->CopyRom(name + "/demo.nes");
+    W().OpenROM(rom, folder_->DataFile(), false);
+    W().Config().SetBackup(false);
+    if (!breakFolder(QFileInfo(rom).absolutePath())) return QString();
+    W().SaveROM();
+    return rom;
   }
 
  private slots:
@@ -275,6 +289,67 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
                          rom + "\": Not a directory"});
     QVERIFY(prompt_->messages.isEmpty());
     QVERIFY(W().ROM()->Changed());
+  }
+
+  void aReadOnlyFolderNamesTheCause() {
+    std::unique_ptr<fixtures::TReadOnlyPath> locked;
+    QString reason;
+    const QString rom = RomInBrokenFolder(
+        [&](const QString& folder) {
+          locked = std::make_unique<fixtures::TReadOnlyPath>(folder.toStdString());
+          reason = QString::fromStdString(locked->Reason());
+          return locked->Ready();
+        },
+        "locked");
+    if (rom.isEmpty()) QSKIP(qPrintable(reason));
+    locked.reset();
+    QCOMPARE(prompt_->errors.size(), 1);
+    const QStringList lines = prompt_->errors.first().split('\n');
+    QCOMPARE(lines.value(0),
+             QStringLiteral("ROM cannot be saved. Another program is probably using the file."));
+    QVERIFY2(lines.value(1).startsWith("Cannot write \"" + rom + "\": "),
+             qPrintable(lines.value(1)));
+    QVERIFY2(lines.value(1).contains("Permission denied") ||
+                 lines.value(1).contains("Operation not permitted"),
+             qPrintable(lines.value(1)));
+    QVERIFY(W().ROM()->Changed());
+  }
+
+  void aFullDiskNamesTheCause() {
+    std::unique_ptr<fixtures::TSmallFileSystem> disk;
+    QString reason;
+    QString filler;
+    const QString rom = RomInBrokenFolder(
+        [&](const QString& folder) {
+          // A small file system over the ROM's folder, the ROM copied onto it, then
+          // filled to the last byte.
+          const QByteArray bytes = ReadAll(folder + "/demo.nes");
+          disk = std::make_unique<fixtures::TSmallFileSystem>(folder.toStdString(), 256 * 1024);
+          reason = QString::fromStdString(disk->Reason());
+          if (!disk->Ready()) return false;
+          QFile copy(folder + "/demo.nes");
+          if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) return false;
+          copy.close();
+          filler = folder + "/filler";
+          QFile fill(filler);
+          if (!fill.open(QIODevice::WriteOnly)) return false;
+          const QByteArray block(4096, 'x');
+          while (fill.write(block) == block.size() && fill.flush()) {
+          }
+          fill.close();
+          return true;
+        },
+        "small");
+    if (rom.isEmpty()) QSKIP(qPrintable(reason));
+    QFile::remove(filler);
+    disk.reset();
+    QCOMPARE(prompt_->errors.size(), 1);
+    const QStringList lines = prompt_->errors.first().split('\n');
+    QCOMPARE(lines.value(0),
+             QStringLiteral("ROM cannot be saved. Another program is probably using the file."));
+    QVERIFY2(lines.value(1).startsWith("Cannot write \"" + rom + "\": "),
+             qPrintable(lines.value(1)));
+    QVERIFY2(lines.value(1).contains("No space left on device"), qPrintable(lines.value(1)));
   }
 
   void aLaunchWhoseSaveFailsStartsNoEmulatorAndSaysWhy() {

@@ -34,6 +34,7 @@ class TfrmPreferences : public QDialog {
   QComboBox* cbDataFile() const { return cbDataFile_; }
   QComboBox* cbPalette() const { return cbPalette_; }
   QCheckBox* chkBackup() const { return chkBackup_; }
+  QCheckBox* chkMazeErrorSaveWarning() const { return chkMazeErrorSaveWarning_; }
   QCheckBox* chkAutoCheck() const { return chkAutoCheck_; }
   QComboBox* cbMapperWarnings() const { return cbMapperWarnings_; }
   TColourSwatch* LeftTextSwatch() const { return swatches_[0]; }
@@ -58,6 +59,8 @@ class TfrmPreferences : public QDialog {
   QLineEdit* txtIPSOutput() const { return txtIPSOutput_; }
   QPushButton* cmdBrowseIPSOutput() const { return cmdBrowseIPSOutput_; }
   QLabel* lblPatchVersion() const { return lblPatchVersion_; }
+  // On the General page: where the program keeps its files.
+  QLabel* lblFolders() const { return lblFolders_; }
   QPushButton* cmdRestoreDefaults() const { return cmdRestoreDefaults_; }
   QPushButton* cmdOK() const { return cmdOK_; }
   QPushButton* cmdCancel() const { return cmdCancel_; }
@@ -83,6 +86,7 @@ class TfrmPreferences : public QDialog {
   QComboBox* cbDataFile_ = nullptr;
   QComboBox* cbPalette_ = nullptr;
   QCheckBox* chkBackup_ = nullptr;
+  QCheckBox* chkMazeErrorSaveWarning_ = nullptr;
   QCheckBox* chkAutoCheck_ = nullptr;
   QComboBox* cbMapperWarnings_ = nullptr;
   TColourSwatch* swatches_[3] = {};
@@ -102,6 +106,7 @@ class TfrmPreferences : public QDialog {
   QLineEdit* txtIPSOutput_ = nullptr;
   QPushButton* cmdBrowseIPSOutput_ = nullptr;
   QLabel* lblPatchVersion_ = nullptr;
+  QLabel* lblFolders_ = nullptr;
   QPushButton* cmdRestoreDefaults_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;

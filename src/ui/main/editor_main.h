@@ -54,6 +54,9 @@ class TfrmEditorMain : public QMainWindow {
   // The command line after the program's name: a ROM to open, then a hexadecimal
   // file offset whose packed maze is exported to extract.pac.
   void ProcessCommandLine(const QStringList& arguments);
+  // Offers back the unsaved edits that an editor which died left in the state
+  // folder: only onto a ROM file that is still as it was, and one ROM per start.
+  void OfferRecovery();
 
   // The program-wide objects the dialogs work on; ROM() is null while no ROM is open.
   TEditorConfig& Config() { return *config_; }
@@ -160,6 +163,9 @@ class TfrmEditorMain : public QMainWindow {
   // captions naming it.
   void ConnectHistory();
   void ConnectDocument();
+  // The maze view's mouse goes to the tools; the title follows a press (and the
+  // release of a marker drag), the tile sheet a pick, the maze a tool's preview.
+  void ConnectTools();
   void SetPanelWidths(int first, int second, int third);
   void FreeROM();
   // Saves the open ROM for the unsaved-changes question; false (after saying why)
