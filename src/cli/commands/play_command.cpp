@@ -32,7 +32,10 @@ struct TPress {
 
 constexpr int kMaxFrames = 10000000;
 // Frames asked of the helper in one request, well inside its reply time.
-constexpr int kFramesPerRequest = 300;
+constexpr int kFramesPerRequest = 60;
+// A script waits longer than a window would before it calls the helper silent: a
+// loaded machine must not fail a run.
+constexpr int kReplyTimeoutMs = 10000;
 
 std::vector<TPress> ParsePresses(const std::string& text) {
   std::vector<TPress> presses;
@@ -104,6 +107,7 @@ int Run(const TCommandContext& context) {
   }
 
   TConsoleClient client(HelperPath());
+  client.SetReplyTimeout(kReplyTimeoutMs);
   TConsoleSetup setup;
   setup.CoreFileName = core;
   setup.Palette = TPlayCopy::Colours(rom);

@@ -48,6 +48,7 @@ class TEditorCommands : public QObject {
   QAction* actStartingStage;
   QAction* actMirrorEditor;
   QAction* actDebugROMViewer;
+  QAction* actPlayTest;
   QAction* actKeyboardLayout;
   QAction* actAbout;
   // Undo and Redo of the open ROM's history; their captions name the step.

@@ -31,6 +31,7 @@
 #include "model/homepage.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
+#include "play/play_test_launcher.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "tools/start_marker_tool.h"
@@ -179,6 +180,7 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
   on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
   on(c.actAbout, [this] { ShowAbout(); });
+  on(c.actPlayTest, [this] { PlayTest(); });
   on(c.actUndo, [d] { d->UndoStack()->undo(); });
   on(c.actRedo, [d] { d->UndoStack()->redo(); });
 
@@ -243,6 +245,16 @@ void TfrmEditorMain::ConnectDocument() {
   connect(document_, &TRomDocument::MazeChanged, this, [this] { RedrawScreen(); });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
   connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
+  // The play window hears of every change (and reloads when the user asked it to);
+  // it plays the game that goes when the game is closed.
+  for (auto changed : {&TRomDocument::MazeChanged, &TRomDocument::ViewChanged}) {
+    connect(document_, changed, this, [this] {
+      if (playTest_) playTest_->GameChanged();
+    });
+  }
+  connect(document_, &TRomDocument::Closed, this, [this] {
+    if (playTest_) playTest_->Close();
+  });
 }
 
 void TfrmEditorMain::BuildWindow() {
@@ -334,7 +346,8 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actEraseLevelPellets, c.actIndentLevel,
                           c.actDistributeHack,    c.actCreateGhostTrap,
                           c.actMirroringMode,     c.actPalette,
-                          c.actExportLevel,       c.actImportLevel}) {
+                          c.actPlayTest,          c.actExportLevel,
+                          c.actImportLevel}) {
     action->setEnabled(value);
   }
   c.Debug1->setEnabled(value);

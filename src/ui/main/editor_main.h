@@ -15,6 +15,7 @@ class QLabel;
 namespace korvix {
 
 class TBalloonHint;
+class TPlayTestLauncher;
 class TEditorCommands;
 class TEditorConfig;
 class TMazeView;
@@ -127,6 +128,8 @@ class TfrmEditorMain : public QMainWindow {
   void MakeBackup();
   void UpdateEmulatorItem();
   void LaunchEmulator();
+  // Play Test (F9): the level on screen, unsaved changes included, in the play window.
+  void PlayTest();
 
   // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
   void ShowDistributeHack();
@@ -199,6 +202,7 @@ class TfrmEditorMain : public QMainWindow {
   std::array<QLabel*, kStatusPanels> panels_{};
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
+  TPlayTestLauncher* playTest_ = nullptr;
 };
 
 }  // namespace korvix
