@@ -273,18 +273,19 @@ bool TfrmEditorMain::ApplyMirrorTable(const TModelEdit& edit) {
 bool TfrmEditorMain::ApplyPreferences(const TModelEdit& edit) {
   if (!edit()) return false;
   config_->Save();
-  FollowPreferences(false);
+  FollowPreferences();
   return true;
 }
 
-void TfrmEditorMain::FollowPreferences(bool builtInColoursWhenMissing) {
+void TfrmEditorMain::FollowPreferences() {
   UpdateEmulatorItem();
   // "Restore Defaults" turns mirror painting off; the command shows what painting
   // does, also when a palette file below fails to load.
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());
   if (!rom_) return;
   const std::string palette = config_->PaletteFilePath();
-  if (builtInColoursWhenMissing && !QFileInfo(QString::fromStdString(palette)).isFile()) {
+  // The setting may name a palette file that is missing (the preferences keep it).
+  if (!QFileInfo(QString::fromStdString(palette)).isFile()) {
     rom_->LoadDefaultPalette();
   } else {
     rom_->LoadPaletteFile(palette);

@@ -183,9 +183,8 @@ class TfrmEditorMain : public QMainWindow {
   void SaveMirrorTable();
   // Brings the window in line with the preferences: the emulator item, the mirror
   // and grid-line commands, the colours and the marker draw mode. A palette file
-  // that is not there is a file error, or with builtInColoursWhenMissing gives the
-  // built-in colours.
-  void FollowPreferences(bool builtInColoursWhenMissing);
+  // that is not there gives the built-in colours, as when opening.
+  void FollowPreferences();
   void ShowSaveFailure(const TSaveResult& Result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
