@@ -96,6 +96,18 @@ class PreferencesTest : public QObject {
     QVERIFY(!dlg.cbDataFile()->isEditable());
   }
 
+  // The three filename forms are kept, and the page says that here the path always
+  // reaches the emulator whole.
+  void emulatorFilenameSettingsSayThePathArrivesWhole() {
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.cbEmuFileSettings()->count(), 3);
+    QCOMPARE(dlg.cbEmuFileSettings()->itemText(1), QStringLiteral("Use 8.3 DOS Filename"));
+    QVERIFY(dlg.lblEmuFileSettingsHint()->text().contains(
+        QStringLiteral("always receives the ROM's path whole")));
+    QCOMPARE(dlg.lblEmuFileSettingsHint()->parentWidget(), dlg.cbEmuFileSettings()->parentWidget());
+    QCOMPARE(dlg.cbEmuFileSettings()->toolTip(), dlg.lblEmuFileSettingsHint()->text());
+  }
+
   void patchGroupNamesOurWriterAndItsVersion() {
     TfrmPreferences dlg(*config_, false);
     QCOMPARE(dlg.lblPatchVersion()->text(), QStringLiteral("Korvix IPS Writer v1"));

@@ -239,11 +239,21 @@ QWidget* TfrmPreferences::MakeEmulatorPage() {
                                  QStringLiteral("Surround with quotes")});
   chkEmuDisplaySaveWarning_ =
       MakeCheck(page, "chkEmuDisplaySaveWarning", QStringLiteral("Display Emulator Save Warning"));
+  // The three forms shaped the one command-line string a Windows emulator parses; a
+  // program here gets its arguments as a list, so the path always arrives whole.
+  lblEmuFileSettingsHint_ = new QLabel(
+      QStringLiteral("On this system the emulator always receives the ROM's path whole, as one "
+                     "argument, whichever form is chosen; the forms are for emulators on Windows."),
+      page);
+  lblEmuFileSettingsHint_->setObjectName(QStringLiteral("lblEmuFileSettingsHint"));
+  lblEmuFileSettingsHint_->setWordWrap(true);
+  cbEmuFileSettings_->setToolTip(lblEmuFileSettingsHint_->text());
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel(QStringLiteral("Emulator Path:"), page));
   layout->addLayout(Row(txtEmulatorPath_, cmdBrowseEmulator_));
   layout->addWidget(new QLabel(QStringLiteral("Emulator Filename Settings:"), page));
   layout->addWidget(cbEmuFileSettings_);
+  layout->addWidget(lblEmuFileSettingsHint_);
   layout->addWidget(chkEmuDisplaySaveWarning_);
   layout->addStretch();
   return page;

@@ -47,6 +47,7 @@ class TfrmPreferences : public QDialog {
   QLineEdit* txtEmulatorPath() const { return txtEmulatorPath_; }
   QPushButton* cmdBrowseEmulator() const { return cmdBrowseEmulator_; }
   QComboBox* cbEmuFileSettings() const { return cbEmuFileSettings_; }
+  QLabel* lblEmuFileSettingsHint() const { return lblEmuFileSettingsHint_; }
   QCheckBox* chkEmuDisplaySaveWarning() const { return chkEmuDisplaySaveWarning_; }
   QLineEdit* txtIPSOriginal() const { return txtIPSOriginal_; }
   QPushButton* cmdBrowseIPSOriginal() const { return cmdBrowseIPSOriginal_; }
@@ -91,6 +92,7 @@ class TfrmPreferences : public QDialog {
   QLineEdit* txtEmulatorPath_ = nullptr;
   QPushButton* cmdBrowseEmulator_ = nullptr;
   QComboBox* cbEmuFileSettings_ = nullptr;
+  QLabel* lblEmuFileSettingsHint_ = nullptr;
   QCheckBox* chkEmuDisplaySaveWarning_ = nullptr;
   QLineEdit* txtIPSOriginal_ = nullptr;
   QPushButton* cmdBrowseIPSOriginal_ = nullptr;
