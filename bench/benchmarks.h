@@ -10,5 +10,6 @@ void RegisterSaveBenchmarks();
 void RegisterPatchBenchmarks();
 void RegisterBpsBenchmarks();
 void RegisterCheckBenchmarks();
+void RegisterPlayBenchmarks();
 
 }  // namespace korvix::bench

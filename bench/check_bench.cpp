@@ -39,7 +39,7 @@ void CheckAll(benchmark::State& state) {
     TMazeReport report = checker.Check(*rom);
     benchmark::DoNotOptimize(report.Findings.data());
   }
-  state.counters["levels"] = rom->Levels->Count();
+  state.counters["levels"] = rom->LevelCount();
 }
 
 void CheckMazesOnly(benchmark::State& state) {
@@ -57,7 +57,7 @@ void PelletCountFloor(benchmark::State& state) {
   const auto rom = LargeGame();
   for (auto _ : state) {
     int pellets = 0;
-    for (int i = 0; i < rom->Levels->Count(); ++i) pellets += rom->Levels->Items(i)->PelletCount();
+    for (int i = 0; i < rom->LevelCount(); ++i) pellets += rom->Level(i).PelletCount();
     benchmark::DoNotOptimize(pellets);
   }
 }

@@ -8,11 +8,11 @@
 
 #include "bench_files.h"
 #include "benchmarks.h"
-#include "main/screen_composer.h"
 #include "model/level_renderer.h"
 #include "model/rom_data.h"
 #include "model/start_marker.h"
 #include "ratio_reporter.h"
+#include "session/screen_composer.h"
 
 namespace korvix::bench {
 namespace {

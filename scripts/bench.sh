@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release (into build-bench, or the folder given as $1) and
 # runs them: every path is printed beside its floor, measured in the same run, with
 # the ratio of the two. Then the peak resident memory of `korvix-cli info` on the
-# demo cartridge and on the benchmarks' 4 MiB image with 255 levels.
+# demo cartridge and on the benchmarks' 4 MiB image with 255 levels, and the start-up
+# of korvix-cli (scripts/bench_startup.sh).
 # Further arguments go to the benchmark binary (e.g. --benchmark_filter=Redraw).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,3 +52,6 @@ measure() {
 measure "demo cartridge" "$dir/korvix-demo.nes" "$dir/Resources/Korvix Demo.ini"
 measure "4 MiB image, 255 levels" "$work/large.nes" "$work/large.ini"
 echo "(floor: peak of korvix-cli --version, $base KiB, plus the file's size)"
+
+echo
+scripts/bench_startup.sh "$dir"

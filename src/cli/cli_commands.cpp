@@ -10,82 +10,31 @@
 namespace korvix::cli {
 namespace {
 
-using TRunner = int (*)(const TCommandContext&);
+// Every command, in the order the general help lists them: one line each.
+#define KORVIX_CLI_COMMANDS(COMMAND) \
+  COMMAND(Info)                      \
+  COMMAND(ExportLevel)               \
+  COMMAND(ImportLevel)               \
+  COMMAND(Extract)                   \
+  COMMAND(Render)                    \
+  COMMAND(Set)                       \
+  COMMAND(Ips)                       \
+  COMMAND(Apply)                     \
+  COMMAND(Check)                     \
+  COMMAND(Play)
 
-const TOptionInfo kData{"--data", "FILE", "use this data file instead of choosing one"};
-const TOptionInfo kOutput{"--output", "FILE", "write the changed ROM here instead of in place"};
+}  // namespace
 
-struct TCommandEntry {
-  TCommandInfo Info;
-  TRunner Run;
-};
+#define KORVIX_DECLARE_COMMAND(NAME) TCliCommand NAME##Command();
+KORVIX_CLI_COMMANDS(KORVIX_DECLARE_COMMAND)
+#undef KORVIX_DECLARE_COMMAND
 
-const std::vector<TCommandEntry>& Entries() {
-  static const std::vector<TCommandEntry> entries = {
-      {{"info",
-        {"ROM"},
-        {},
-        {{"--json", nullptr, "print one JSON object"}, kData},
-        "header facts, data file, starting values, levels and free space"},
-       RunInfo},
-      {{"export-level",
-        {"ROM", "LEVEL", "OUT.pac"},
-        {},
-        {{"--name", "TEXT", "the level's name"},
-         {"--description", "TEXT", "its description"},
-         {"--author", "TEXT", "its author"},
-         {"--homepage", "TEXT", "the author's homepage"},
-         kData},
-        "write a level to a level file"},
-       RunExportLevel},
-      {{"import-level",
-        {"ROM", "LEVEL", "IN.pac"},
-        {},
-        {kOutput, kData},
-        "read a level file into a level and save the ROM"},
-       RunImportLevel},
-      {{"extract",
-        {"ROM", "OFFSET"},
-        {"OUT.pac"},
-        {kData},
-        "write the maze packed at a hexadecimal file offset to a level file (extract.pac)"},
-       RunExtract},
-      {{"render",
-        {"ROM", "LEVEL", "OUT.png"},
-        {},
-        {{"--scale", "N", "enlarge every pixel N times (1 to 16, default 1)"},
-         {"--grid", nullptr, "draw the cell grid lines"},
-         {"--no-start", nullptr, "leave out the start marker"},
-         {"--palette", "FILE.pal", "use these colours"},
-         kData},
-        "draw a maze as a PNG picture"},
-       RunRender},
-      {{"set",
-        {"ROM"},
-        {},
-        {{"--lives", "N", "starting lives, 1 to 9"},
-         {"--stage", "N", "starting stage, 1 to 32"},
-         {"--score", "DDDDDD", "starting score, six digits"},
-         {"--start", "X,Y", "start position in maze pixels, X 0 to 175, Y 0 to 215"},
-         kOutput,
-         kData},
-        "change the starting values and save the ROM"},
-       RunSet},
-      {{"ips",
-        {"ORIGINAL", "MODIFIED", "OUT.ips"},
-        {},
-        {},
-        "make the IPS patch that turns ORIGINAL into MODIFIED"},
-       RunIps},
-      {{"apply", {"PATCH.ips", "IN", "OUT"}, {}, {}, "apply an IPS patch to IN and write OUT"},
-       RunApply},
-      {{"check",
-        {"ROM"},
-        {"LEVEL"},
-        {{"--json", nullptr, "print one JSON object"}, kData},
-        "check the mazes (exit status 1 when a maze has an error)"},
-       RunCheck},
-  };
+namespace {
+
+const std::vector<TCliCommand>& Entries() {
+#define KORVIX_LIST_COMMAND(NAME) NAME##Command(),
+  static const std::vector<TCliCommand> entries = {KORVIX_CLI_COMMANDS(KORVIX_LIST_COMMAND)};
+#undef KORVIX_LIST_COMMAND
   return entries;
 }
 
@@ -112,7 +61,7 @@ std::string Synopsis(const TCommandInfo& command) {
 const std::vector<TCommandInfo>& CommandInfos() {
   static const std::vector<TCommandInfo> infos = [] {
     std::vector<TCommandInfo> list;
-    for (const TCommandEntry& entry : Entries()) list.push_back(entry.Info);
+    for (const TCliCommand& entry : Entries()) list.push_back(entry.Info);
     return list;
   }();
   return infos;
@@ -160,7 +109,7 @@ std::string CommandHelp(const TCommandInfo& command) {
 int RunCommand(const TInvocation& invocation, std::ostream& out, std::ostream& err) {
   const TCommandInfo* info = invocation.Command;
   try {
-    for (const TCommandEntry& entry : Entries()) {
+    for (const TCliCommand& entry : Entries()) {
       if (std::string(entry.Info.Name) == info->Name) {
         return entry.Run(TCommandContext(invocation, out));
       }

@@ -14,11 +14,19 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
+class TCommandContext;
+
 struct TOptionInfo {
   const char* Name;       // "--scale"
   const char* ValueName;  // "N"; nullptr for a switch
   const char* Help;
 };
+
+// The options that several commands share.
+inline constexpr TOptionInfo kDataOption{"--data", "FILE",
+                                         "use this data file instead of choosing one"};
+inline constexpr TOptionInfo kOutputOption{"--output", "FILE",
+                                           "write the changed ROM here instead of in place"};
 
 // One command: its positional arguments (the optional ones last) and its options.
 struct TCommandInfo {
@@ -27,6 +35,14 @@ struct TCommandInfo {
   std::vector<const char*> OptionalArguments;
   std::vector<TOptionInfo> Options;
   const char* Summary;
+};
+
+// A command and what runs it. Each command is one file under src/cli/commands that
+// defines `TCliCommand <Name>Command()`, named in the list in cli_commands.cpp.
+// Run returns the exit status and throws for failures (see RunCommand).
+struct TCliCommand {
+  TCommandInfo Info;
+  int (*Run)(const TCommandContext& context);
 };
 
 // A parsed command line: the command, its positional arguments and its options by

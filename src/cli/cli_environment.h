@@ -1,36 +1,39 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <memory>
 #include <string>
 
+#include "session/preferences_view.h"
 #include "session/program_folders.h"
+#include "session/rom_opener.h"
 
 namespace korvix::cli {
 
-// Where korvix-cli finds the program's own files: the same folders as the editor's
-// (TProgramFolders), portable next to the executable or in KORVIX_HOME, or the
-// installed Resources and the user's options.ini. options.ini is only read, never
-// created or written.
+// Where korvix-cli finds the program's own files and how it opens a ROM: the same
+// folders (TProgramFolders) and the same open steps (TRomOpener) as the editor's,
+// portable next to the executable or in KORVIX_HOME, or the installed Resources and
+// the user's options.ini. options.ini is only read (TPreferencesView), never created
+// or written, and only when a command needs a preference.
 class TCliEnvironment {
  public:
-  TCliEnvironment() : folders_(TProgramFolders::FromEnvironment()) {}
+  TCliEnvironment() : opener_(TProgramFolders::FromEnvironment()) {}
   // Portable in exeFolder.
   explicit TCliEnvironment(const std::string& exeFolder)
-      : folders_(TProgramFolders::PortableIn(exeFolder)) {}
+      : opener_(TProgramFolders::PortableIn(exeFolder)) {}
 
-  const TProgramFolders& Folders() const { return folders_; }
+  const TProgramFolders& Folders() const { return opener_.Folders(); }
+  const TRomOpener& Opener() const { return opener_; }
   std::string ResourcePath(const std::string& name) const;
   std::string OptionsPath() const;
+  // The preferences, read from options.ini on first use.
+  const TPreferencesView& Preferences() const;
 
   // The data file the window would choose with AutoCheck on: the first data.dat entry
-  // whose signature matches the ROM's bytes, else the preferences' DataFile. Throws
-  // EKorvixError naming the ROM when neither gives an existing file.
-  std::string ChooseDataFile(const std::string& romPath, std::span<const uint8_t> romBytes) const;
-
-  // The name of the first data.dat entry whose AutoCheck signature matches, or "".
-  // A missing data.dat matches nothing.
-  std::string DetectDataFile(std::span<const uint8_t> romBytes) const;
+  // whose signature matches the ROM, else the preferences' DataFile. A missing
+  // data.dat matches nothing. Throws EKorvixError naming the ROM when neither gives
+  // an existing file.
+  std::string ChooseDataFile(const std::string& romPath) const;
 
   // The palette file the preferences name, when it exists; "" otherwise.
   std::string PreferredPaletteFile() const;
@@ -44,9 +47,8 @@ class TCliEnvironment {
   TViewPreferences ViewPreferences() const;
 
  private:
-  std::string PreferenceText(const char* key, const std::string& fallback) const;
-
-  TProgramFolders folders_;
+  TRomOpener opener_;
+  mutable std::unique_ptr<TPreferencesView> preferences_;
 };
 
 }  // namespace korvix::cli

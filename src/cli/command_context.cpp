@@ -31,6 +31,14 @@ std::optional<int> TCommandContext::Number(const std::string& option, int low, i
   return ParseNumber(Text(option), option, low, high);
 }
 
+TRomSession TCommandContext::OpenRom(const std::string& paletteFile) const {
+  return TRomSession(Environment(), Argument(0), Text("--data"), paletteFile);
+}
+
+std::string TCommandContext::SaveTarget() const {
+  return Text("--output", Argument(0));
+}
+
 int TCommandContext::LevelArgument(size_t index) const {
   return ParseNumber(Argument(index), "LEVEL", 1, 255);
 }

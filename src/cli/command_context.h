@@ -6,6 +6,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_environment.h"
+#include "cli/rom_session.h"
 
 namespace korvix::cli {
 
@@ -26,6 +27,12 @@ class TCommandContext {
   // A level number as written (from 1); the ROM's own range is checked on opening.
   int LevelArgument(size_t index) const;
 
+  // The ROM named by the first argument, opened with --data when given (and the
+  // palette file when one is named); the file a changed ROM goes to: --output, else
+  // the ROM itself.
+  TRomSession OpenRom(const std::string& paletteFile = {}) const;
+  std::string SaveTarget() const;
+
   const TCliEnvironment& Environment() const { return environment_; }
   std::ostream& Out() const { return out_; }
 
@@ -34,15 +41,5 @@ class TCommandContext {
   std::ostream& out_;
   TCliEnvironment environment_;
 };
-
-int RunInfo(const TCommandContext& context);
-int RunExportLevel(const TCommandContext& context);
-int RunImportLevel(const TCommandContext& context);
-int RunExtract(const TCommandContext& context);
-int RunRender(const TCommandContext& context);
-int RunSet(const TCommandContext& context);
-int RunIps(const TCommandContext& context);
-int RunApply(const TCommandContext& context);
-int RunCheck(const TCommandContext& context);
 
 }  // namespace korvix::cli

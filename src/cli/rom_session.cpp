@@ -2,19 +2,18 @@
 
 #include <filesystem>
 
-#include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/save_result.h"
+#include "session/rom_opener.h"
 
 namespace korvix::cli {
 namespace {
 
-std::vector<uint8_t> ReadExisting(const std::string& path, const char* what) {
+void RequireFile(const std::string& path, const char* what) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     throw EFileError("\"" + path + "\": no such " + what + " file.");
   }
-  return ReadWholeFile(path);
 }
 
 }  // namespace
@@ -22,29 +21,26 @@ std::vector<uint8_t> ReadExisting(const std::string& path, const char* what) {
 TRomSession::TRomSession(const TCliEnvironment& environment, const std::string& romPath,
                          const std::string& dataFile, const std::string& paletteFile)
     : romPath_(romPath) {
-  std::vector<uint8_t> bytes = ReadExisting(romPath, "ROM");
-  dataFile_ = dataFile.empty() ? environment.ChooseDataFile(romPath, bytes) : dataFile;
-  const std::vector<uint8_t> dataText = ReadExisting(dataFile_, "data");
+  // The same steps as the editor's open, with korvix-cli's answers: no question is
+  // asked, so a mapper the preferences would ask about is refused.
+  RequireFile(romPath, "ROM");
+  dataFile_ = dataFile.empty() ? environment.ChooseDataFile(romPath) : dataFile;
+  RequireFile(dataFile_, "data");
   try {
-    rom_ = std::make_unique<TROMData>(std::move(bytes),
-                                      std::string(dataText.begin(), dataText.end()), romPath);
+    rom_ = TRomOpener::Load(romPath, dataFile_);
   } catch (const EKorvixError& error) {
     throw EKorvixError("\"" + romPath + "\" with \"" + dataFile_ + "\": " + error.what());
   }
-  if (!rom_->MapperMatchesDataFile()) {
+  const TRomOpener::TMapperCheck mapper =
+      TRomOpener::CheckMapper(*rom_, environment.Preferences().Settings().MapperWarnings());
+  if (mapper == TRomOpener::TMapperCheck::Refuse || mapper == TRomOpener::TMapperCheck::Ask) {
     throw EKorvixError("\"" + romPath + "\" does not match the mapper, PRG and CHR counts that \"" +
                        dataFile_ + "\" expects.");
   }
-  if (!paletteFile.empty()) {
-    ReadExisting(paletteFile, "palette");
-    rom_->LoadPaletteFile(paletteFile);
-  } else if (const std::string preferred = environment.PreferredPaletteFile(); !preferred.empty()) {
-    rom_->LoadPaletteFile(preferred);
-  } else {
-    rom_->LoadDefaultPalette();
-  }
-  routineWasInstalled_ = rom_->InstallPaletteHack(environment.ResourcePath("palhack.bin"));
-  rom_->SelectLevel(0);
+  if (!paletteFile.empty()) RequireFile(paletteFile, "palette");
+  const std::string palette =
+      paletteFile.empty() ? environment.PreferredPaletteFile() : paletteFile;
+  routineWasInstalled_ = environment.Opener().Prepare(*rom_, palette);
 }
 
 int TRomSession::LevelIndex(int levelNumber) const {

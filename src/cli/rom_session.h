@@ -8,9 +8,9 @@
 
 namespace korvix::cli {
 
-// One ROM opened for a command, as the editor's window opens it: the data file
-// chosen (or named), the mapper checked, the palette routine installed into the
-// image when missing, level 1 selected. Everything happens in memory; the file on
+// One ROM opened for a command through the editor's own open steps (TRomOpener): the
+// data file chosen (or named), the mapper checked, the palette routine installed into
+// the image when missing, level 1 selected. Everything happens in memory; the file on
 // disk changes only through SaveTo, and only when the whole save succeeds.
 class TRomSession {
  public:

@@ -38,7 +38,7 @@ class CliCheckTest : public CliTest {
   // Walls in the pellet of level Level that has walls above and below; its cell.
   int WallInAPellet(int level) {
     TROMData rom(W("demo.nes"), W("tiles.ini"));
-    TLevel& maze = *rom.Levels->Items(level);
+    TLevel& maze = rom.Level(level);
     auto wall = [&](int c) {
       const uint8_t t = maze.Tiles[c];
       return t != 0 && t != 3 && t != 4 && t != 7 && t != 8;

@@ -113,6 +113,22 @@ TEST_F(CliErrorsTest, NoDataFileMatches) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+// A data.dat line that names a folder is no data file: the editor passes over it, and
+// so does korvix-cli, on to the next line.
+TEST_F(CliErrorsTest, ADataListLineNamingAFolderIsPassedOver) {
+  UseDemo();
+  fs::create_directories(Home() / "Resources" / "A Folder.ini");
+  WriteFileAtomic((Home() / "Resources" / "data.dat").string(),
+                  std::string("A Folder.ini\r\nKorvix Demo.ini\r\n"));
+  const TRun run = Run({"info", "demo.nes"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_NE(run.Out.find("Korvix Demo.ini"), std::string::npos) << run.Out;
+  // With the folder alone no data file matches, and the message says so.
+  WriteFileAtomic((Home() / "Resources" / "data.dat").string(), std::string("A Folder.ini\n"));
+  const TRun alone = Run({"info", "demo.nes"});
+  ExpectOneLineError(alone, "no data file matches");
+}
+
 TEST_F(CliErrorsTest, DataFileValueOutsideTheRom) {
   const TGameFixture game = TwoMazes();
   auto keys = game.Keys();
@@ -173,6 +189,17 @@ TEST_F(CliErrorsTest, RomOfAnotherMapperIsRefused) {
   ExpectOneLineError(run, "fixture.nes");
   EXPECT_NE(run.Err.find("mapper"), std::string::npos) << run.Err;
   EXPECT_EQ(Snapshot(), before);
+  // The preference that refuses such a ROM outright does the same; no question can be
+  // asked, so the default (ask) refuses too. Only "ignore" opens it, as in the editor.
+  for (const char* warnings : {"0", "1"}) {
+    WriteFileAtomic((Home() / "options.ini").string(),
+                    std::string("[General]\r\nMapperWarnings=") + warnings + "\r\n");
+    EXPECT_EQ(Run({"info", "fixture.nes", "--data", "fixture.ini"}).Status, 1) << warnings;
+  }
+  WriteFileAtomic((Home() / "options.ini").string(),
+                  std::string("[General]\r\nMapperWarnings=2\r\n"));
+  const TRun ignored = Run({"info", "fixture.nes", "--data", "fixture.ini"});
+  EXPECT_EQ(ignored.Status, 0) << ignored.Err;
 }
 
 TEST_F(CliErrorsTest, FixtureGameSavesWhenItFits) {

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "common/bitmap_view.h"
 #include "dialog_test_support.h"
-#include "dialogs/bitmap_view.h"
 #include "dialogs/export_levels.h"
 #include "dialogs/import_levels.h"
 #include "fixtures/temp_dir.h"

@@ -16,11 +16,11 @@
 
 #include "config/editor_config.h"
 #include "dialogs/distribution.h"
+#include "dialogs/open_dialog.h"
 #include "dialogs/preferences.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
-#include "main/open_dialog.h"
 #include "main/tile_sheet_view.h"
 #include "main_test_support.h"
 #include "model/mirror_configuration.h"
@@ -120,7 +120,7 @@ class MainPolishTest : public QObject, public TMainWindowFixture {
       QVERIFY(SamePicture(W().imgTiles()->Picture(), builtIn));
     }
     // Painting mirrors exactly when the command says so.
-    W().LeftTile = 3;
+    W().Tools().Tiles().Left = 3;
     const uint8_t partner = W().Mirror().PartnerOf(3);
     const int mirrored = R().MirrorColumn(6);
     QVERIFY(mirrored >= 0);

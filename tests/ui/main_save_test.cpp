@@ -11,7 +11,7 @@
 
 #include "common/korvix_application.h"
 #include "config/editor_config.h"
-#include "main/backup_writer.h"
+#include "document/backup_writer.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"

@@ -11,10 +11,10 @@
 
 #include "common/balloon_hint.h"
 #include "config/editor_config.h"
+#include "dialogs/open_dialog.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
-#include "main/open_dialog.h"
 #include "main/tile_sheet_view.h"
 #include "main_test_support.h"
 #include "model/rom_data.h"
@@ -378,6 +378,19 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     other.write(QByteArray(64, 'x'));
     other.close();
     QCOMPARE(W().DetectDataFile(other.fileName()), QString());
+  }
+
+  void aDataListLineNamingAFolderIsPassedOver() {
+    QVERIFY(QDir().mkpath(folder_->File("Resources/A Folder.ini")));
+    QFile list(folder_->File("Resources/data.dat"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("A Folder.ini\r\nKorvix Demo.ini\r\n");
+    list.close();
+    QCOMPARE(W().DetectDataFile(folder_->Rom()), QStringLiteral("Korvix Demo.ini"));
+    W().OpenROM(folder_->Rom(), folder_->File("Resources/Missing Game.ini"), true);
+    QVERIFY(W().ROM());
+    QCOMPARE(QString::fromStdString(W().ROM()->DataFilePath()), folder_->DataFile());
+    QVERIFY(prompt_->errors.isEmpty());
   }
 
   void thePaletteNoticeComesOnlyWhileTheRoutineIsMissing() {

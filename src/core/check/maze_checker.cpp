@@ -74,16 +74,16 @@ TMazeReport TMazeChecker::Check(const TROMData& rom) const {
 }
 
 TTileClasses TMazeChecker::ClassesOf(const TROMData& rom) {
-  return TTileClasses::Read(rom.OpenDataFile(), rom.Image->Bytes(), rom.DataFileName);
+  return TTileClasses::Read(rom.OpenDataFile(), rom.NESImage().Bytes(), rom.DataFilePath());
 }
 
 TMazeCheckInput TMazeChecker::InputOf(const TROMData& rom) {
   TMazeCheckInput input;
-  for (int i = 0; i < rom.Levels->Count(); ++i) {
-    input.Mazes.emplace_back(rom.Levels->Items(i)->Tiles);
+  for (int i = 0; i < rom.LevelCount(); ++i) {
+    input.Mazes.emplace_back(rom.Level(i).Tiles);
   }
-  input.StartX = rom.StartX;
-  input.StartY = rom.StartY;
+  input.StartX = rom.StartPosition().X;
+  input.StartY = rom.StartPosition().Y;
   input.Space = rom.PackingSpace();
   return input;
 }

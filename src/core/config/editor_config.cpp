@@ -79,11 +79,21 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-TEditorConfig::TEditorConfig(std::string OptionsFileName, std::string ExeFolder)
+TEditorConfig::TEditorConfig(std::string OptionsFileName, std::string ExeFolder, TNoWrite)
     : optionsFileName_(std::move(OptionsFileName)), exeFolder_(std::move(ExeFolder)) {
   SetDefaults();
   dataFile_ = kDefaultDataFile;
   Load();
+}
+
+std::unique_ptr<const TEditorConfig> TEditorConfig::ReadOnly(std::string OptionsFileName,
+                                                             std::string ExeFolder) {
+  return std::unique_ptr<const TEditorConfig>(
+      new TEditorConfig(std::move(OptionsFileName), std::move(ExeFolder), TNoWrite{}));
+}
+
+TEditorConfig::TEditorConfig(std::string OptionsFileName, std::string ExeFolder)
+    : TEditorConfig(std::move(OptionsFileName), std::move(ExeFolder), TNoWrite{}) {
   try {
     Save();
   } catch (const EFileError& e) {

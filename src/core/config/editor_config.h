@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace korvix {
@@ -27,6 +28,10 @@ class TEditorConfig {
   // store is complete in memory, Changed stays set and StartupSaveError() holds
   // the error's text for the caller to report.
   TEditorConfig(std::string OptionsFileName, std::string ExeFolder);
+  // The settings of options.ini read as above, with the same defaults, but never
+  // written: for a program that only reads the preferences (korvix-cli).
+  static std::unique_ptr<const TEditorConfig> ReadOnly(std::string OptionsFileName,
+                                                       std::string ExeFolder);
   ~TEditorConfig();
 
   TEditorConfig(const TEditorConfig&) = delete;
@@ -126,6 +131,8 @@ class TEditorConfig {
     field = value;
     changed_ = true;
   }
+  struct TNoWrite {};
+  TEditorConfig(std::string OptionsFileName, std::string ExeFolder, TNoWrite);
   void SetDefaults();
   void LoadColours(const TMemINIHexFile& ini);
   void LoadGeneral(const TMemINIHexFile& ini);

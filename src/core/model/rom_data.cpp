@@ -278,6 +278,13 @@ TPackingSpace TROMData::PackingSpace() const {
   return TLevelStore::Space(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
 }
 
+std::vector<uint8_t> TROMData::PackedImageBytes() const {
+  TLevelStore::TPackResult result =
+      TLevelStore::Pack(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
+  if (!result.Fits) return {};
+  return std::move(result.Bytes);
+}
+
 int TROMData::LevelOffset(int Index) const {
   if (Index < 0 || Index >= Levels->Count()) {
     throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist.");

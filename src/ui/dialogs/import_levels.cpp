@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/bitmap_view.h"
 #include "common/prompt.h"
-#include "dialogs/bitmap_view.h"
 #include "dialogs/fitted_layout.h"
 #include "dialogs/level_file_choosers.h"
 #include "model/level_file.h"

@@ -12,12 +12,13 @@
 #include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
+#include "dialogs/open_dialog.h"
+#include "dialogs/path_shortener.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
-#include "main/open_dialog.h"
-#include "main/path_shortener.h"
-#include "model/data_file_detector.h"
 #include "model/rom_data.h"
+#include "session/rom_opener.h"
 
 namespace korvix {
 namespace {
@@ -87,7 +88,7 @@ QString TfrmEditorMain::MissingDataFileMessage(const QString& romFileName,
 }
 
 bool TfrmEditorMain::MayDropROM() {
-  if (!rom_ || !rom_->Changed()) return true;
+  if (!ROM() || !ROM()->Changed()) return true;
   switch (Prompt().Confirm(this, QStringLiteral("This ROM has some changes. Do you wish to save?"),
                            true)) {
     case TPromptAnswer::Yes:
@@ -101,13 +102,12 @@ bool TfrmEditorMain::MayDropROM() {
 
 void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFileName,
                              bool autoCheck) {
-  // 1.-3. Nothing changes until the ROM and its data file are known to exist.
+  // Nothing changes until the ROM and its data file are known to exist; the data
+  // file may come from the signature check.
   if (!FileExists(romFileName)) return;
-  QString data = dataFileName;
-  if (autoCheck) {
-    const QString name = DetectDataFile(romFileName);
-    if (!name.isEmpty()) data = ResourcePath(name);
-  }
+  const TRomOpener opener(ProgramFolders());
+  const QString data = QString::fromStdString(
+      opener.ChooseDataFile(romFileName.toStdString(), dataFileName.toStdString(), autoCheck));
   if (!FileExists(data)) {
     Prompt().Error(this, MissingDataFileMessage(romFileName, data, autoCheck));
     return;
@@ -115,54 +115,50 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   // Unsaved changes of the open ROM are not dropped without asking.
   if (!MayDropROM()) return;
 
-  // 4.-6. From here on the ROM that was open is gone whatever happens.
+  // From here on the ROM that was open is gone whatever happens: it is closed, the
+  // new one goes to the top of the recent list and its model is made.
   FreeROM();
   config_->AddRecentFile(romFileName.toStdString());
   UpdateRecentMenu();
   try {
-    rom_ = std::make_unique<TROMData>(romFileName.toStdString(), data.toStdString());
+    document_->Open(romFileName.toStdString(), data.toStdString());
   } catch (...) {
     FreeROM();
     throw;
   }
+  TROMData* rom = ROM();
 
-  // 7. The mapper check.
-  if (!rom_->MapperMatchesDataFile()) {
-    const int warnings = config_->MapperWarnings();
-    if (warnings == 0) {
+  // A mapper that differs from the data file's is refused, asked about or ignored.
+  switch (TRomOpener::CheckMapper(*rom, config_->MapperWarnings())) {
+    case TRomOpener::TMapperCheck::Refuse:
       Prompt().Information(this, QStringLiteral("This is not a <insertgame> ROM."));
       FreeROM();
       return;
-    }
-    if (warnings == 1 &&
-        Prompt().Confirm(this,
-                         QStringLiteral("The memory mapper of this ROM does not match the "
-                                        "specifications of valid Ms Pacman ROMs. Do you wish to "
-                                        "continue?"),
-                         false) != TPromptAnswer::Yes) {
-      FreeROM();
-      return;
-    }
+    case TRomOpener::TMapperCheck::Ask:
+      if (Prompt().Confirm(this,
+                           QStringLiteral("The memory mapper of this ROM does not match the "
+                                          "specifications of valid Ms Pacman ROMs. Do you wish "
+                                          "to continue?"),
+                           false) != TPromptAnswer::Yes) {
+        FreeROM();
+        return;
+      }
+      break;
+    case TRomOpener::TMapperCheck::Matches:
+    case TRomOpener::TMapperCheck::Ignore:
+      break;
   }
 
   try {
-    // 8. Colours, 9. the palette routine.
-    const QString paletteFile = QString::fromStdString(config_->PaletteFilePath());
-    if (FileExists(paletteFile)) {
-      rom_->LoadPaletteFile(paletteFile.toStdString());
-    } else {
-      rom_->LoadDefaultPalette();
-    }
-    if (!rom_->InstallPaletteHack(ResourcePath(QStringLiteral("palhack.bin")).toStdString())) {
-      ShowPaletteNotice();
-    }
-    // 10.
-    rom_->SelectLevel(0);
+    // The colours (the palette file of the preferences, else the built-in ones),
+    // the palette routine (with a notice when it has just been written), level 1.
+    if (!opener.Prepare(*rom, config_->PaletteFilePath())) ShowPaletteNotice();
   } catch (...) {
     // A half-prepared game is never shown.
     FreeROM();
     throw;
   }
+  // The ROM-open look in map editing mode.
   EnableROMControls(true);
   SetMapEditingMode();
   ApplyIconTransparency();
@@ -181,8 +177,8 @@ void TfrmEditorMain::ShowPaletteNotice() {
 }
 
 QString TfrmEditorMain::DetectDataFile(const QString& romFileName) {
-  return QString::fromStdString(TDataFileDetector::DetectFromFiles(
-      romFileName.toStdString(), ResourcesFolder().toStdString()));
+  return QString::fromStdString(
+      TRomOpener(ProgramFolders()).DetectDataFile(romFileName.toStdString()));
 }
 
 void TfrmEditorMain::UpdateRecentMenu() {

@@ -63,8 +63,7 @@ bool Playable() {
 // is checked from its own start.
 void PutStartOnAPathUnlessPlayable(TROMData& rom) {
   if (Playable()) return;
-  rom.StartX = 11 * 8 - 4;
-  rom.StartY = 10 * 8 - 4;
+  rom.SetStartPosition({11 * 8 - 4, 10 * 8 - 4});
 }
 
 void ExpectNoErrors(const TROMData& rom, const TTileClasses& classes) {
@@ -80,7 +79,7 @@ void ExpectNoErrors(const TROMData& rom, const TTileClasses& classes) {
     }
   }
   // Levels 5..8 repeat the four mazes of levels 1..4.
-  EXPECT_EQ(report.Count(TSeverity::Note), rom.Levels->Count() - 4) << Lines(report);
+  EXPECT_EQ(report.Count(TSeverity::Note), rom.LevelCount() - 4) << Lines(report);
 }
 
 TEST(DemoMazeCheckTest, ShippedMazesPassWithATilesSection) {
@@ -103,7 +102,7 @@ TEST(DemoMazeCheckTest, ShippedMazesPassWithTheCartridgesOwnTable) {
 TEST(DemoMazeCheckTest, AWalledOffPelletOfTheDemoIsReported) {
   const auto rom = OpenDemo(DemoDataFile() + kDemoTilesSection);
   PutStartOnAPathUnlessPlayable(*rom);
-  TLevel& level = *rom->Levels->Items(0);
+  TLevel& level = rom->Level(0);
   // Find a pellet with walls above and below and wall its left and right.
   int target = -1;
   for (int c = kLevelColumns * 2; c < kLevelCells - kLevelColumns * 2 && target < 0; ++c) {

@@ -1,0 +1,31 @@
+#include "console/joypad.h"
+
+#include <array>
+#include <utility>
+
+namespace korvix {
+
+std::optional<TJoypad::TButton> TJoypad::ButtonByName(std::string_view Name) {
+  static constexpr std::array<std::pair<std::string_view, TButton>, 8> kNames{{
+      {"a", A},
+      {"b", B},
+      {"select", Select},
+      {"start", Start},
+      {"up", Up},
+      {"down", Down},
+      {"left", Left},
+      {"right", Right},
+  }};
+  for (const auto& [name, button] : kNames) {
+    if (name.size() != Name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i) {
+      const char c = Name[i];
+      same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == name[i];
+    }
+    if (same) return button;
+  }
+  return std::nullopt;
+}
+
+}  // namespace korvix

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/packing_space.h"
+
+namespace korvix {
+
+class TROMData;
+
+// The game as it is being edited, packed into a copy of its ROM in memory for playing:
+// every maze packed and placed as Save does, the palettes and the start position
+// written, the palette routine installed when missing, and the starting stage set so
+// that the game begins at one chosen level. The game itself (its image, its mazes, its
+// changed flag and the file on disk) is not touched.
+class TPlayCopy {
+ public:
+  // Level counts from 0. Routine is the palette routine's file content (empty: the
+  // image's own routine is kept as it is). When the mazes do not fit, Fits is false and
+  // ROM is empty; Space tells what is missing. ERangeError for a level that does not
+  // exist.
+  static TPlayCopy Make(const TROMData& Game, int Level, std::span<const uint8_t> Routine);
+
+  // The game's 64 colours as a palette file's 192 bytes (red, green, blue each), for
+  // the core to draw with the editor's own colours.
+  static std::vector<uint8_t> Colours(const TROMData& Game);
+
+  bool Fits = false;
+  TPackingSpace Space;
+  std::vector<uint8_t> ROM;
+};
+
+}  // namespace korvix

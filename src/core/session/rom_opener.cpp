@@ -1,0 +1,58 @@
+#include "session/rom_opener.h"
+
+#include <filesystem>
+
+#include "model/data_file_detector.h"
+#include "model/rom_data.h"
+
+namespace korvix {
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::string TRomOpener::DetectDataFile(const std::string& ROMFileName) const {
+  return TDataFileDetector::DetectFromFiles(ROMFileName, folders_.ResourcesFolder());
+}
+
+std::string TRomOpener::ChooseDataFile(const std::string& ROMFileName,
+                                       const std::string& DataFileName, bool AutoCheck) const {
+  if (!AutoCheck) return DataFileName;
+  const std::string name = DetectDataFile(ROMFileName);
+  return name.empty() ? DataFileName : folders_.ResourcePath(name);
+}
+
+std::unique_ptr<TROMData> TRomOpener::Load(const std::string& ROMFileName,
+                                           const std::string& DataFileName) {
+  return std::make_unique<TROMData>(ROMFileName, DataFileName);
+}
+
+TRomOpener::TMapperCheck TRomOpener::CheckMapper(const TROMData& Rom, int MapperWarnings) {
+  if (Rom.MapperMatchesDataFile()) return TMapperCheck::Matches;
+  switch (MapperWarnings) {
+    case 0:
+      return TMapperCheck::Refuse;
+    case 1:
+      return TMapperCheck::Ask;
+    default:
+      return TMapperCheck::Ignore;
+  }
+}
+
+bool TRomOpener::Prepare(TROMData& Rom, const std::string& PaletteFile) const {
+  if (IsFile(PaletteFile)) {
+    Rom.LoadPaletteFile(PaletteFile);
+  } else {
+    Rom.LoadDefaultPalette();
+  }
+  const bool wasThere = Rom.InstallPaletteHack(folders_.ResourcePath("palhack.bin"));
+  Rom.SelectLevel(0);
+  return wasThere;
+}
+
+}  // namespace korvix

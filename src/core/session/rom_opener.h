@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "session/program_folders.h"
+
+namespace korvix {
+
+class TROMData;
+
+// How a ROM is opened, the same for the editor's window and for korvix-cli. The
+// caller runs the steps in this order and answers the mapper question between them:
+//   1. ChooseDataFile: the data file recognised by its signature, or the one given;
+//   2. Load: the game model (image, data file, layout checks, every maze decoded);
+//   3. CheckMapper: whether the mapper matches, and if not what the preference says;
+//   4. Prepare: the colours, the palette routine installed when missing, level 1.
+// What a front end does around the steps (questions, messages, the recent list) is
+// its own.
+class TRomOpener {
+ public:
+  explicit TRomOpener(TProgramFolders Folders) : folders_(std::move(Folders)) {}
+
+  const TProgramFolders& Folders() const { return folders_; }
+
+  // The name (as data.dat lists it) of the first data file whose AutoCheck signature
+  // matches the ROM file, or "" when none does. A line that names no file (a missing
+  // one, an empty line, a folder) is passed over as one that reads as empty.
+  // EFileError naming data.dat when it cannot be read, or naming the ROM.
+  std::string DetectDataFile(const std::string& ROMFileName) const;
+  // With AutoCheck, the full path of the detected data file when there is one;
+  // otherwise DataFileName as given.
+  std::string ChooseDataFile(const std::string& ROMFileName, const std::string& DataFileName,
+                             bool AutoCheck) const;
+
+  // The opened game, no level selected yet. Errors (a file that cannot be read, a
+  // value that does not convert, a place outside the image) throw with their text.
+  static std::unique_ptr<TROMData> Load(const std::string& ROMFileName,
+                                        const std::string& DataFileName);
+
+  // What opening does with the game's mapper, PRG and CHR counts: they match the data
+  // file, or by the preference MapperWarnings (0 refuse, 1 ask, anything else go on)
+  // the caller refuses, asks (a No refuses), or goes on.
+  enum class TMapperCheck { Matches, Refuse, Ask, Ignore };
+  static TMapperCheck CheckMapper(const TROMData& Rom, int MapperWarnings);
+
+  // The colours from PaletteFile when that file exists, else the built-in table; the
+  // palette routine of Resources/palhack.bin installed unless it is there; level 1
+  // selected. True when the routine was in the ROM already, false when it was just
+  // installed (the caller tells the user to save).
+  bool Prepare(TROMData& Rom, const std::string& PaletteFile) const;
+
+ private:
+  TProgramFolders folders_;
+};
+
+}  // namespace korvix

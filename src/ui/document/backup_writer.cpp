@@ -1,0 +1,113 @@
+#include "document/backup_writer.h"
+
+#include <zip.h>
+#include <zlib.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rom/atomic_write.h"
+#include "rom/errors.h"
+
+namespace korvix {
+namespace {
+
+// How far a clashing name may move on before the save gives up: an hour of backups
+// made within one second of each other is far beyond any real use.
+constexpr int kMaxNameBumps = 3600;
+constexpr int kNormalDeflate = 6;
+
+[[noreturn]] void Fail(const QString& path, const std::string& reason) {
+  throw EFileError("Cannot write backup \"" + path.toStdString() + "\": " + reason);
+}
+
+// True when deflate makes the data smaller; the ZIP entry keeps raw deflate data,
+// without the two header and four check bytes that zlib's own wrapper adds.
+bool DeflateIsSmaller(const std::vector<uint8_t>& data) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  std::vector<Bytef> out(size);
+  if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), kNormalDeflate) !=
+      Z_OK) {
+    return false;
+  }
+  return size - 6 < data.size();
+}
+
+struct TZipDiscard {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+
+void WriteArchive(const std::string& path, const QString& shownPath,
+                  const std::vector<uint8_t>& data, const std::string& entryName) {
+  int error = 0;
+  std::unique_ptr<zip_t, TZipDiscard> archive(
+      zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+  if (!archive) {
+    zip_error_t zipError;
+    zip_error_init_with_code(&zipError, error);
+    const std::string reason = zip_error_strerror(&zipError);
+    zip_error_fini(&zipError);
+    Fail(shownPath, reason);
+  }
+  zip_source_t* source = zip_source_buffer(archive.get(), data.data(), data.size(), 0);
+  if (!source) Fail(shownPath, zip_strerror(archive.get()));
+  const zip_int64_t index =
+      zip_file_add(archive.get(), entryName.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    zip_source_free(source);
+    Fail(shownPath, zip_strerror(archive.get()));
+  }
+  const bool deflate = DeflateIsSmaller(data);
+  if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
+                               deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                               deflate ? kNormalDeflate : 0) != 0) {
+    Fail(shownPath, zip_strerror(archive.get()));
+  }
+  const std::string comment =
+      ("ZIP Created By Korvix on: " + TBackupWriter::DateTimeText(QDateTime::currentDateTime()))
+          .toStdString();
+  if (zip_set_archive_comment(archive.get(), comment.c_str(),
+                              static_cast<zip_uint16_t>(comment.size())) != 0) {
+    Fail(shownPath, zip_strerror(archive.get()));
+  }
+  if (zip_close(archive.get()) != 0) Fail(shownPath, zip_strerror(archive.get()));
+  archive.release();  // zip_close freed it
+}
+
+}  // namespace
+
+QString TBackupWriter::DateTimeText(const QDateTime& when) {
+  return when.toString(QStringLiteral("dd-MM-yyyy HH-mm-ss"));
+}
+
+QString TBackupWriter::BackupName(const QDateTime& when) {
+  return QStringLiteral("MsPac ") + DateTimeText(when) + QStringLiteral(".zip");
+}
+
+QString TBackupWriter::MakeBackup(const QString& romFileName, const QString& backupFolder,
+                                  const QDateTime& now) {
+  if (!QDir().mkpath(backupFolder)) {
+    throw EFileError("Cannot create the backup folder \"" + backupFolder.toStdString() + "\"");
+  }
+  QString path;
+  for (int bump = 0; bump <= kMaxNameBumps; ++bump) {
+    const QString candidate = QDir(backupFolder).filePath(BackupName(now.addSecs(bump)));
+    if (!QFileInfo::exists(candidate)) {
+      path = candidate;
+      break;
+    }
+  }
+  if (path.isEmpty()) Fail(QDir(backupFolder).filePath(BackupName(now)), "every name is taken");
+
+  const std::vector<uint8_t> data = ReadWholeFile(romFileName.toStdString());
+  const std::string entryName = QFileInfo(romFileName).fileName().toStdString();
+  WriteFileAtomicWith(path.toStdString(), [&](const std::string& tempPath) {
+    WriteArchive(tempPath, path, data, entryName);
+  });
+  return path;
+}
+
+}  // namespace korvix

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QKeyEvent>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+#include "console/joypad.h"
+
+namespace korvix {
+
+// Which key of the keyboard holds which button of the controller. The default: the
+// arrows the D-pad, Z B, X A, Enter (either) Start, Right Shift Select. Shift stands
+// for the right Shift key where the platform tells the two apart, and for either
+// where it does not.
+class TPlayKeyMap {
+ public:
+  static constexpr int kButtons = 8;
+
+  TPlayKeyMap();
+
+  // The button this key event holds, if any.
+  std::optional<TJoypad::TButton> ButtonFor(const QKeyEvent& Event) const;
+  int Key(TJoypad::TButton Button) const;
+  void SetKey(TJoypad::TButton Button, int Key);
+
+  // "Up=Up;Down=Down;...;Select=Shift": key names as QKeySequence writes them. Text
+  // that names no key for a button keeps that button's default.
+  QString ToText() const;
+  static TPlayKeyMap FromText(const QString& Text);
+
+  // The buttons in the order the preferences list them, and their names.
+  static const std::array<TJoypad::TButton, kButtons>& Buttons();
+  static QString ButtonName(TJoypad::TButton Button);
+
+ private:
+  static int Slot(TJoypad::TButton Button);
+  std::array<int, kButtons> keys_{};
+};
+
+}  // namespace korvix

@@ -1,0 +1,57 @@
+#include "play/play_screen.h"
+
+#include <QPainter>
+
+#include <cstring>
+
+#include "rom/bitmap32.h"
+
+namespace korvix {
+
+namespace {
+constexpr int kWidth = 256;
+constexpr int kHeight = 240;
+}  // namespace
+
+TPlayScreen::TPlayScreen(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+  setMinimumSize(kWidth, kHeight);
+  frame_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
+  frame_.fill(Qt::black);
+}
+
+void TPlayScreen::SetFrame(const TBitmap32& Frame) {
+  if (Frame.Empty()) return;
+  if (frame_.width() != Frame.Width() || frame_.height() != Frame.Height()) {
+    frame_ = QImage(Frame.Width(), Frame.Height(), QImage::Format_RGB32);
+  }
+  for (int y = 0; y < Frame.Height(); ++y) {
+    std::memcpy(frame_.scanLine(y), Frame.ScanLine(y), static_cast<size_t>(Frame.BytesPerLine()));
+  }
+  update();
+}
+
+void TPlayScreen::SetScale(int Scale) {
+  scale_ = Scale;
+  updateGeometry();
+}
+
+QSize TPlayScreen::sizeHint() const {
+  return QSize(kWidth * scale_, kHeight * scale_);
+}
+
+QRect TPlayScreen::FrameRect() const {
+  // The largest rectangle of the frame's aspect that fits, centred.
+  const QSize fitted = frame_.size().scaled(size(), Qt::KeepAspectRatio);
+  return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+}
+
+void TPlayScreen::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(FrameRect(), frame_);
+}
+
+}  // namespace korvix

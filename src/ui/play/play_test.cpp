@@ -1,0 +1,326 @@
+#include "play/play_test.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/console_client.h"
+#include "console/console_error.h"
+#include "console/level_boot.h"
+#include "console/nes_core_default.h"
+#include "play/play_screen.h"
+#include "play/play_sound.h"
+
+namespace korvix {
+
+namespace {
+
+// Frames run at once to catch up after a late tick; further behind, the pace starts
+// afresh instead of racing through the backlog.
+constexpr int kMaxCatchUp = 4;
+// How often a helper that is not being asked anything (a paused game) is looked at.
+constexpr int kWatchIntervalMs = 250;
+// Edits come in bursts (a drag paints many cells): one reload after the last of them.
+constexpr int kReloadDelayMs = 150;
+
+}  // namespace
+
+TfrmPlayTest::TfrmPlayTest(TSettings Settings, QWidget* parent)
+    : QMainWindow(parent),
+      settings_(std::move(Settings)),
+      client_(std::make_unique<TConsoleClient>(settings_.HelperFileName.toStdString())) {
+  setWindowTitle(QStringLiteral("Play Test"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFocusPolicy(Qt::StrongFocus);
+  screen_ = new TPlayScreen(this);
+  setCentralWidget(screen_);
+  sound_ = new TPlaySound(this);
+
+  lblStatus_ = new QLabel(this);
+  lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus_->setWordWrap(true);
+  cmdRestart_ = new QPushButton(QStringLiteral("Restart"), this);
+  cmdRestart_->setObjectName(QStringLiteral("cmdRestart"));
+  cmdRestart_->setFocusPolicy(Qt::NoFocus);
+  cmdRestart_->hide();
+  connect(cmdRestart_, &QPushButton::clicked, this, &TfrmPlayTest::Restart);
+  statusBar()->addWidget(lblStatus_, 1);
+  statusBar()->addPermanentWidget(cmdRestart_);
+  statusBar()->setSizeGripEnabled(true);
+
+  frameTimer_ = new QTimer(this);
+  frameTimer_->setSingleShot(true);
+  frameTimer_->setTimerType(Qt::PreciseTimer);
+  connect(frameTimer_, &QTimer::timeout, this, &TfrmPlayTest::Tick);
+  watchTimer_ = new QTimer(this);
+  watchTimer_->setInterval(kWatchIntervalMs);
+  connect(watchTimer_, &QTimer::timeout, this, &TfrmPlayTest::Watch);
+  reloadTimer_ = new QTimer(this);
+  reloadTimer_->setSingleShot(true);
+  reloadTimer_->setInterval(kReloadDelayMs);
+  connect(reloadTimer_, &QTimer::timeout, this, &TfrmPlayTest::reloadRequested);
+
+  BuildMenus();
+  SetScale(settings_.Scale);
+}
+
+TfrmPlayTest::~TfrmPlayTest() = default;
+
+void TfrmPlayTest::BuildMenus() {
+  QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
+  actPause_ = game->addAction(QStringLiteral("&Pause"));
+  actPause_->setObjectName(QStringLiteral("actPause"));
+  actPause_->setCheckable(true);
+  actPause_->setShortcut(QKeySequence(Qt::Key_P));
+  connect(actPause_, &QAction::toggled, this, &TfrmPlayTest::SetPaused);
+  QAction* reset = game->addAction(QStringLiteral("&Reset"));
+  reset->setObjectName(QStringLiteral("actReset"));
+  reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  connect(reset, &QAction::triggered, this, &TfrmPlayTest::Reset);
+  QAction* reload = game->addAction(QStringLiteral("Re&load"));
+  reload->setObjectName(QStringLiteral("actReload"));
+  reload->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(reload, &QAction::triggered, this, &TfrmPlayTest::reloadRequested);
+  actReloadOnEdit_ = game->addAction(QStringLiteral("Reload on edit"));
+  actReloadOnEdit_->setObjectName(QStringLiteral("actReloadOnEdit"));
+  actReloadOnEdit_->setCheckable(true);
+  game->addSeparator();
+  QAction* close = game->addAction(QStringLiteral("&Close"));
+  close->setShortcut(QKeySequence::Close);
+  connect(close, &QAction::triggered, this, &QWidget::close);
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  auto* scales = new QActionGroup(this);
+  for (int scale : {2, 3, 4}) {
+    QAction* item = view->addAction(QStringLiteral("%1x").arg(scale));
+    item->setObjectName(QStringLiteral("actScale%1").arg(scale));
+    item->setCheckable(true);
+    item->setChecked(scale == settings_.Scale);
+    item->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_0 + scale)));
+    scales->addAction(item);
+    connect(item, &QAction::triggered, this, [this, scale] { SetScale(scale); });
+  }
+  // The window's keys work whatever has the focus inside it.
+  for (QAction* a : game->actions()) addAction(a);
+  for (QAction* a : view->actions()) addAction(a);
+}
+
+void TfrmPlayTest::SetScale(int Scale) {
+  settings_.Scale = std::clamp(Scale, 2, 4);
+  screen_->SetScale(settings_.Scale);
+  // The window takes the size that shows the frame at exactly that scale.
+  const QSize chrome = size() - screen_->size();
+  if (isVisible()) {
+    resize(screen_->sizeHint() + chrome);
+  } else {
+    adjustSize();
+  }
+}
+
+bool TfrmPlayTest::ReloadOnEdit() const {
+  return actReloadOnEdit_->isChecked();
+}
+
+void TfrmPlayTest::SetReloadOnEdit(bool On) {
+  actReloadOnEdit_->setChecked(On);
+}
+
+void TfrmPlayTest::GameChanged() {
+  if (ReloadOnEdit()) reloadTimer_->start();
+}
+
+uint64_t TfrmPlayTest::FrameNumber() const {
+  return client_->LastFrame().Number;
+}
+
+QString TfrmPlayTest::StatusText() const {
+  return lblStatus_->text();
+}
+
+bool TfrmPlayTest::RestartOffered() const {
+  return !cmdRestart_->isHidden();
+}
+
+bool TfrmPlayTest::Play(const TPlayGame& Game) {
+  frameTimer_->stop();
+  playing_ = false;
+  level_ = Game.Level;
+  setWindowTitle(QStringLiteral("Play Test - Level %1").arg(Game.Level + 1));
+  TConsoleSetup setup;
+  setup.CoreFileName = settings_.CoreFileName.toStdString();
+  setup.Palette = Game.Palette;
+  try {
+    client_->Open(setup, Game.ROM);
+  } catch (const EKorvixError& e) {
+    ShowFailure(QString::fromStdString(e.what()));
+    return false;
+  }
+  return Boot();
+}
+
+bool TfrmPlayTest::Boot() {
+  try {
+    screen_->SetFrame(TLevelBoot::Run(*client_).Picture);
+  } catch (const EConsoleError& e) {
+    ShowFailure(QString::fromStdString(e.what()));
+    return false;
+  }
+  ClearFailure();
+  if (!sound_->Playing()) sound_->Start(client_->SampleRate());
+  playing_ = true;
+  watchTimer_->start();
+  if (!paused_) StartPacing();
+  return true;
+}
+
+void TfrmPlayTest::StartPacing() {
+  clock_.start();
+  framesSinceClock_ = 0;
+  ScheduleNext();
+}
+
+void TfrmPlayTest::ScheduleNext() {
+  if (!playing_ || paused_) return;
+  // The next frame is due at (n + 1) / 60.1 s after the clock started.
+  const double dueMs = (framesSinceClock_ + 1) * 1000.0 / kNESFramesPerSecond;
+  const double waitMs = dueMs - static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+  frameTimer_->start(std::max(0, static_cast<int>(std::ceil(waitMs))));
+}
+
+void TfrmPlayTest::Tick() {
+  if (!playing_ || paused_) return;
+  const double elapsed = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
+  const auto due = static_cast<int64_t>(elapsed * kNESFramesPerSecond);
+  int64_t behind = due - framesSinceClock_;
+  if (behind > kMaxCatchUp) {
+    // Far behind (a busy machine, a window being dragged): show the next frame and
+    // keep the pace from here on.
+    framesSinceClock_ = due - 1;
+    behind = 1;
+  }
+  if (behind > 0) {
+    RunFrames(static_cast<int>(behind));
+    framesSinceClock_ += behind;
+  }
+  ScheduleNext();
+}
+
+void TfrmPlayTest::RunFrames(int Count) {
+  try {
+    const TConsoleFrame& frame = client_->Run(Count, pad_, sound_->Playing());
+    screen_->SetFrame(frame.Picture);
+    sound_->Push(frame.Audio);
+  } catch (const EConsoleError& e) {
+    ShowFailure(QString::fromStdString(e.what()));
+  }
+}
+
+void TfrmPlayTest::Watch() {
+  if (playing_ && !client_->Running()) {
+    ShowFailure(QString::fromStdString(client_->EndReason()));
+  }
+}
+
+void TfrmPlayTest::ShowFailure(const QString& Text) {
+  playing_ = false;
+  frameTimer_->stop();
+  watchTimer_->stop();
+  sound_->Stop();
+  lblStatus_->setText(Text + QStringLiteral(" The editor and its edits are unaffected."));
+  cmdRestart_->show();
+}
+
+void TfrmPlayTest::ClearFailure() {
+  lblStatus_->clear();
+  cmdRestart_->hide();
+}
+
+void TfrmPlayTest::Restart() {
+  frameTimer_->stop();
+  playing_ = false;
+  try {
+    client_->Restart();
+  } catch (const EKorvixError& e) {
+    ShowFailure(QString::fromStdString(e.what()));
+    return;
+  }
+  Boot();
+}
+
+void TfrmPlayTest::Reset() {
+  if (!playing_) return;
+  try {
+    client_->Reset();
+  } catch (const EConsoleError& e) {
+    ShowFailure(QString::fromStdString(e.what()));
+    return;
+  }
+  // A reset shows the title again; the player is taken to the level as at the start.
+  frameTimer_->stop();
+  Boot();
+}
+
+void TfrmPlayTest::SetPaused(bool Paused) {
+  if (paused_ == Paused) return;
+  paused_ = Paused;
+  if (actPause_->isChecked() != Paused) actPause_->setChecked(Paused);
+  if (paused_) {
+    frameTimer_->stop();
+    setWindowTitle(QStringLiteral("Play Test - Level %1 (paused)").arg(level_ + 1));
+  } else {
+    setWindowTitle(QStringLiteral("Play Test - Level %1").arg(level_ + 1));
+    if (playing_) StartPacing();
+  }
+}
+
+void TfrmPlayTest::keyPressEvent(QKeyEvent* event) {
+  const auto button = settings_.Keys.ButtonFor(*event);
+  if (!button) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  if (!event->isAutoRepeat()) pad_.Set(*button, true);
+  event->accept();
+}
+
+void TfrmPlayTest::keyReleaseEvent(QKeyEvent* event) {
+  const auto button = settings_.Keys.ButtonFor(*event);
+  if (!button) {
+    QMainWindow::keyReleaseEvent(event);
+    return;
+  }
+  if (!event->isAutoRepeat()) pad_.Set(*button, false);
+  event->accept();
+}
+
+void TfrmPlayTest::focusOutEvent(QFocusEvent* event) {
+  // A key let go in another window never arrives here: nothing stays held.
+  pad_ = TJoypad();
+  QMainWindow::focusOutEvent(event);
+}
+
+void TfrmPlayTest::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) pad_ = TJoypad();
+  QMainWindow::changeEvent(event);
+}
+
+void TfrmPlayTest::closeEvent(QCloseEvent* event) {
+  frameTimer_->stop();
+  watchTimer_->stop();
+  reloadTimer_->stop();
+  playing_ = false;
+  sound_->Stop();
+  client_->Stop();
+  event->accept();
+}
+
+}  // namespace korvix

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+#include "console/joypad.h"
+#include "play/play_game.h"
+#include "play/play_key_map.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace korvix {
+
+class TConsoleClient;
+class TPlayScreen;
+class TPlaySound;
+
+// The Play Test window: the game being edited, running on the emulator core in the
+// helper process, paced to the console's 60.1 frames a second from the elapsed time
+// (frames late are caught up, so the pace never drifts), with the keyboard as the
+// first controller and the sound through Qt Multimedia where there is any.
+//
+// Its own keys: P pauses, Ctrl+R resets the console, F5 asks the editor for the game
+// as it is now (reloadRequested), and with "Reload on edit" on, every GameChanged does
+// the same. A helper that dies or stops answering is reported in the window with a
+// Restart button; the editor goes on. Closing the window ends the helper.
+class TfrmPlayTest : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  struct TSettings {
+    QString CoreFileName;
+    QString HelperFileName;
+    TPlayKeyMap Keys;
+    int Scale = 2;  // 2, 3 or 4
+  };
+
+  explicit TfrmPlayTest(TSettings Settings, QWidget* parent = nullptr);
+  ~TfrmPlayTest() override;
+
+  // Loads the game and shows its level at once. False, with the reason shown in the
+  // window, when the core or the helper fails.
+  bool Play(const TPlayGame& Game);
+  // The editor's game changed: with "Reload on edit" on, asks for it again (once for a
+  // burst of changes).
+  void GameChanged();
+
+  bool ReloadOnEdit() const;
+  void SetReloadOnEdit(bool On);
+  bool Paused() const { return paused_; }
+  void SetPaused(bool Paused);
+  void SetScale(int Scale);
+  void SetKeys(const TPlayKeyMap& Keys) { settings_.Keys = Keys; }
+
+  TJoypad Joypad() const { return pad_; }
+  uint64_t FrameNumber() const;
+  // The message line (empty while all is well) and whether Restart is offered.
+  QString StatusText() const;
+  bool RestartOffered() const;
+  TConsoleClient& Client() { return *client_; }
+  TPlayScreen& Screen() { return *screen_; }
+
+ signals:
+  void reloadRequested();
+
+ public slots:
+  void Restart();
+  void Reset();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void Tick();
+  void Watch();
+  void StartPacing();
+  void ScheduleNext();
+  void RunFrames(int Count);
+  void ShowFailure(const QString& Text);
+  void ClearFailure();
+  bool Boot();
+
+  TSettings settings_;
+  std::unique_ptr<TConsoleClient> client_;
+  TPlayScreen* screen_ = nullptr;
+  TPlaySound* sound_ = nullptr;
+  QLabel* lblStatus_ = nullptr;
+  QPushButton* cmdRestart_ = nullptr;
+  QAction* actPause_ = nullptr;
+  QAction* actReloadOnEdit_ = nullptr;
+  QTimer* frameTimer_ = nullptr;
+  QTimer* watchTimer_ = nullptr;
+  QTimer* reloadTimer_ = nullptr;
+  QElapsedTimer clock_;
+  int64_t framesSinceClock_ = 0;
+  bool playing_ = false;
+  bool paused_ = false;
+  TJoypad pad_;
+  int level_ = 0;
+};
+
+}  // namespace korvix
