@@ -157,6 +157,30 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     QVERIFY(prompt_->errors.isEmpty());
   }
 
+  // "korvix demo.nes" from the ROM's folder opens, lists and saves that file by its
+  // whole path: started later from another folder, the recent item is the same ROM.
+  void aRelativePathIsOpenedAndListedWhole() {
+    QVERIFY(QDir().mkpath(folder_->File("elsewhere")));
+    const QString decoy = folder_->CopyRom("elsewhere/korvix-demo.nes");
+    W().ProcessCommandLine({QStringLiteral("./korvix-demo.nes")});  // cwd: the program folder
+    QVERIFY(W().ROM());
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+    QCOMPARE(QString::fromStdString(W().Config().RecentFile(0)), folder_->Rom());
+    QCOMPARE(C().mnuRecentItem[0]->text(), folder_->Rom());
+    W().CloseROM();
+
+    QDir::setCurrent(folder_->File("elsewhere"));
+    W().OpenROM(QStringLiteral("../korvix-demo.nes"), folder_->DataFile(), false);
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+    QCOMPARE(W().Config().RecentFileCount(), 1);  // one ROM, listed once
+    W().CloseROM();
+    C().mnuRecentItem[0]->trigger();
+    QVERIFY(W().ROM());
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+    QVERIFY(QString::fromStdString(W().ROM()->FileName()) != decoy);
+    QDir::setCurrent(folder_->Path());
+  }
+
   void commandLineExportsTheMazeAtAHexOffset() {
     // Learn where level 1 lies, then start again with that offset in hexadecimal.
     OpenDemo();

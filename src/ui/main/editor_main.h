@@ -80,7 +80,9 @@ class TfrmEditorMain : public QMainWindow {
   void VisitHomepage();
 
   // --- Opening (editor_open.cpp) --------------------------------------------------
-  void OpenROM(const QString& romFileName, const QString& dataFileName, bool autoCheck);
+  // Opens a ROM by any route. Both paths are made absolute against the working folder
+  // first, so the file saved and the recent entry are the ones the user chose.
+  void OpenROM(const QString& romPath, const QString& dataPath, bool autoCheck);
   // The data.dat entry whose signature matches the ROM, or an empty string.
   QString DetectDataFile(const QString& romFileName);
   void UpdateRecentMenu();
