@@ -181,6 +181,29 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     QDir::setCurrent(folder_->Path());
   }
 
+  // Every text of the status bar shows whole in the window's font: the longest mode,
+  // and the pellet count of a maze full of pellets.
+  void statusPanelsShowTheirTextsWhole() {
+    OpenDemo();
+    Key(Qt::Key_F8);  // Erase Level (Pellets): 594 pellets
+    QCOMPARE(W().StatusPanel(2)->text(), QStringLiteral("Pellet Count: 594"));
+    C().actObjectEditingMode->trigger();
+    QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Object Editing Mode"));
+    QWidget* bar = W().StatusPanel(0)->parentWidget();
+    for (int i = 0; i < TfrmEditorMain::kStatusPanels; ++i) {
+      QLabel* panel = W().StatusPanel(i);
+      QVERIFY2(panel->sizeHint().width() <= panel->width(),
+               qPrintable(QStringLiteral("panel %1 '%2' needs %3, has %4")
+                              .arg(i)
+                              .arg(panel->text())
+                              .arg(panel->sizeHint().width())
+                              .arg(panel->width())));
+      QVERIFY(bar->rect().contains(panel->geometry()));
+    }
+    QVERIFY(W().StatusPanel(0)->width() >= 125);
+    QVERIFY(W().StatusPanel(1)->width() >= 130);
+  }
+
   void commandLineExportsTheMazeAtAHexOffset() {
     // Learn where level 1 lies, then start again with that offset in hexadecimal.
     OpenDemo();

@@ -192,6 +192,7 @@ class TfrmEditorMain : public QMainWindow {
   TTileSheetView* imgTiles_ = nullptr;
   QWidget* statusBar_ = nullptr;
   std::array<QLabel*, kStatusPanels> panels_{};
+  std::array<int, kStatusPanels> panelWidths_{};  // while a ROM is open
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
 };
