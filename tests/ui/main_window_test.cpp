@@ -204,6 +204,31 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     QVERIFY(W().StatusPanel(1)->width() >= 130);
   }
 
+  // A ROM cut inside its CHR data opens with a warning naming the bytes missing,
+  // and saving writes it back as it is; a whole ROM opens without one.
+  void aRomShorterThanItsHeaderSaysOpensWithAWarning() {
+    const QString cut = folder_->CopyRom("cut.nes");
+    const QByteArray whole = ReadAll(cut);
+    {
+      QFile file(cut);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.resize(whole.size() - 2048));
+    }
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QVERIFY(prompt_->messages.isEmpty());
+    W().OpenROM(cut, folder_->DataFile(), false);
+    QVERIFY(W().ROM());
+    QCOMPARE(prompt_->messages.size(), 1);
+    QVERIFY2(prompt_->messages[0].startsWith("\"" + cut +
+                                             "\" is 2048 bytes shorter than its "
+                                             "header says"),
+             qPrintable(prompt_->messages[0]));
+    QVERIFY(prompt_->messages[0].contains("inside its CHR data"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(prompt_->messages.last(), QStringLiteral("Changes saved."));
+    QCOMPARE(QFileInfo(cut).size(), qint64(whole.size() - 2048));
+  }
+
   void commandLineExportsTheMazeAtAHexOffset() {
     // Learn where level 1 lies, then start again with that offset in hexadecimal.
     OpenDemo();

@@ -174,6 +174,10 @@ void TfrmEditorMain::OpenROM(const QString& romPath, const QString& dataPath, bo
   UpdateEmulatorItem();
   RefreshView();
   UpdateCaption();
+  // A file cut short (inside its CHR data, say) opens, but not without a word.
+  if (const std::string warning = rom->NESImage().ShortFileWarning(); !warning.empty()) {
+    Prompt().Information(this, QString::fromStdString(warning));
+  }
 }
 
 void TfrmEditorMain::ShowPaletteNotice() {
