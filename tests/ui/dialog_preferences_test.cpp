@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,27 @@ class PreferencesTest : public QObject {
     SetExeFolder({});
   }
 
+  void generalPageShowsTheFoldersInUse() {
+    const QString exe = QString::fromStdString(exe_->Path().string());
+    {
+      TfrmPreferences dlg(*config_, false);
+      QCOMPARE(dlg.lblFolders()->text(),
+               "Portable: every file in " + exe + "\nResources: " + exe + "/Resources");
+    }
+    TProgramFolders::TInputs inputs;
+    inputs.ExecutableFolder = (exe + "/bin").toStdString();
+    inputs.Home = (exe + "/home").toStdString();
+    inputs.StateHome = (exe + "/state").toStdString();
+    inputs.DataDirs = (exe + "/share").toStdString();
+    SetProgramFolders(TProgramFolders(inputs));
+    test::TScriptedPrompt prompt;  // no Resources there: the lists report data.dat missing
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.lblFolders()->text(),
+             "Settings: " + exe + "/home/.config/korvix\n" + "Backups and level table: " + exe +
+                 "/home/.local/share/korvix\n" + "Recovery files: " + exe + "/state/korvix\n" +
+                 "Resources: " + exe + "/share/korvix/Resources");
+  }
+
   void showsTheSettings() {
     config_->SetEmuFileSettings(2);
     config_->SetMapperWarnings(0);
@@ -96,16 +118,52 @@ class PreferencesTest : public QObject {
     QVERIFY(!dlg.cbDataFile()->isEditable());
   }
 
-  // The three filename forms are kept, and the page says that here the path always
+  // The three filename forms are kept, and their hint says that here the path always
   // reaches the emulator whole.
   void emulatorFilenameSettingsSayThePathArrivesWhole() {
     TfrmPreferences dlg(*config_, false);
     QCOMPARE(dlg.cbEmuFileSettings()->count(), 3);
     QCOMPARE(dlg.cbEmuFileSettings()->itemText(1), QStringLiteral("Use 8.3 DOS Filename"));
-    QVERIFY(dlg.lblEmuFileSettingsHint()->text().contains(
-        QStringLiteral("always receives the ROM's path whole")));
-    QCOMPARE(dlg.lblEmuFileSettingsHint()->parentWidget(), dlg.cbEmuFileSettings()->parentWidget());
-    QCOMPARE(dlg.cbEmuFileSettings()->toolTip(), dlg.lblEmuFileSettingsHint()->text());
+    const QString hint = dlg.cbEmuFileSettings()->toolTip();
+    QVERIFY2(hint.contains(QStringLiteral("always receives the ROM's path whole")),
+             qPrintable(hint));
+    QLabel* caption = nullptr;
+    for (QLabel* label : dlg.findChildren<QLabel*>()) {
+      if (label->text() == QStringLiteral("Emulator Filename Settings:")) caption = label;
+    }
+    QVERIFY(caption);
+    QCOMPARE(caption->toolTip(), hint);
+  }
+
+  void playTestCoreAndKeysAreKept() {
+    {
+      TfrmPreferences dlg(*config_, false);
+      Show(dlg);
+      // The defaults: Nestopia's package path and the default keys.
+      QCOMPARE(dlg.txtPlayCore()->text(),
+               QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+      QCOMPARE(dlg.edtPlayKey(0)->keySequence(), QKeySequence(Qt::Key_Up));
+      QCOMPARE(dlg.edtPlayKey(7)->keySequence(), QKeySequence(Qt::Key_Shift));
+      dlg.pgcPreferences()->setCurrentIndex(2);
+      Retype(dlg.txtPlayCore(), "/opt/cores/fceumm_libretro.so");
+      dlg.edtPlayKey(4)->setKeySequence(QKeySequence(Qt::Key_Q));  // B
+      dlg.edtPlayKey(5)->clear();                                  // A: back to its default
+      QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    }
+    QCOMPARE(config_->PlayCore(), std::string("/opt/cores/fceumm_libretro.so"));
+    QCOMPARE(
+        QString::fromStdString(config_->PlayKeys()),
+        QStringLiteral("Up=Up;Down=Down;Left=Left;Right=Right;B=Q;A=X;Start=Return;Select=Shift"));
+    config_->Save();
+    const auto reread = Reload();
+    QCOMPARE(reread->PlayCore(), std::string("/opt/cores/fceumm_libretro.so"));
+    TfrmPreferences again(*reread, false);
+    QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Q));
+    // Restore Defaults brings the package's core and the default keys back.
+    QTest::mouseClick(again.cmdRestoreDefaults(), Qt::LeftButton);
+    QCOMPARE(again.txtPlayCore()->text(),
+             QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+    QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Z));
   }
 
   void patchGroupNamesOurWriterAndItsVersion() {
@@ -120,6 +178,7 @@ class PreferencesTest : public QObject {
     Choose(dlg.cbDataFile(), 1);
     Choose(dlg.cbPalette(), 1);
     Toggle(dlg.chkBackup());
+    Toggle(dlg.chkMazeErrorSaveWarning());
     Toggle(dlg.chkAutoCheck());
     Choose(dlg.cbMapperWarnings(), 2);
     dlg.pgcPreferences()->setCurrentIndex(1);
@@ -143,6 +202,7 @@ class PreferencesTest : public QObject {
     QCOMPARE(config_->DataFile(), std::string("Demo Cartridge.ini"));
     QCOMPARE(config_->Palette(), std::string("other.pal"));
     QVERIFY(!config_->Backup());
+    QVERIFY(!config_->MazeErrorSaveWarning());
     QVERIFY(!config_->AutoCheck());
     QCOMPARE(int(config_->MapperWarnings()), 2);
     QVERIFY(!config_->Gridlines());

@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 
 #include "common/data_file_list.h"
 #include "common/exe_folder.h"
+#include "common/play_key_map.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
 #include "dialogs/colour_swatch.h"
@@ -178,6 +181,8 @@ QWidget* TfrmPreferences::MakeGeneralPage() {
   cbDataFile_ = MakeList(page, "cbDataFile");
   cbPalette_ = MakeList(page, "cbPalette");
   chkBackup_ = MakeCheck(page, "chkBackup", QStringLiteral("Backup files when saving"));
+  chkMazeErrorSaveWarning_ = MakeCheck(page, "chkMazeErrorSaveWarning",
+                                       QStringLiteral("Ask before saving mazes with errors"));
   chkAutoCheck_ = MakeCheck(page, "chkAutoCheck",
                             QStringLiteral("Attempt to select correct data file for ROM"));
   cbMapperWarnings_ = MakeList(
@@ -191,9 +196,15 @@ QWidget* TfrmPreferences::MakeGeneralPage() {
   layout->addWidget(new QLabel(QStringLiteral("Palette:"), page));
   layout->addWidget(cbPalette_);
   layout->addWidget(chkBackup_);
+  layout->addWidget(chkMazeErrorSaveWarning_);
   layout->addWidget(chkAutoCheck_);
   layout->addWidget(new QLabel(QStringLiteral("When Mapper and PRG counts don't match:"), page));
   layout->addWidget(cbMapperWarnings_);
+  // Where the settings, backups and resources of this run are.
+  lblFolders_ = new QLabel(FoldersInUseText(), page);
+  lblFolders_->setObjectName(QStringLiteral("lblFolders"));
+  lblFolders_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(lblFolders_);
   layout->addStretch();
   return page;
 }
@@ -241,22 +252,55 @@ QWidget* TfrmPreferences::MakeEmulatorPage() {
       MakeCheck(page, "chkEmuDisplaySaveWarning", QStringLiteral("Display Emulator Save Warning"));
   // The three forms shaped the one command-line string a Windows emulator parses; a
   // program here gets its arguments as a list, so the path always arrives whole.
-  lblEmuFileSettingsHint_ = new QLabel(
-      QStringLiteral("On this system the emulator always receives the ROM's path whole, as one "
-                     "argument, whichever form is chosen; the forms are for emulators on Windows."),
-      page);
-  lblEmuFileSettingsHint_->setObjectName(QStringLiteral("lblEmuFileSettingsHint"));
-  lblEmuFileSettingsHint_->setWordWrap(true);
-  cbEmuFileSettings_->setToolTip(lblEmuFileSettingsHint_->text());
+  const QString hint = QStringLiteral(
+      "On this system the emulator always receives the ROM's path whole, as one argument,\n"
+      "whichever form is chosen; the forms are for emulators on Windows.");
+  cbEmuFileSettings_->setToolTip(hint);
+  auto* filenameCaption = new QLabel(QStringLiteral("Emulator Filename Settings:"), page);
+  filenameCaption->setToolTip(hint);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel(QStringLiteral("Emulator Path:"), page));
   layout->addLayout(Row(txtEmulatorPath_, cmdBrowseEmulator_));
-  layout->addWidget(new QLabel(QStringLiteral("Emulator Filename Settings:"), page));
+  layout->addWidget(filenameCaption);
   layout->addWidget(cbEmuFileSettings_);
-  layout->addWidget(lblEmuFileSettingsHint_);
   layout->addWidget(chkEmuDisplaySaveWarning_);
+  layout->addWidget(MakePlayTestGroup());
   layout->addStretch();
   return page;
+}
+
+QGroupBox* TfrmPreferences::MakePlayTestGroup() {
+  auto* group = new QGroupBox(QStringLiteral("Play Test"));
+  txtPlayCore_ = MakeBox(group, "txtPlayCore");
+  cmdBrowsePlayCore_ = MakeBrowse(group, "cmdBrowsePlayCore", QStringLiteral(". . ."));
+  connect(cmdBrowsePlayCore_, &QPushButton::clicked, this, [this] {
+    ChooseFileInto(this,
+                   {QStringLiteral("Please select a libretro NES core"),
+                    {QStringLiteral("libretro core (*_libretro.so)"), AllFilesFilter()}},
+                   txtPlayCore_);
+  });
+  auto* keys = new QGridLayout;
+  const auto& buttons = TPlayKeyMap::Buttons();
+  for (int i = 0; i < TPlayKeyMap::kButtons; ++i) {
+    auto* edit = new QKeySequenceEdit(group);
+    edit->setObjectName(QStringLiteral("edtPlayKey") + TPlayKeyMap::ButtonName(buttons[i]));
+    // One key a button: a chord typed after the first key is dropped.
+    connect(edit, &QKeySequenceEdit::editingFinished, edit, [edit] {
+      const QKeySequence typed = edit->keySequence();
+      if (typed.count() > 1) edit->setKeySequence(QKeySequence(typed[0]));
+    });
+    edtPlayKeys_[i] = edit;
+    auto* label = new QLabel(TPlayKeyMap::ButtonName(buttons[i]) + QLatin1Char(':'), group);
+    label->setBuddy(edit);
+    keys->addWidget(label, i % 4, 2 * (i / 4));
+    keys->addWidget(edit, i % 4, 2 * (i / 4) + 1);
+  }
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(new QLabel(QStringLiteral("Emulator core:"), group));
+  layout->addLayout(Row(txtPlayCore_, cmdBrowsePlayCore_));
+  layout->addWidget(new QLabel(QStringLiteral("Controller keys:"), group));
+  layout->addLayout(keys);
+  return group;
 }
 
 QWidget* TfrmPreferences::MakeIPSPage() {
@@ -328,6 +372,7 @@ void TfrmPreferences::CopySettingsToControls() {
   SelectFile(cbDataFile_, Q(config_.DataFile()));
   SelectFile(cbPalette_, Q(config_.Palette()));
   chkBackup_->setChecked(config_.Backup());
+  chkMazeErrorSaveWarning_->setChecked(config_.MazeErrorSaveWarning());
   chkAutoCheck_->setChecked(config_.AutoCheck());
   cbMapperWarnings_->setCurrentIndex(config_.MapperWarnings() < 3 ? config_.MapperWarnings() : -1);
   swatches_[0]->SetColour(config_.LeftText());
@@ -340,6 +385,11 @@ void TfrmPreferences::CopySettingsToControls() {
   cbEmuFileSettings_->setCurrentIndex(config_.EmuFileSettings() < 3 ? config_.EmuFileSettings()
                                                                     : -1);
   chkEmuDisplaySaveWarning_->setChecked(config_.EmuDisplaySaveWarning());
+  txtPlayCore_->setText(Q(config_.PlayCore()));
+  const TPlayKeyMap keys = TPlayKeyMap::FromText(Q(config_.PlayKeys()));
+  for (int i = 0; i < TPlayKeyMap::kButtons; ++i) {
+    edtPlayKeys_[i]->setKeySequence(QKeySequence(keys.Key(TPlayKeyMap::Buttons()[i])));
+  }
   txtIPSOriginal_->setText(Q(config_.IPSOriginal()));
   txtIPSOutput_->setText(Q(config_.IPSOutput()));
   // What OK compares with, so that a setting the user leaves alone is stored as it was.
@@ -375,11 +425,21 @@ void TfrmPreferences::cmdOKClick() {
                                                                  : SelectedFile(cbPalette_));
   config_.SetGridlines(chkGridlines_->isChecked());
   config_.SetBackup(chkBackup_->isChecked());
+  config_.SetMazeErrorSaveWarning(chkMazeErrorSaveWarning_->isChecked());
   config_.SetEmuDisplaySaveWarning(chkEmuDisplaySaveWarning_->isChecked());
   config_.SetEmuFileSettings(Position(cbEmuFileSettings_, config_.EmuFileSettings()));
   config_.SetEmulatorPath(txtEmulatorPath_->text().toStdString());
   config_.SetMapperWarnings(Position(cbMapperWarnings_, config_.MapperWarnings()));
   config_.SetAutoCheck(chkAutoCheck_->isChecked());
+  config_.SetPlayCore(txtPlayCore_->text().toStdString());
+  // A key left empty keeps its button's default key.
+  TPlayKeyMap keys;
+  for (int i = 0; i < TPlayKeyMap::kButtons; ++i) {
+    const QKeySequence sequence = edtPlayKeys_[i]->keySequence();
+    if (!sequence.isEmpty()) keys.SetKey(TPlayKeyMap::Buttons()[i], sequence[0].key());
+  }
+  config_.SetPlayKeys(keys.ToText() == TPlayKeyMap().ToText() ? std::string()
+                                                              : keys.ToText().toStdString());
   config_.SetIPSOriginal(txtIPSOriginal_->text().toStdString());
   config_.SetIPSOutput(txtIPSOutput_->text().toStdString());
   config_.SetIconTrans(chkIconTrans_->isChecked());

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,7 @@ class TfrmPreferences : public QDialog {
   QComboBox* cbDataFile() const { return cbDataFile_; }
   QComboBox* cbPalette() const { return cbPalette_; }
   QCheckBox* chkBackup() const { return chkBackup_; }
+  QCheckBox* chkMazeErrorSaveWarning() const { return chkMazeErrorSaveWarning_; }
   QCheckBox* chkAutoCheck() const { return chkAutoCheck_; }
   QComboBox* cbMapperWarnings() const { return cbMapperWarnings_; }
   TColourSwatch* LeftTextSwatch() const { return swatches_[0]; }
@@ -47,13 +49,18 @@ class TfrmPreferences : public QDialog {
   QLineEdit* txtEmulatorPath() const { return txtEmulatorPath_; }
   QPushButton* cmdBrowseEmulator() const { return cmdBrowseEmulator_; }
   QComboBox* cbEmuFileSettings() const { return cbEmuFileSettings_; }
-  QLabel* lblEmuFileSettingsHint() const { return lblEmuFileSettingsHint_; }
   QCheckBox* chkEmuDisplaySaveWarning() const { return chkEmuDisplaySaveWarning_; }
+  QLineEdit* txtPlayCore() const { return txtPlayCore_; }
+  QPushButton* cmdBrowsePlayCore() const { return cmdBrowsePlayCore_; }
+  // The Play Test keys in the order of TPlayKeyMap::Buttons().
+  QKeySequenceEdit* edtPlayKey(int Index) const { return edtPlayKeys_[Index]; }
   QLineEdit* txtIPSOriginal() const { return txtIPSOriginal_; }
   QPushButton* cmdBrowseIPSOriginal() const { return cmdBrowseIPSOriginal_; }
   QLineEdit* txtIPSOutput() const { return txtIPSOutput_; }
   QPushButton* cmdBrowseIPSOutput() const { return cmdBrowseIPSOutput_; }
   QLabel* lblPatchVersion() const { return lblPatchVersion_; }
+  // On the General page: where the program keeps its files.
+  QLabel* lblFolders() const { return lblFolders_; }
   QPushButton* cmdRestoreDefaults() const { return cmdRestoreDefaults_; }
   QPushButton* cmdOK() const { return cmdOK_; }
   QPushButton* cmdCancel() const { return cmdCancel_; }
@@ -64,6 +71,7 @@ class TfrmPreferences : public QDialog {
   QWidget* MakeEmulatorPage();
   QWidget* MakeIPSPage();
   QGroupBox* MakePatchGroup();
+  QGroupBox* MakePlayTestGroup();
   void FillLists();
   void CopySettingsToControls();
   void ChooseColour(int index);
@@ -82,6 +90,7 @@ class TfrmPreferences : public QDialog {
   QComboBox* cbDataFile_ = nullptr;
   QComboBox* cbPalette_ = nullptr;
   QCheckBox* chkBackup_ = nullptr;
+  QCheckBox* chkMazeErrorSaveWarning_ = nullptr;
   QCheckBox* chkAutoCheck_ = nullptr;
   QComboBox* cbMapperWarnings_ = nullptr;
   TColourSwatch* swatches_[3] = {};
@@ -92,13 +101,16 @@ class TfrmPreferences : public QDialog {
   QLineEdit* txtEmulatorPath_ = nullptr;
   QPushButton* cmdBrowseEmulator_ = nullptr;
   QComboBox* cbEmuFileSettings_ = nullptr;
-  QLabel* lblEmuFileSettingsHint_ = nullptr;
   QCheckBox* chkEmuDisplaySaveWarning_ = nullptr;
+  QLineEdit* txtPlayCore_ = nullptr;
+  QPushButton* cmdBrowsePlayCore_ = nullptr;
+  std::array<QKeySequenceEdit*, 8> edtPlayKeys_{};
   QLineEdit* txtIPSOriginal_ = nullptr;
   QPushButton* cmdBrowseIPSOriginal_ = nullptr;
   QLineEdit* txtIPSOutput_ = nullptr;
   QPushButton* cmdBrowseIPSOutput_ = nullptr;
   QLabel* lblPatchVersion_ = nullptr;
+  QLabel* lblFolders_ = nullptr;
   QPushButton* cmdRestoreDefaults_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;

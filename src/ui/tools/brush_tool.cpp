@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "config/editor_config.h"
+#include "model/level_packer.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
 
@@ -19,11 +20,12 @@ TBrushTool::TBrushTool(TToolContext& Context, QObject* Parent)
 void TBrushTool::Paint(int Column, int Row, uint8_t Tile, bool Cell) {
   std::vector<TCellWrite> writes;
   if (Cell) writes.push_back({Column, Row, Tile});
-  // The partner is always a tile number a cell can hold; a partner column outside
-  // the maze (or the painted column itself) is not written.
-  const int partner = Context().Document.ROM()->MirrorColumn(Column);
-  if (Context().Config.MirrorLevels() && partner >= 0) {
-    writes.push_back({partner, Row, Context().Mirror.PartnerOf(Tile)});
+  if (Context().Config.MirrorLevels()) {
+    // The partner is always a tile number a cell can hold; a partner column outside
+    // the maze (or the painted column itself) is not written.
+    if (const int partner = Context().Document.ROM()->MirrorColumn(Column); partner >= 0) {
+      writes.push_back({partner, Row, Context().Mirror.PartnerOf(Tile)});
+    }
   }
   // A pick with Shift and the middle button without mirror painting writes nothing,
   // yet the maze is drawn again as after any middle press.
