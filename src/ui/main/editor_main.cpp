@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -40,10 +41,25 @@
 namespace korvix {
 namespace {
 
-// Status bar panels: widths and alignment while a ROM is open.
+// Status bar panels: the least widths and the alignment while a ROM is open, and
+// the longest text each panel shows (the mode, the level of 255, a maze of 594
+// pellets), which it gets room for in the window's font.
 constexpr int kPanelWidths[] = {125, 130, 50};
 constexpr Qt::Alignment kPanelAlignment[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
                                              Qt::AlignRight | Qt::AlignVCenter};
+const char* const kPanelLongestTexts[][2] = {{"Map Editing Mode", "Object Editing Mode"},
+                                             {"Level: 255", "Level: 888"},
+                                             {"Pellet Count: 594", "Pellet Count: 888"}};
+
+// The width `panel` needs to show `text` whole, its frame and indent included.
+int PanelWidthFor(const QLabel* panel, const QString& text) {
+  QLabel probe(text);
+  probe.setFont(panel->font());
+  probe.setFrameShape(panel->frameShape());
+  probe.setFrameShadow(panel->frameShadow());
+  probe.setAlignment(panel->alignment());
+  return probe.sizeHint().width();
+}
 
 // A hexadecimal number written without prefix, read the way data files are: "$"
 // in front and the text as a hexadecimal integer.
@@ -290,6 +306,10 @@ void TfrmEditorMain::BuildWindow() {
     panels_[i]->setAlignment(kPanelAlignment[i]);
     panels_[i]->setFrameShape(QFrame::StyledPanel);
     panels_[i]->setFrameShadow(QFrame::Sunken);
+    panelWidths_[i] = kPanelWidths[i];
+    for (const char* text : kPanelLongestTexts[i]) {
+      panelWidths_[i] = std::max(panelWidths_[i], PanelWidthFor(panels_[i], QLatin1String(text)));
+    }
   }
 
   // The invisible anchor of the palette notice, at the lower left of the window.
@@ -352,7 +372,7 @@ void TfrmEditorMain::EnableROMControls(bool value) {
   }
   c.Debug1->setEnabled(value);
   if (value) {
-    SetPanelWidths(kPanelWidths[0], kPanelWidths[1], kPanelWidths[2]);
+    SetPanelWidths(panelWidths_[0], panelWidths_[1], panelWidths_[2]);
   } else {
     panels_[0]->setText(QStringLiteral("ROM not loaded."));
     SetPanelWidths(kClientWidth, 0, 0);

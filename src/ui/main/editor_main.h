@@ -84,7 +84,9 @@ class TfrmEditorMain : public QMainWindow {
   void VisitHomepage();
 
   // --- Opening (editor_open.cpp) --------------------------------------------------
-  void OpenROM(const QString& romFileName, const QString& dataFileName, bool autoCheck);
+  // Opens a ROM by any route. Both paths are made absolute against the working folder
+  // first, so the file saved and the recent entry are the ones the user chose.
+  void OpenROM(const QString& romPath, const QString& dataPath, bool autoCheck);
   // The data.dat entry whose signature matches the ROM, or an empty string.
   QString DetectDataFile(const QString& romFileName);
   void UpdateRecentMenu();
@@ -179,9 +181,8 @@ class TfrmEditorMain : public QMainWindow {
   void SaveMirrorTable();
   // Brings the window in line with the preferences: the emulator item, the mirror
   // and grid-line commands, the colours and the marker draw mode. A palette file
-  // that is not there is a file error, or with builtInColoursWhenMissing gives the
-  // built-in colours.
-  void FollowPreferences(bool builtInColoursWhenMissing);
+  // that is not there gives the built-in colours, as when opening.
+  void FollowPreferences();
   void ShowSaveFailure(const TSaveResult& Result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
@@ -200,6 +201,7 @@ class TfrmEditorMain : public QMainWindow {
   TTileSheetView* imgTiles_ = nullptr;
   QWidget* statusBar_ = nullptr;
   std::array<QLabel*, kStatusPanels> panels_{};
+  std::array<int, kStatusPanels> panelWidths_{};  // while a ROM is open
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
   TPlayTestLauncher* playTest_ = nullptr;
