@@ -66,6 +66,8 @@ void TEditorCommands::CreateActions() {
   actMirrorEditor = Make("actMirrorEditor", "Mirror Editor", "", QS("F11"));
   actDebugROMViewer = Make("actDebugROMViewer", "Debug ROM Viewer", "", QS());
   actKeyboardLayout = Make("actKeyboardLayout", "Keyboard Layout", "", QS("Ctrl+F1"));
+  actCheckMazes =
+      Make("actCheckMazes", "Check Mazes", "Lists what the maze checks find.", QS("Ctrl+K"));
   actAbout = Make("actAbout", "About...", "", QS());
   actUndo = Make("actUndo", "Undo", "", QS("Ctrl+Z"), "undo");
   actRedo = Make("actRedo", "Redo", "", QS("Ctrl+Y"), "redo");
@@ -141,6 +143,7 @@ void TEditorCommands::CreateMenus() {
   mnuTools->setObjectName("mnuTools");
   mnuTools->addAction(actPalette);
   mnuTools->addAction(actValuesEditor);
+  mnuTools->addAction(actCheckMazes);
   Debug1 = mnuTools->addMenu("Debug");
   Debug1->setObjectName("Debug1");
   Debug1->addAction(actStartingStage);

@@ -49,6 +49,7 @@ class TEditorCommands : public QObject {
   QAction* actMirrorEditor;
   QAction* actDebugROMViewer;
   QAction* actKeyboardLayout;
+  QAction* actCheckMazes;
   QAction* actAbout;
   // Undo and Redo of the open ROM's history; their captions name the step.
   QAction* actUndo;
