@@ -21,7 +21,8 @@ void ExpectPlayerAtStart(TConsoleClient& client, const TROMData& game, const std
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(ram[kOamBuffer + 4 * i + 3], (game.StartPosition().X + corners[i][0]) & 0xFF)
         << label << " sprite " << i << " x";
-    EXPECT_EQ(ram[kOamBuffer + 4 * i], (game.StartPosition().Y + kMazeTop + corners[i][1] - 1) & 0xFF)
+    EXPECT_EQ(ram[kOamBuffer + 4 * i],
+              (game.StartPosition().Y + kMazeTop + corners[i][1] - 1) & 0xFF)
         << label << " sprite " << i << " y";
   }
 }
@@ -49,9 +50,10 @@ TEST(PlayFrame, PlayStartsAtTheLevelOnScreenNotAtTheGamesStartingStage) {
   game->SelectLevel(5);
   PlayLevel(*client, *game, 5);
   const std::vector<uint8_t> ram = client->ReadRAM();
-  // CurrentLevel and Stage are the demo's first two zero-page bytes.
-  EXPECT_EQ(ram[0], 5);
-  EXPECT_EQ(ram[1], 6);
+  // The demo keeps CurrentLevel at $06 and Stage at $07 (docs/data-files.md).
+  ASSERT_GE(ram.size(), 8u);
+  EXPECT_EQ(ram[0x06], 5);
+  EXPECT_EQ(ram[0x07], 6);
   // The game's own starting stage is untouched.
   EXPECT_EQ(game->ByteProperties().ByName("StartStage").GetValue(), 1);
 }
@@ -98,7 +100,8 @@ TEST(PlayFrame, AnUnsavedEditShowsInTheNextPlayFrameAndTheFileStaysAsItWas) {
     const TBitmap32 unedited = PlayLevel(*client, *game, 2).Picture;
 
     edit.Edit(*game);
-    const std::vector<uint8_t> image(game->NESImage().Bytes().begin(), game->NESImage().Bytes().end());
+    const std::vector<uint8_t> image(game->NESImage().Bytes().begin(),
+                                     game->NESImage().Bytes().end());
     const TConsoleFrame& frame = PlayLevel(*client, *game, 2);
     EXPECT_EQ(MazeDifferences(frame.Picture, *game), std::vector<std::string>{});
     EXPECT_NE(std::vector<TColor32>(frame.Picture.Bits(), frame.Picture.Bits() + 256 * 240),
@@ -151,7 +154,8 @@ TEST(PlayCopy, MazesThatDoNotFitGiveNoCopyAndLeaveTheGameAlone) {
       game->Level(level).SetTile(cell, static_cast<uint8_t>(cell % 2 ? 3 : 16 + level));
     }
   }
-  const std::vector<uint8_t> image(game->NESImage().Bytes().begin(), game->NESImage().Bytes().end());
+  const std::vector<uint8_t> image(game->NESImage().Bytes().begin(),
+                                   game->NESImage().Bytes().end());
   const TPlayCopy copy = TPlayCopy::Make(*game, 0, ReadWholeFile(kRoutine));
   EXPECT_FALSE(copy.Fits);
   EXPECT_TRUE(copy.ROM.empty());
@@ -192,7 +196,8 @@ TEST(PlayCopy, AGameWithoutThePaletteRoutineGetsItInTheCopyOnly) {
   const std::vector<uint8_t> routine = ReadWholeFile(kRoutine);
   const int64_t at = game.ByteProperties().ByName("ASMHackInstallOffset").Offset();
   auto holdsRoutine = [&](std::span<const uint8_t> rom) {
-    return std::equal(routine.begin(), routine.begin() + game.DataFileValues().ASMHackCodeSize, rom.begin() + at);
+    return std::equal(routine.begin(), routine.begin() + game.DataFileValues().ASMHackCodeSize,
+                      rom.begin() + at);
   };
   ASSERT_FALSE(holdsRoutine(game.NESImage().Bytes()));
   const TPlayCopy copy = TPlayCopy::Make(game, 0, routine);

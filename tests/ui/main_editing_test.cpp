@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <array>
 #include <memory>
 
 #include "config/editor_config.h"
@@ -50,32 +51,67 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     QVERIFY(TitleMarked());
   }
 
+  // The demo's mazes are symmetric about column 11 (its data file sets
+  // MirrorColumnSum=22): column c mirrors into 22 - c.
   void mirrorPaintingWritesThePartnerOnTheOtherSide() {
     Key(Qt::Key_F4);  // Mirror Maze
     QVERIFY(W().Config().MirrorLevels());
     QVERIFY(C().actMirroringMode->isChecked());
+    QCOMPARE(R().DataFileValues().MirrorColumnSum, 22);
     W().Tools().Tiles().Left = 5;
     const uint8_t partner = W().Mirror().PartnerOf(5);
     QVERIFY(partner != 5);  // the demo's table pairs tiles 5 and 6
+    const uint8_t beside = R().GetTile(15, 2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));
     QCOMPARE(R().GetTile(6, 2), uint8_t(5));
-    QCOMPARE(R().GetTile(15, 2), partner);
-    // Column 0 mirrors into column 21 and column 21 into column 0.
-    W().Tools().Tiles().Left = 6;
-    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(3, 100));
-    QCOMPARE(R().GetTile(21, 6), W().Mirror().PartnerOf(6));
+    QCOMPARE(R().GetTile(16, 2), partner);
+    QCOMPARE(R().GetTile(15, 2), beside);
+    // Column 21 mirrors into column 1; column 0 has no partner inside the maze.
     W().Tools().Tiles().Left = 1;
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(350, 100));
     QCOMPARE(R().GetTile(21, 6), uint8_t(1));
-    QCOMPARE(R().GetTile(0, 6), W().Mirror().PartnerOf(1));
+    QCOMPARE(R().GetTile(1, 6), W().Mirror().PartnerOf(1));
+    const uint8_t right = R().GetTile(21, 7);
+    W().Tools().Tiles().Left = 6;
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(3, 116));
+    QCOMPARE(R().GetTile(0, 7), uint8_t(6));
+    QCOMPARE(R().GetTile(21, 7), right);
+    // Column 11 is its own mirror: it keeps the tile painted.
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(11 * 16 + 8, 116));
+    QCOMPARE(R().GetTile(11, 7), uint8_t(6));
     // A table entry that no cell can hold never reaches the maze.
     W().Mirror().MirrorOf[7] = 200;
     W().Tools().Tiles().Left = 7;
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));
-    QVERIFY(R().GetTile(15, 2) < 64);
+    QVERIFY(R().GetTile(16, 2) < 64);
     Key(Qt::Key_F4);
     QVERIFY(!W().Config().MirrorLevels());
     QVERIFY(!C().actMirroringMode->isChecked());
+  }
+
+  // Painting the left half of a demo maze cell by cell with mirror painting on
+  // rebuilds the right half as it was: the symmetric cell is written each time, the
+  // ghost house that Create Ghost Trap writes at columns 9 to 13 included.
+  void mirrorPaintingTheLeftHalfRebuildsTheDemoMaze() {
+    Key(Qt::Key_F4);
+    R().SelectedLevel()->CreateGhostTrap();
+    std::array<uint8_t, kLevelCells> before{};
+    for (int cell = 0; cell < kLevelCells; ++cell) before[cell] = R().SelectedLevel()->Tiles[cell];
+    for (int row = 0; row < 27; ++row) {
+      for (int column = 12; column < 22; ++column) R().SetTile(column, row, 0);
+    }
+    for (int row = 0; row < 27; ++row) {
+      for (int column = 0; column <= 11; ++column) {
+        W().Tools().Tiles().Left = before[row * 22 + column];
+        QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(column * 16 + 8, row * 16 + 8));
+      }
+    }
+    for (int row = 0; row < 27; ++row) {
+      for (int column = 0; column < 22; ++column) {
+        QVERIFY2(R().GetTile(column, row) == before[row * 22 + column],
+                 qPrintable(QStringLiteral("cell %1, %2").arg(column).arg(row)));
+      }
+    }
   }
 
   void buttonsAndShiftPickAndPaint() {
@@ -107,11 +143,11 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     Key(Qt::Key_F4);
     W().Tools().Tiles().Left = 5;
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));  // (6, 2) := 5
-    R().SetTile(15, 2, 0);
+    R().SetTile(16, 2, 0);
     QTest::mouseClick(Screen(), Qt::MiddleButton, Qt::ShiftModifier, QPoint(100, 40));
     QCOMPARE(W().Tools().Tiles().Middle, uint8_t(5));
     QCOMPARE(R().GetTile(6, 2), uint8_t(5));
-    QCOMPARE(R().GetTile(15, 2), W().Mirror().PartnerOf(5));
+    QCOMPARE(R().GetTile(16, 2), W().Mirror().PartnerOf(5));
   }
 
   void leftDragPaintsTheCellsItLandsOn() {

@@ -122,10 +122,12 @@ class MainPolishTest : public QObject, public TMainWindowFixture {
     // Painting mirrors exactly when the command says so.
     W().Tools().Tiles().Left = 3;
     const uint8_t partner = W().Mirror().PartnerOf(3);
-    R().SetTile(21 - 6, 2, (partner + 1) & 0x3F);
+    const int mirrored = R().MirrorColumn(6);
+    QVERIFY(mirrored >= 0);
+    R().SetTile(mirrored, 2, (partner + 1) & 0x3F);
     QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
     QCOMPARE(R().GetTile(6, 2), uint8_t(3));
-    QCOMPARE(R().GetTile(21 - 6, 2) == partner, C().actMirroringMode->isChecked());
+    QCOMPARE(R().GetTile(mirrored, 2) == partner, C().actMirroringMode->isChecked());
   }
 
   void restoreDefaultsWithoutARomUnchecksMirrorMaze() {

@@ -132,6 +132,33 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QCOMPARE(zip.comment.size(), QString("ZIP Created By Korvix on: 21-12-2024 14-05-33").size());
   }
 
+  // Only Save ROM backs up; the save that closing offers and the save before the
+  // emulator starts write the ROM alone (the README says which saves make one).
+  void onlySaveRomMakesABackup() {
+    QVERIFY(W().Config().Backup());
+    Paint();
+    prompt_->answers = {TPromptAnswer::Yes};
+    const QByteArray before = ReadAll(folder_->Rom());
+    QVERIFY(!W().CloseROM());
+    QVERIFY(ReadAll(folder_->Rom()) != before);  // saved
+    QCOMPARE(Backups(folder_->Path()), QStringList());
+
+    OpenDemo();
+    const QString emulator = FakeEmulator();
+    W().Config().SetEmulatorPath(emulator.toStdString());
+    W().Config().SetEmuDisplaySaveWarning(false);
+    W().UpdateEmulatorItem();
+    Paint();
+    W().LaunchEmulator();
+    QCOMPARE(EmulatorArguments(emulator), QStringList{folder_->Rom()});
+    QVERIFY(!R().Changed());
+    QCOMPARE(Backups(folder_->Path()), QStringList());
+
+    Paint();
+    QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(Backups(folder_->Path()).size(), 1);
+  }
+
   void backupNamesNeverClash() {
     const QDateTime when(QDate(2024, 12, 21), QTime(23, 59, 59));
     const QString backups = folder_->File("Backups");

@@ -176,7 +176,10 @@ class UndoTest : public QObject, public TMainWindowFixture {
     const TCells after = Cells(0);
     for (int column = 0; column <= 3; ++column) {
       QCOMPARE(R().GetTile(column, 0), tile);
-      QCOMPARE(R().GetTile(21 - column, 0), W().Mirror().PartnerOf(tile));
+      // The demo mirrors about column 11, so column 0 has no partner in the maze.
+      if (const int mirrored = R().MirrorColumn(column); mirrored >= 0) {
+        QCOMPARE(R().GetTile(mirrored, 0), W().Mirror().PartnerOf(tile));
+      }
     }
     QCOMPARE(Stack().count(), 1);
     QCOMPARE(Stack().undoText(), QString("Paint"));

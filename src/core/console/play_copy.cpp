@@ -57,7 +57,8 @@ TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8
   const int64_t title =
       image.ReadPointer(Offset(Game, "TitlePalettePointer"), 0, TLevelStore::kPointerBase);
   image.WriteBytes(title, Game.TitlePaletteBlock());
-  image.WriteByte(Offset(Game, "StartingPosX"), static_cast<uint8_t>(Game.StartPosition().X & 0xFF));
+  image.WriteByte(Offset(Game, "StartingPosX"),
+                  static_cast<uint8_t>(Game.StartPosition().X & 0xFF));
   image.WriteByte(Offset(Game, "StartingPosY"),
                   static_cast<uint8_t>((Game.StartPosition().Y + kStartYBias) & 0xFF));
   // The game shows stage n as level n - 1 (stages count from 1).

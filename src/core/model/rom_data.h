@@ -147,6 +147,10 @@ class TROMData {
   // Cells of the current level; SetTile always sets the changed flag.
   uint8_t GetTile(int X, int Y) const;
   void SetTile(int X, int Y, uint8_t Tile);
+  // The column that mirror painting writes for a cell in column X: the data file's
+  // MirrorColumnSum - X, or -1 when that lies outside the maze or is column X itself
+  // (nothing to mirror).
+  int MirrorColumn(int X) const;
 
   void SetChanged(bool Value);
   bool Changed() const;
@@ -235,6 +239,7 @@ class TROMData {
   std::array<uint8_t, kPaletteSize> TitlePalette{};
   int32_t CurrentLevelIndex = -1;
   uint8_t NumberOfLevels = 0;
+  int32_t MirrorColumnSum = kDefaultMirrorColumnSum;
   uint8_t ASMHackCodeSize = 0;
   int32_t ASMHackJSR = 0;
   int32_t ASMHackPalLoc = 0;

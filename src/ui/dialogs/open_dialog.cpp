@@ -235,8 +235,9 @@ void TfrmOpenDialog::PrepareShowing() {
   FillDrives();
   chkAutoSelect->setChecked(autoCheck_);
   FillDataFiles();
-  ShowFolder(QFileInfo(InitialDirectory).isDir() && !InitialDirectory.isEmpty() ? InitialDirectory
-                                                                                : ExeFolder());
+  ShowFolder(QFileInfo(InitialDirectory).isDir() && !InitialDirectory.isEmpty()
+                 ? InitialDirectory
+                 : DefaultFileFolder());
 }
 
 int TfrmOpenDialog::DriveIndexFor(const QString& folder) const {

@@ -1,6 +1,12 @@
 #include "document/rom_document.h"
 
+#include <unistd.h>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <ctime>
+#include <exception>
+#include <filesystem>
 
 #include "document/backup_writer.h"
 #include "document/edit_history.h"
@@ -19,16 +25,31 @@ constexpr uint8_t kTileMask = 0x3F;  // a cell holds 6 bits
 TRomDocument::TRomDocument(QObject* Parent) : QObject(Parent) {
   setObjectName(QStringLiteral("RomDocument"));
   history_ = new TEditHistory(*this, this);
+  recoveryWriter_ = new QThreadPool(this);
+  recoveryWriter_->setMaxThreadCount(1);
+  recoveryTimer_.setSingleShot(true);
+  recoveryTimer_.setInterval(kRecoveryDelayMs);
+  connect(&recoveryTimer_, &QTimer::timeout, this, &TRomDocument::WriteRecoveryNow);
+  connect(this, &TRomDocument::ModifiedChanged, this, &TRomDocument::FollowChangedFlag);
 }
 
 TRomDocument::~TRomDocument() {
-  // The steps refer to the model through this document: they go first.
+  // The steps refer to the model through this document: they go first. A recovery
+  // file still being written is finished; one of unsaved edits stays for next time.
   history_->Clear();
+  recoveryWriter_->waitForDone();
 }
 
 void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataFileName) {
   Close();
   rom_ = TRomOpener::Load(ROMFileName, DataFileName);
+  dataFileName_ = DataFileName;
+  // The file as it is on disk now; recovered edits are only put back onto this one.
+  try {
+    diskFingerprint_ = TRecoveryFile::TFingerprint::Of(ROMFileName);
+  } catch (const std::exception&) {
+    diskFingerprint_ = {};
+  }
   emit Opened();
 }
 
@@ -36,6 +57,9 @@ void TRomDocument::Close() {
   // The history belongs to the game that goes.
   history_->Clear();
   if (!rom_) return;
+  // Closing has settled what becomes of the edits: saved, or discarded.
+  recoveryTimer_.stop();
+  DiscardRecovery();
   rom_.reset();
   emit Closed();
 }
@@ -53,6 +77,14 @@ void TRomDocument::SetChanged(bool Value) {
 TSaveResult TRomDocument::Save() {
   if (!rom_) return TSaveResult::WriteFailed("No ROM is open.");
   TSaveResult saved = rom_->Save();
+  if (saved) {
+    try {
+      diskFingerprint_ = TRecoveryFile::TFingerprint::Of(rom_->FileName());
+    } catch (const std::exception&) {
+      diskFingerprint_ = {};
+    }
+  }
+  // A save clears the changed flag, which removes the recovery file.
   emit ModifiedChanged();
   return saved;
 }
@@ -161,6 +193,78 @@ void TRomDocument::EndStroke() {
 
 QUndoStack* TRomDocument::UndoStack() const {
   return history_->Stack();
+}
+
+// --- Recovery of unsaved edits ---------------------------------------------------------
+
+void TRomDocument::SetRecoveryFolders(const TProgramFolders& Folders) {
+  recoveryFolders_ = Folders;
+}
+
+std::string TRomDocument::RecoveryPath() const {
+  if (!rom_ || !recoveryFolders_) return {};
+  return TRecoveryFile::PathFor(recoveryFolders_->StateFolder(), rom_->FileName());
+}
+
+void TRomDocument::FollowChangedFlag() {
+  if (!rom_ || !recoveryFolders_) return;
+  if (rom_->Changed()) {
+    // Every edit starts the wait again: the file is written once the edits pause.
+    recoveryTimer_.start();
+  } else {
+    recoveryTimer_.stop();
+    DiscardRecovery();
+  }
+}
+
+void TRomDocument::WriteRecoveryNow() {
+  if (!rom_ || !recoveryFolders_ || !rom_->Changed()) return;
+  // The state is copied here, on the window's thread; composing and writing it,
+  // with the flush to disk, run on the writer's thread.
+  auto file = std::make_shared<TRecoveryFile>();
+  file->RomPath = rom_->FileName();
+  file->DataFilePath = dataFileName_;
+  file->OwnerPid = static_cast<uint32_t>(getpid());
+  file->Fingerprint = diskFingerprint_;
+  file->SavedAt = static_cast<int64_t>(std::time(nullptr));
+  file->State = rom_->Snapshot();
+  const std::string path = RecoveryPath();
+  const TProgramFolders folders = *recoveryFolders_;
+  recoveryWriter_->start([this, file, path, folders] {
+    try {
+      folders.Prepare(folders.StateFolder());
+      file->WriteTo(path);
+    } catch (const std::exception& error) {
+      const QString text = QString::fromUtf8(error.what());
+      QMetaObject::invokeMethod(
+          this, [this, text] { emit RecoveryFailed(text); }, Qt::QueuedConnection);
+    }
+  });
+}
+
+void TRomDocument::DiscardRecovery() {
+  const std::string path = RecoveryPath();
+  if (!path.empty()) QueueRecoveryRemoval(path);
+}
+
+void TRomDocument::QueueRecoveryRemoval(const std::string& Path) {
+  recoveryWriter_->start([Path] {
+    std::error_code error;
+    std::filesystem::remove(Path, error);
+  });
+}
+
+void TRomDocument::FlushRecovery() const {
+  recoveryWriter_->waitForDone();
+}
+
+void TRomDocument::RestoreRecovered(const TRecoveryFile& File) {
+  if (!rom_) return;
+  TROMSnapshot state = File.State;
+  state.Changed = true;
+  rom_->Restore(state);
+  emit ViewChanged();
+  emit ModifiedChanged();
 }
 
 // --- The history's view ----------------------------------------------------------------

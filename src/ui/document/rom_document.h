@@ -2,16 +2,21 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "document/edit_step.h"
 #include "document/undo_target.h"
 #include "rom/save_result.h"
+#include "session/program_folders.h"
+#include "session/recovery_file.h"
 
+class QThreadPool;
 class QUndoStack;
 
 namespace korvix {
@@ -84,6 +89,27 @@ class TRomDocument : public QObject, private TUndoTarget {
   TEditHistory& History() const { return *history_; }
   QUndoStack* UndoStack() const;
 
+  // --- Recovery of unsaved edits -----------------------------------------------------
+  // While the open game has unsaved edits, a recovery file of them is kept in the
+  // state folder of Folders, written a short while after the last edit by a thread of
+  // its own so that the window never waits for the disk. A save, a close and
+  // DiscardRecovery remove it. Off until this is called.
+  void SetRecoveryFolders(const TProgramFolders& Folders);
+  // The recovery file of the open game; "" while none is open or recovery is off.
+  std::string RecoveryPath() const;
+  // Queues the write of the recovery file now (what the timer does), when the open
+  // game has unsaved edits.
+  void WriteRecoveryNow();
+  // Queues the removal of the open game's recovery file.
+  void DiscardRecovery();
+  // Returns once every queued write and removal has run.
+  void FlushRecovery() const;
+  // Puts recovered edits onto the open game, which must be the same game: its state
+  // becomes the file's and it counts as changed. ERangeError for another game.
+  void RestoreRecovered(const TRecoveryFile& File);
+  // How long after the last edit the recovery file is written.
+  static constexpr int kRecoveryDelayMs = 1500;
+
  signals:
   // A game was opened, or the open one closed.
   void Opened();
@@ -94,6 +120,8 @@ class TRomDocument : public QObject, private TUndoTarget {
   void ViewChanged();
   // The changed flag may have flipped: the title follows.
   void ModifiedChanged();
+  // A recovery file could not be written; Text names it and the reason.
+  void RecoveryFailed(const QString& Text);
 
  private:
   // The history's view of the document.
@@ -102,8 +130,18 @@ class TRomDocument : public QObject, private TUndoTarget {
   void MarkChanged() override;
   void RefreshView() override;
 
+  void FollowChangedFlag();
+  void QueueRecoveryRemoval(const std::string& Path);
+
   std::unique_ptr<TROMData> rom_;
   TEditHistory* history_ = nullptr;
+  // The data file the game was opened with, and its ROM file as it is on disk.
+  std::string dataFileName_;
+  TRecoveryFile::TFingerprint diskFingerprint_;
+  std::optional<TProgramFolders> recoveryFolders_;
+  QTimer recoveryTimer_;
+  // One thread, so that writes and removals run in the order they were queued.
+  QThreadPool* recoveryWriter_ = nullptr;
 };
 
 }  // namespace korvix

@@ -98,6 +98,16 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   if (!config_->StartupSaveError().empty()) {
     Prompt().Error(this, QString::fromStdString(config_->StartupSaveError()));
   }
+  // Unsaved edits are kept for a restart after a crash; a failing write is told once.
+  document_->SetRecoveryFolders(folders);
+  connect(document_, &TRomDocument::RecoveryFailed, this,
+          [this, told = false](const QString& text) mutable {
+            if (told) return;
+            told = true;
+            Prompt().Error(this, QStringLiteral("Korvix cannot keep a copy of your unsaved "
+                                                "changes for after a crash:\n") +
+                                     text);
+          });
   mirror_ = std::make_unique<TMirrorConfiguration>(folders.MirrorSetupPath());
   icons_ = TStartMarker::MakeIconList();
   // The tools edit with the mirror table and the preferences' mirror painting.

@@ -57,6 +57,9 @@ class TfrmEditorMain : public QMainWindow {
   // The command line after the program's name: a ROM to open, then a hexadecimal
   // file offset whose packed maze is exported to extract.pac.
   void ProcessCommandLine(const QStringList& arguments);
+  // Offers back the unsaved edits that an editor which died left in the state
+  // folder: only onto a ROM file that is still as it was, and one ROM per start.
+  void OfferRecovery();
 
   // The program-wide objects the dialogs work on; ROM() is null while no ROM is open.
   TEditorConfig& Config() { return *config_; }

@@ -1,12 +1,19 @@
 // Opening a ROM: the four routes (dialog, recent items, drop, command line), the
 // data file choice by signature, the recent-file menu.
+#include <signal.h>
+#include <unistd.h>
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+
+#include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "common/balloon_hint.h"
 #include "common/exe_folder.h"
@@ -18,6 +25,7 @@
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
+#include "session/recovery_file.h"
 #include "session/rom_opener.h"
 
 namespace korvix {
@@ -165,6 +173,60 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   UpdateEmulatorItem();
   RefreshView();
   UpdateCaption();
+}
+
+void TfrmEditorMain::OfferRecovery() {
+  const auto Forget = [](const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  };
+  const TProgramFolders folders = ProgramFolders();
+  for (const std::string& path : TRecoveryFile::ListIn(folders.StateFolder())) {
+    std::optional<TRecoveryFile> file;
+    try {
+      file = TRecoveryFile::ReadFrom(path);
+    } catch (const std::exception& error) {
+      Prompt().Error(this, QString::fromUtf8(error.what()));
+      Forget(path);
+      continue;
+    }
+    // Another editor that is still running keeps this file up to date.
+    if (file->OwnerPid != 0 && file->OwnerPid != static_cast<uint32_t>(getpid()) &&
+        (kill(static_cast<pid_t>(file->OwnerPid), 0) == 0 || errno == EPERM)) {
+      continue;
+    }
+    const QString rom = QString::fromStdString(file->RomPath);
+    const QString when = QDateTime::fromSecsSinceEpoch(file->SavedAt)
+                             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    bool unchanged = false;
+    try {
+      unchanged = TRecoveryFile::TFingerprint::Of(file->RomPath) == file->Fingerprint;
+    } catch (const std::exception&) {
+      unchanged = false;  // gone or unreadable: nothing to put the edits onto
+    }
+    if (!unchanged) {
+      Prompt().Information(
+          this, QStringLiteral("Korvix closed without saving your changes to %1 at %2, but the "
+                               "file has changed on disk since then (or is gone). The changes "
+                               "are not restored over it.")
+                    .arg(rom, when));
+      Forget(path);
+      continue;
+    }
+    if (Prompt().Confirm(this,
+                         QStringLiteral("Korvix closed without saving your changes to %1 at %2. "
+                                        "Restore them?")
+                             .arg(rom, when),
+                         false) != TPromptAnswer::Yes) {
+      Forget(path);
+      continue;
+    }
+    OpenROM(rom, QString::fromStdString(file->DataFilePath), false);
+    if (!ROM()) return;  // the open failed and said why; the file stays for another try
+    document_->RestoreRecovered(*file);
+    UpdateCaption();
+    return;
+  }
 }
 
 void TfrmEditorMain::ShowPaletteNotice() {

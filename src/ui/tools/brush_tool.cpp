@@ -10,7 +10,6 @@
 namespace korvix {
 namespace {
 
-constexpr int kLastColumn = kLevelColumns - 1;
 constexpr uint8_t kTileMask = 0x3F;  // a cell holds 6 bits
 
 }  // namespace
@@ -22,8 +21,11 @@ void TBrushTool::Paint(int Column, int Row, uint8_t Tile, bool Cell) {
   std::vector<TCellWrite> writes;
   if (Cell) writes.push_back({Column, Row, Tile});
   if (Context().Config.MirrorLevels()) {
-    // The partner is always a tile number a cell can hold.
-    writes.push_back({kLastColumn - Column, Row, Context().Mirror.PartnerOf(Tile)});
+    // The partner is always a tile number a cell can hold; a partner column outside
+    // the maze (or the painted column itself) is not written.
+    if (const int partner = Context().Document.ROM()->MirrorColumn(Column); partner >= 0) {
+      writes.push_back({partner, Row, Context().Mirror.PartnerOf(Tile)});
+    }
   }
   // A pick with Shift and the middle button without mirror painting writes nothing,
   // yet the maze is drawn again as after any middle press.

@@ -10,7 +10,8 @@ namespace korvix {
 // picks the tile under the pointer into the left tile (the middle tile with Shift).
 // Middle button: paints the middle tile; with Shift it picks into the middle tile
 // and still makes the mirror write. With mirror painting on, every painted cell
-// also writes its partner cell (column 21 - c of the row) with the partner tile of
+// also writes its partner cell (the mirror column of the data file, 21 - c unless it
+// says otherwise) with the partner tile of
 // the mirror table. A press and the moves until the release are one undo step.
 class TBrushTool final : public TEditTool {
   Q_OBJECT
