@@ -231,6 +231,9 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QCOMPARE(R().LevelCount(), 8);
     const QByteArray before = ReadAll(folder_->Rom());
     W().Config().SetBackup(false);
+    // These mazes have no pellets; the question the maze checks ask first is not what
+    // this test is about.
+    W().Config().SetMazeErrorSaveWarning(false);
     W().SaveROM();
     QCOMPARE(prompt_->errors,
              QStringList{"The mazes do not fit into the free space of this ROM: 492 more bytes are "
@@ -254,6 +257,9 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     }
     QVERIFY(7 * kLevelCells + 162 <= 3072 + 1280);
     W().Config().SetBackup(false);
+    // These mazes have no pellets; the question the maze checks ask first is not what
+    // this test is about.
+    W().Config().SetMazeErrorSaveWarning(false);
     W().SaveROM();
     QCOMPARE(prompt_->errors,
              QStringList{"The mazes do not fit into the free space of this ROM: 60 more bytes are "

@@ -69,6 +69,8 @@ void TEditorCommands::CreateActions() {
                      "Plays the level on screen, with the unsaved changes, on the emulator core.",
                      QS("F9"), "play");
   actKeyboardLayout = Make("actKeyboardLayout", "Keyboard Layout", "", QS("Ctrl+F1"));
+  actCheckMazes =
+      Make("actCheckMazes", "Check Mazes", "Lists what the maze checks find.", QS("Ctrl+K"));
   actAbout = Make("actAbout", "About...", "", QS());
   actUndo = Make("actUndo", "Undo", "", QS("Ctrl+Z"), "undo");
   actRedo = Make("actRedo", "Redo", "", QS("Ctrl+Y"), "redo");
@@ -146,6 +148,7 @@ void TEditorCommands::CreateMenus() {
   mnuTools->addSeparator();
   mnuTools->addAction(actPalette);
   mnuTools->addAction(actValuesEditor);
+  mnuTools->addAction(actCheckMazes);
   Debug1 = mnuTools->addMenu("Debug");
   Debug1->setObjectName("Debug1");
   Debug1->addAction(actStartingStage);

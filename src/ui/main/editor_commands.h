@@ -50,6 +50,7 @@ class TEditorCommands : public QObject {
   QAction* actDebugROMViewer;
   QAction* actPlayTest;
   QAction* actKeyboardLayout;
+  QAction* actCheckMazes;
   QAction* actAbout;
   // Undo and Redo of the open ROM's history; their captions name the step.
   QAction* actUndo;

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
@@ -23,6 +24,7 @@
 #include "common/balloon_hint.h"
 #include "common/exe_folder.h"
 #include "common/korvix_application.h"
+#include "common/maze_check_state.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
 #include "document/rom_document.h"
@@ -195,6 +197,7 @@ void TfrmEditorMain::ConnectCommands() {
   });
   on(c.actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
   on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
+  on(c.actCheckMazes, [this] { ShowMazeCheck(); });
   on(c.actAbout, [this] { ShowAbout(); });
   on(c.actPlayTest, [this] { PlayTest(); });
   on(c.actUndo, [d] { d->UndoStack()->undo(); });
@@ -271,6 +274,20 @@ void TfrmEditorMain::ConnectDocument() {
   connect(document_, &TRomDocument::Closed, this, [this] {
     if (playTest_) playTest_->Close();
   });
+  // The maze checks follow the game: read afresh for each game, run again after
+  // every change, the status bar and the outline following their report.
+  connect(document_, &TRomDocument::Opened, this, [this] { checks_->SetGame(ROM()); });
+  connect(document_, &TRomDocument::Closed, this, [this] {
+    checkTimer_->stop();
+    checks_->SetGame(nullptr);
+  });
+  connect(document_, &TRomDocument::MazeChanged, this, [this] { ScheduleMazeCheck(); });
+  connect(document_, &TRomDocument::ViewChanged, this, [this] { ScheduleMazeCheck(); });
+  connect(checks_, &TMazeCheckState::Checked, this, [this] { UpdateMazeCheckStatus(); });
+}
+
+void TfrmEditorMain::ScheduleMazeCheck() {
+  if (ROM()) checkTimer_->start();
 }
 
 void TfrmEditorMain::BuildWindow() {
@@ -283,6 +300,12 @@ void TfrmEditorMain::BuildWindow() {
 
   commands_ = new TEditorCommands(this);
   document_ = new TRomDocument(this);
+  checks_ = new TMazeCheckState(this);
+  // A paint stroke is many changes; the checks run once the events of one are done.
+  checkTimer_ = new QTimer(this);
+  checkTimer_->setSingleShot(true);
+  checkTimer_->setInterval(0);
+  connect(checkTimer_, &QTimer::timeout, checks_, &TMazeCheckState::Recheck);
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("clientArea"));
   central->setFixedSize(kClientWidth, kClientHeight);
@@ -311,6 +334,13 @@ void TfrmEditorMain::BuildWindow() {
       panelWidths_[i] = std::max(panelWidths_[i], PanelWidthFor(panels_[i], QLatin1String(text)));
     }
   }
+  // The shown level's errors and warnings, in the room right of the three panels.
+  lblMazeCheck_ = new QLabel(statusBar_);
+  lblMazeCheck_->setObjectName(QStringLiteral("StatusMazeCheck"));
+  lblMazeCheck_->setAlignment(Qt::AlignCenter);
+  lblMazeCheck_->setFrameShape(QFrame::StyledPanel);
+  lblMazeCheck_->setFrameShadow(QFrame::Sunken);
+  lblMazeCheck_->setVisible(false);
 
   // The invisible anchor of the palette notice, at the lower left of the window.
   label1_ = new QLabel(central);
@@ -350,6 +380,9 @@ void TfrmEditorMain::SetPanelWidths(int first, int second, int third) {
     panels_[i]->setVisible(widths[i] > 0);
     x += widths[i];
   }
+  const bool open = third > 0;
+  lblMazeCheck_->setGeometry(x, 0, kClientWidth - x, statusBar_->height());
+  lblMazeCheck_->setVisible(open && x < kClientWidth);
 }
 
 void TfrmEditorMain::EnableROMControls(bool value) {
@@ -367,7 +400,7 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actDistributeHack,    c.actCreateGhostTrap,
                           c.actMirroringMode,     c.actPalette,
                           c.actPlayTest,          c.actExportLevel,
-                          c.actImportLevel}) {
+                          c.actImportLevel,       c.actCheckMazes}) {
     action->setEnabled(value);
   }
   c.Debug1->setEnabled(value);

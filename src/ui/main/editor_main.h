@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include "model/start_marker.h"
 
 class QLabel;
+class QTimer;
 
 namespace korvix {
 
@@ -18,6 +20,8 @@ class TBalloonHint;
 class TPlayTestLauncher;
 class TEditorCommands;
 class TEditorConfig;
+class TfrmMazeCheck;
+class TMazeCheckState;
 class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
@@ -72,6 +76,11 @@ class TfrmEditorMain : public QMainWindow {
   TTileSheetView* imgTiles() const { return imgTiles_; }
   QLabel* StatusPanel(int index) const { return panels_[index]; }
   TBalloonHint* BalloonHint() const { return balloon_; }
+  // The maze checks of the open game, their panel while it is open, and the status
+  // bar panel with the shown level's errors and warnings.
+  TMazeCheckState& MazeChecks() { return *checks_; }
+  TfrmMazeCheck* MazeCheckPanel() const { return checkPanel_; }
+  QLabel* MazeCheckStatus() const { return lblMazeCheck_; }
   const TIconList& Icons() const { return icons_; }
 
   // --- Window state (editor_main.cpp) ---------------------------------------------
@@ -105,6 +114,10 @@ class TfrmEditorMain : public QMainWindow {
   void ToggleGridlines();
   void ToggleStartPosition();
   bool StartPositionShown() const;
+  // Shows level Level and outlines Cells on the maze while that level is shown; a
+  // level of -1 takes the outline away.
+  void ShowFinding(int level, const QList<int>& cells);
+  void UpdateMazeCheckStatus();
 
   // --- Modes, the tile sheet and dialog results (editor_edit.cpp) -----------------
   void SetMapEditingMode();
@@ -148,6 +161,8 @@ class TfrmEditorMain : public QMainWindow {
   void ShowMirrorEditor();
   void ShowDebugROMViewer();
   void ShowKeyboardLayout();
+  // The Check Mazes panel, not modal: made on first use, then brought up again.
+  void ShowMazeCheck();
   void ShowAbout();
   void ShowTileEditor(int tile);
 
@@ -189,6 +204,11 @@ class TfrmEditorMain : public QMainWindow {
   QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName,
                                  bool autoCheck) const;
   bool StartSaveWarningAccepted();
+  // The maze checks run again once the current burst of changes is over.
+  void ScheduleMazeCheck();
+  // Before the game is written: when a maze has an error (and the preference asks)
+  // "N levels have errors: save anyway?"; true when saving may go on.
+  bool MazeErrorsAccepted();
 
   std::unique_ptr<TEditorConfig> config_;
   std::unique_ptr<TMirrorConfiguration> mirror_;
@@ -205,6 +225,14 @@ class TfrmEditorMain : public QMainWindow {
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
   TPlayTestLauncher* playTest_ = nullptr;
+  TMazeCheckState* checks_ = nullptr;
+  QTimer* checkTimer_ = nullptr;
+  // A child of the window, made on first use and kept (closing only hides it).
+  TfrmMazeCheck* checkPanel_ = nullptr;
+  QLabel* lblMazeCheck_ = nullptr;
+  // The finding outlined on the maze and its level (-1 for none).
+  int outlineLevel_ = -1;
+  QList<int> outlineCells_;
 };
 
 }  // namespace korvix

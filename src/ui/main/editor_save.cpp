@@ -2,8 +2,10 @@
 #include <QAction>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "common/exe_folder.h"
+#include "common/maze_check_state.h"
 #include "common/prompt.h"
 #include "common/save_failure_message.h"
 #include "config/editor_config.h"
@@ -23,8 +25,15 @@ void TfrmEditorMain::ShowSaveFailure(const TSaveResult& Result) {
   Prompt().Error(this, SaveFailureMessage(Result));
 }
 
+bool TfrmEditorMain::MazeErrorsAccepted() {
+  checkTimer_->stop();
+  checks_->Recheck();
+  return checks_->MaySave(this, config_->MazeErrorSaveWarning());
+}
+
 void TfrmEditorMain::SaveROM() {
   if (!ROM()) return;
+  if (!MazeErrorsAccepted()) return;
   if (config_->Backup()) MakeBackup();
   if (const TSaveResult saved = document_->Save(); saved) {
     Prompt().Information(this, QStringLiteral("Changes saved."));
@@ -85,6 +94,7 @@ void TfrmEditorMain::LaunchEmulator() {
     return;
   }
   if (!StartSaveWarningAccepted()) return;
+  if (!MazeErrorsAccepted()) return;
   const TSaveResult saved = document_->Save();
   // A launch that saved leaves the title without its mark of unsaved changes.
   UpdateCaption();
