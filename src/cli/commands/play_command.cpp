@@ -87,7 +87,9 @@ int Run(const TCommandContext& context) {
   const int levelNumber = context.Has("--level") ? TCommandContext::ParseNumber(
                                                        context.Text("--level"), "--level", 1, 255)
                                                  : 1;
-  const std::string core = context.Text("--core", kDefaultNESCore);
+  // The core Play Test uses: the preferences' one unless named here.
+  const std::string core =
+      context.Text("--core", context.Environment().Preferences().Settings().PlayCore());
   std::error_code error;
   if (!fs::is_regular_file(core, error)) {
     throw EKorvixError(core + ": no emulator core there. Install the Debian package " +
@@ -146,7 +148,7 @@ TCliCommand PlayCommand() {
             {"--frames", "N", "run N frames after the level shows (default 0)"},
             {"--press", "BUTTON@FRAME[-FRAME],...", "hold buttons on these frames (from 1)"},
             {"--png", "OUT.png", "write the last frame as a PNG picture"},
-            {"--core", "FILE", "the libretro NES core (default Nestopia's)"},
+            {"--core", "FILE", "the libretro NES core (default the one Play Test uses)"},
             kDataOption},
            "play the game on the emulator core without a window, unsaved into memory"},
           Run};
