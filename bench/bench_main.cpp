@@ -1,5 +1,8 @@
-// Runs every benchmark with the console report, then prints each path against its
-// floor. Google Benchmark's own flags (--benchmark_filter and so on) apply.
+// Runs every benchmark, then prints each path against its floor. Google Benchmark's
+// own flags apply (--benchmark_filter, --benchmark_format, --benchmark_out and so
+// on): with the console format the ratio table follows the results on standard
+// output; with JSON or CSV standard output holds only that format, and the ratio
+// table goes to standard error.
 #include <iostream>
 
 #include <benchmark/benchmark.h>
@@ -19,7 +22,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   korvix::bench::TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios(std::cout);
+  reporter.PrintRatios(reporter.ShowsConsole() ? std::cout : std::cerr);
   benchmark::Shutdown();
   return 0;
 }

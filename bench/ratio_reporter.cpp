@@ -35,6 +35,14 @@ const std::vector<TFloorPair>& FloorPairs() {
   return Pairs();
 }
 
+TRatioReporter::TRatioReporter() : display_(benchmark::CreateDefaultDisplayReporter()) {}
+
+TRatioReporter::~TRatioReporter() = default;
+
+bool TRatioReporter::ReportContext(const Context& context) {
+  return display_->ReportContext(context);
+}
+
 void TRatioReporter::ReportRuns(const std::vector<Run>& reports) {
   for (const Run& run : reports) {
     // Each repetition counts once; the aggregate rows are left out.
@@ -42,12 +50,24 @@ void TRatioReporter::ReportRuns(const std::vector<Run>& reports) {
     times_[run.run_name.function_name].push_back(run.real_accumulated_time /
                                                  static_cast<double>(run.iterations));
   }
+  if (!ShowsConsole()) {
+    display_->ReportRuns(reports);  // JSON and CSV get every row, as without this reporter
+    return;
+  }
   // With repetitions the console shows only their mean, median and spread.
   std::vector<Run> shown;
   for (const Run& run : reports) {
     if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
   }
-  if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+  if (!shown.empty()) display_->ReportRuns(shown);
+}
+
+void TRatioReporter::Finalize() {
+  display_->Finalize();
+}
+
+bool TRatioReporter::ShowsConsole() const {
+  return dynamic_cast<const benchmark::ConsoleReporter*>(display_.get()) != nullptr;
 }
 
 void TRatioReporter::PrintRatios(std::ostream& out) const {

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  cc65 xvfb xauth x11-utils time
+  cc65 xvfb xauth x11-utils x11-apps xdotool time
   clang-14 libclang-rt-14-dev
   libretro-nestopia retroarch-dev
   libcli11-dev libpng-dev libdivsufsort-dev

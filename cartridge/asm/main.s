@@ -1,43 +1,75 @@
-; The Korvix demo cartridge: a title screen, then the mazes one at a time with
-; a score panel and the player at the start position. Select or Right shows the
-; next level, Left the previous one.
+; The Korvix demo cartridge: a title screen where Select or Right chooses the
+; next stage and Left the previous one, then a small maze game. The player runs
+; the maze with the D-pad and eats every pellet; a cleared level is followed by
+; the next one, the last by the first. Select during play skips to the next
+; level. The player's moves are in player.s.
 
 .include "nes.inc"
+.include "game.inc"
 
 .import StartStage, StartingLives, StartingScore, StartingPosX, StartingPosY
 .import PalettePointer, TitlePalettePointer, LevelPointers
+.import MovePlayer, EatPellet, ShowPlayer
 .importzp LevelCount   ; a constant; zero page size lets it be an immediate
-.exportzp CurrentLevel
 .export LoadLevelPalette, PaletteCall
 
 .assert (LevelCount & (LevelCount - 1)) = 0, error, "the level count must be a power of two"
 
-MAZE_TOP_ROW = 2
-MAZE_COLUMNS = 22
-MAZE_ROWS    = 27
-PANEL_COLUMN = 24
-
 PPUCTRL_ON = %10001000   ; NMI on, sprites from $1000, background from $0000
 PPUMASK_ON = %00011110   ; background and sprites, also in the leftmost 8 pixels
+CLEAR_PAUSE = 90         ; frames between the last pellet and the next level
+
+; The game state, where tests and users can watch it (docs/data-files.md).
+.segment "GAMESTATE": zeropage
+GameState:     .res 1
+PlayerX:       .res 1
+PlayerY:       .res 1
+Direction:     .res 1
+PelletsLeft:   .res 2
+CurrentLevel:  .res 1
+Stage:         .res 1
+Score:         .res 6
+LevelsCleared: .res 1
+Timer:         .res 1
+
+.assert GameState = $00 && PlayerX = $01 && PlayerY = $02 && Direction = $03, lderror, "game state moved"
+.assert PelletsLeft = $04 && CurrentLevel = $06 && Stage = $07 && Score = $08, lderror, "game state moved"
+.assert LevelsCleared = $0E && Timer = $0F, lderror, "game state moved"
 
 .segment "ZEROPAGE"
-CurrentLevel: .res 1   ; 0-based; the palette routine reads it
-Stage:        .res 1   ; 1-based stage shown in the panel
 FrameCount:   .res 1
 Buttons:      .res 1
 Pressed:      .res 1
 Pointer:      .res 2
 Row:          .res 1
-Column:       .res 1
 RunLeft:      .res 1
 RunTile:      .res 1
 Digits:       .res 3
+VramLength:   .res 1
+Target:       .res 2
+Entry:        .res 1
 
 .segment "OAMBUF"
 Oam: .res 256
 
+.segment "MAZECELLS"
+Cells: .res MAZE_COLUMNS * MAZE_ROWS
+.assert Cells = $0300, lderror, "the maze cells moved"
+
+.segment "BSS"
+VramQueue: .res VRAM_QUEUE_SIZE
+
 .segment "CODE"
 font_charmap
+
+RowStartLo:
+  .repeat MAZE_ROWS, r
+    .byte <(Cells + r * MAZE_COLUMNS)
+  .endrepeat
+RowStartHi:
+  .repeat MAZE_ROWS, r
+    .byte >(Cells + r * MAZE_COLUMNS)
+  .endrepeat
 
 Reset:
   sei
@@ -72,9 +104,18 @@ Reset:
   lda #PPUCTRL_ON
   sta PPUCTRL
 
-  jsr ShowTitle
+  ; The title screen chooses the stage; the game starts from the starting score.
   lda StartStage
   sta Stage
+  jsr ShowTitle
+  ldx #5
+@score:
+  lda StartingScore, x
+  sta Score, x
+  dex
+  bpl @score
+  lda #0
+  sta LevelsCleared
 ShowLevel:
   lda Stage
   sec
@@ -83,6 +124,7 @@ ShowLevel:
   sta CurrentLevel
   jsr RenderingOff
   jsr ClearScreen
+  jsr UnpackMaze
   jsr DrawMaze
   jsr DrawAttributes
   jsr DrawPanel
@@ -91,26 +133,47 @@ PaletteCall:
   jsr LoadLevelPalette
   jsr PlacePlayer
   jsr RenderingOn
+  lda #STATE_PLAYING
+  sta GameState
 GameLoop:
+  lda PelletsLeft
+  ora PelletsLeft + 1
+  beq LevelCleared
   jsr WaitFrame
   jsr ReadPad
   lda Pressed
-  and #BUTTON_SELECT | BUTTON_RIGHT
-  beq @notNext
+  and #BUTTON_SELECT
+  bne NextLevel
+  jsr MovePlayer
+  jsr EatPellet
+  jsr ShowPlayer
+  jmp GameLoop
+
+LevelCleared:
+  lda #STATE_CLEARED
+  sta GameState
+  inc LevelsCleared
+  lda #<ClearedText
+  ldx #>ClearedText
+  jsr QueueText
+  lda #CLEAR_PAUSE
+  sta Timer
+@pause:
+  jsr WaitFrame
+  dec Timer
+  bne @pause
+NextLevel:
   inc Stage
-  jmp ShowLevel
-@notNext:
-  lda Pressed
-  and #BUTTON_LEFT
-  beq GameLoop
-  dec Stage
   jmp ShowLevel
 
 ; --- title screen -----------------------------------------------------------
 
 ShowTitle:
+  lda #STATE_TITLE
+  sta GameState
   jsr RenderingOff
   jsr ClearScreen
+  jsr HideSprites
   lda TitlePalettePointer
   sta Pointer
   lda TitlePalettePointer + 1
@@ -122,13 +185,54 @@ ShowTitle:
   sta Pointer + 1
   jsr DrawTexts
   jsr TitleAttributes
+  jsr TitleStage
   jsr RenderingOn
 @wait:
   jsr WaitFrame
   jsr ReadPad
   lda Pressed
+  and #BUTTON_SELECT | BUTTON_RIGHT
+  beq @notNext
+  inc Stage
+  jsr TitleStage
+@notNext:
+  lda Pressed
+  and #BUTTON_LEFT
+  beq @notPrevious
+  dec Stage
+  jsr TitleStage
+@notPrevious:
+  lda Pressed
   and #BUTTON_START
   beq @wait
+  rts
+
+TITLE_STAGE_ROW = 14
+TITLE_STAGE_COLUMN = 17
+
+; Queues the chosen stage's number for the title screen.
+TitleStage:
+  lda Stage
+  jsr NumberDigits
+  ldx VramLength
+  lda #>($2000 + TITLE_STAGE_ROW * 32 + TITLE_STAGE_COLUMN)
+  sta VramQueue, x
+  lda #<($2000 + TITLE_STAGE_ROW * 32 + TITLE_STAGE_COLUMN)
+  sta VramQueue + 1, x
+  lda #3
+  sta VramQueue + 2, x
+  ldy #0
+@digit:
+  lda Digits, y
+  sta VramQueue + 3, x
+  inx
+  iny
+  cpy #3
+  bne @digit
+  inx
+  inx
+  inx
+  stx VramLength
   rts
 
 ; The lower half of the title screen uses sub-palette 1.
@@ -185,9 +289,10 @@ LoadPalette:
 
 ; --- the maze ---------------------------------------------------------------
 
-; Unpacks the current level's maze straight into the name table: one byte per
-; run of up to four equal tiles, bits 7..6 the run length minus 1.
-DrawMaze:
+; Unpacks the current level's maze into Cells: one byte per run of up to four
+; equal tiles, bits 7..6 the run length minus 1. The stream ends with the run
+; that reaches the last cell; cells of that run beyond it are dropped.
+UnpackMaze:
   lda CurrentLevel
   asl a
   tay
@@ -195,10 +300,10 @@ DrawMaze:
   sta Pointer
   lda LevelPointers + 1, y
   sta Pointer + 1
-  lda #0
-  sta Row
-  sta Column
-  jsr SetRowAddress
+  lda #<Cells
+  sta Target
+  lda #>Cells
+  sta Target + 1
   ldy #0
 @nextByte:
   lda (Pointer), y
@@ -217,23 +322,60 @@ DrawMaze:
   sta RunLeft
 @cell:
   lda RunTile
-  sta PPUDATA
-  inc Column
-  lda Column
-  cmp #MAZE_COLUMNS
-  bne @sameRow
-  lda #0
-  sta Column
-  inc Row
-  lda Row
-  cmp #MAZE_ROWS
+  sta (Target), y
+  inc Target
+  bne @counted
+  inc Target + 1
+@counted:
+  lda Target
+  cmp #<(Cells + MAZE_COLUMNS * MAZE_ROWS)
+  bne @more
+  lda Target + 1
+  cmp #>(Cells + MAZE_COLUMNS * MAZE_ROWS)
   beq @done
-  jsr SetRowAddress
-@sameRow:
+@more:
   dec RunLeft
   bpl @cell
   jmp @nextByte
 @done:
+  rts
+
+; Copies Cells into the name table and counts the pellets and power pellets
+; the level starts with.
+DrawMaze:
+  lda #0
+  sta Row
+  sta PelletsLeft
+  sta PelletsLeft + 1
+@row:
+  jsr SetRowAddress
+  ldx Row
+  lda RowStartLo, x
+  sta Pointer
+  lda RowStartHi, x
+  sta Pointer + 1
+  ldy #0
+@cell:
+  lda (Pointer), y
+  sta PPUDATA
+  tax
+  lda TileClasses, x
+  cmp #CLASS_PELLET
+  beq @pellet
+  cmp #CLASS_POWER
+  bne @next
+@pellet:
+  inc PelletsLeft
+  bne @next
+  inc PelletsLeft + 1
+@next:
+  iny
+  cpy #MAZE_COLUMNS
+  bne @cell
+  inc Row
+  lda Row
+  cmp #MAZE_ROWS
+  bne @row
   rts
 
 ; PPU address of column 0 of maze row Row.
@@ -282,17 +424,19 @@ DrawAttributes:
 
 ; --- the score panel --------------------------------------------------------
 
+SCORE_ROW = 4
+
 DrawPanel:
   lda #<PanelTexts
   sta Pointer
   lda #>PanelTexts
   sta Pointer + 1
   jsr DrawTexts
-  ldx #4
+  ldx #SCORE_ROW
   jsr SetPanelRow
   ldy #0
 @score:
-  lda StartingScore, y
+  lda Score, y
   clc
   adc #DIGIT_ZERO
   sta PPUDATA
@@ -307,6 +451,31 @@ DrawPanel:
   jsr SetPanelRow
   lda Stage
   jmp PrintNumber
+
+; Queues the six score digits for the panel.
+QueueScore:
+  ldx VramLength
+  lda #>($2000 + SCORE_ROW * 32 + PANEL_COLUMN)
+  sta VramQueue, x
+  lda #<($2000 + SCORE_ROW * 32 + PANEL_COLUMN)
+  sta VramQueue + 1, x
+  lda #6
+  sta VramQueue + 2, x
+  ldy #0
+@digit:
+  lda Score, y
+  clc
+  adc #DIGIT_ZERO
+  sta VramQueue + 3, x
+  inx
+  iny
+  cpy #6
+  bne @digit
+  inx
+  inx
+  inx
+  stx VramLength
+  rts
 
 ; PPU address of the panel column in name table row X.
 SetPanelRow:
@@ -330,6 +499,18 @@ SetPanelRow:
 
 ; Prints A as three decimal digits, leading zeros as blanks.
 PrintNumber:
+  jsr NumberDigits
+  ldx #0
+@print:
+  lda Digits, x
+  sta PPUDATA
+  inx
+  cpx #3
+  bne @print
+  rts
+
+; Digits gets the tiles of A as three decimal digits, leading zeros blank.
+NumberDigits:
   ldx #0
 @hundreds:
   cmp #100
@@ -350,23 +531,25 @@ PrintNumber:
   stx Digits + 1
   sta Digits + 2
   ldx #0
-@print:
-  lda Digits, x
-  bne @digits
-  cpx #2
-  beq @digits
-  lda #' '
-  sta PPUDATA
-  inx
-  bne @print
-@digits:
+@tile:
   lda Digits, x
   clc
   adc #DIGIT_ZERO
-  sta PPUDATA
+  sta Digits, x
   inx
   cpx #3
-  bne @digits
+  bne @tile
+  ldx #0
+@blank:
+  lda Digits, x
+  cmp #DIGIT_ZERO
+  bne @done
+  lda #' '
+  sta Digits, x
+  inx
+  cpx #2
+  bne @blank
+@done:
   rts
 
 ; --- text -------------------------------------------------------------------
@@ -397,6 +580,38 @@ DrawTexts:
 @done:
   rts
 
+; Queues one text of the DrawTexts form, at A (low) and X (high), for the
+; next vertical blank.
+QueueText:
+  sta Pointer
+  stx Pointer + 1
+  ldx VramLength
+  stx Entry
+  ldy #0
+  lda (Pointer), y
+  sta VramQueue, x
+  iny
+  lda (Pointer), y
+  sta VramQueue + 1, x
+  inx
+  inx
+  inx
+@char:
+  iny
+  lda (Pointer), y
+  beq @end
+  sta VramQueue, x
+  inx
+  bne @char
+@end:
+  stx VramLength
+  dey
+  dey
+  tya
+  ldx Entry
+  sta VramQueue + 2, x
+  rts
+
 .macro text row, column, string
   .byte >($2000 + (row) * 32 + (column)), <($2000 + (row) * 32 + (column))
   .byte string, 0
@@ -405,9 +620,11 @@ DrawTexts:
 TitleTexts:
   text 8, 13, "KORVIX"
   text 10, 9, "DEMO CARTRIDGE"
+  text TITLE_STAGE_ROW, 11, "STAGE"
   text 18, 11, "PUSH START"
-  text 24, 6, "SELECT/RIGHT: NEXT MAZE"
-  text 25, 6, "LEFT: PREVIOUS MAZE"
+  text 23, 5, "SELECT/RIGHT: NEXT MAZE"
+  text 24, 5, "LEFT: PREVIOUS MAZE"
+  text 25, 5, "D-PAD: RUN AND EAT DOTS"
   .byte $FF
 
 PanelTexts:
@@ -416,46 +633,21 @@ PanelTexts:
   text 11, PANEL_COLUMN, "STAGE"
   .byte $FF
 
+ClearedText:
+  text 16, PANEL_COLUMN, "CLEAR!"
+
 ; --- the player -------------------------------------------------------------
 
-; Four sprites make the 16 x 16 player. The console draws a sprite one line
-; below its stored Y, so the stored Y is one less than the screen line.
+; The player stands at the start position, not yet running.
 PlacePlayer:
   jsr HideSprites
-  lda StartingPosY
-  sec
-  sbc #1
-  sta Oam + 0
-  sta Oam + 4
-  clc
-  adc #8
-  sta Oam + 8
-  sta Oam + 12
-  ldx #0
-  ldy #0
-@tiles:
-  txa
-  sta Oam + 1, y
-  lda #0
-  sta Oam + 2, y
   lda StartingPosX
-  cpx #1
-  beq @right
-  cpx #3
-  bne @left
-@right:
-  clc
-  adc #8
-@left:
-  sta Oam + 3, y
-  iny
-  iny
-  iny
-  iny
-  inx
-  cpx #4
-  bne @tiles
-  rts
+  sta PlayerX
+  lda StartingPosY
+  sta PlayerY
+  lda #0
+  sta Direction
+  jmp ShowPlayer
 
 HideSprites:
   lda #$FF
@@ -484,6 +676,8 @@ ClearScreen:
   bne @clear
   rts
 
+; Waits for the frame to end (which also writes what is queued) and turns the
+; picture off, so that the program may write to the PPU directly.
 RenderingOff:
   jsr WaitFrame
   lda #0
@@ -533,13 +727,51 @@ ReadPad:
   sta Pressed
   rts
 
+; Vertical blank: the sprites, then whatever the frame queued for the name
+; table, then the scroll again (PPU address writes move it).
 Nmi:
+  pha
+  txa
+  pha
+  tya
   pha
   lda #0
   sta OAMADDR
   lda #>Oam
   sta OAMDMA
+  ldx #0
+  cpx VramLength
+  beq @done
+  bit PPUSTATUS
+@entry:
+  lda VramQueue, x
+  sta PPUADDR
+  lda VramQueue + 1, x
+  sta PPUADDR
+  ldy VramQueue + 2, x
+  inx
+  inx
+  inx
+@byte:
+  lda VramQueue, x
+  sta PPUDATA
+  inx
+  dey
+  bne @byte
+  cpx VramLength
+  bcc @entry
+  lda #0
+  sta VramLength
+  sta PPUSCROLL
+  sta PPUSCROLL
+  lda #PPUCTRL_ON
+  sta PPUCTRL
+@done:
   inc FrameCount
+  pla
+  tay
+  pla
+  tax
   pla
 Irq:
   rti

@@ -80,7 +80,11 @@ std::string DataFileText(const std::map<std::string, uint32_t>& labels,
   out << "ASMHackCodeSize=" << Hex(table - routine) << "\n";
   out << "ASMHackJSR=" << Hex(at("PaletteCall")) << "\n";
   out << "ASMHackPalLoc=" << Hex(table - routine) << "\n";
-  out << "NumberOfLevels=" << Label(labels, "LevelCount") << "\n\n";
+  out << "NumberOfLevels=" << Label(labels, "LevelCount") << "\n";
+  // The demo's mazes are symmetric about column 11 (column 0 stays blank).
+  out << "MirrorColumnSum=22\n";
+  // The 64 tile classes that the cartridge's movement code reads.
+  out << "TileClasses=" << Hex(at("TileClasses")) << "\n\n";
 
   out << "[FreeSpace]\nNumberOfFreeSpace=2\n";
   for (int n = 0; n < 2; ++n) {

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   // Run from the event loop, so that an error while opening is reported like that
   // of any command and the program goes on.
   QTimer::singleShot(0, window.get(), [&window, arguments] {
+    // Edits that a crash left unsaved are offered first, then the command line runs.
+    korvix::TKorvixApplication::RunReporting([&] { window->OfferRecovery(); });
     korvix::TKorvixApplication::RunReporting([&] { window->ProcessCommandLine(arguments); });
   });
   return app.exec();

@@ -19,6 +19,7 @@ namespace {
   COMMAND(Render)                    \
   COMMAND(Set)                       \
   COMMAND(Ips)                       \
+  COMMAND(Bps)                       \
   COMMAND(Apply)                     \
   COMMAND(Check)                     \
   COMMAND(Play)

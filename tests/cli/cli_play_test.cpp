@@ -33,12 +33,13 @@ TEST_F(CliPlay, WritesTheFrameAsAPngAndLeavesTheRomAlone) {
 }
 
 TEST_F(CliPlay, PressesAndLevelsReachTheSamePicture) {
-  // Right shows the next level in the demo: level 3 with Right pressed ends on the
-  // picture that level 4 starts with; without the press it stays on level 3.
+  // Select during play skips to the next level in the demo: level 3 with Select
+  // pressed ends on the picture that level 4 starts with; without the press it stays
+  // on level 3.
   UseDemo();
   const TRun level4 = Run({"play", "demo.nes", "--level", "4"});
   const TRun pressed =
-      Run({"play", "demo.nes", "--level", "3", "--frames", "20", "--press", "right@2-4"});
+      Run({"play", "demo.nes", "--level", "3", "--frames", "20", "--press", "select@2-4"});
   const TRun idle = Run({"play", "demo.nes", "--level", "3", "--frames", "20"});
   ASSERT_EQ(level4.Status, 0) << level4.Err;
   ASSERT_EQ(pressed.Status, 0) << pressed.Err;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -42,7 +44,9 @@ class CliTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    root_ = fs::temp_directory_path() / ("korvix_cli_" + name);
+    // The process id keeps two runs of the suite on one machine apart.
+    root_ = fs::temp_directory_path() /
+            ("korvix_cli_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(Work());
     fs::create_directories(Home() / "Resources");

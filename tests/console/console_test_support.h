@@ -87,7 +87,7 @@ inline std::unique_ptr<TConsoleClient> MakeClient() {
 inline int PlayerPixel(const TROMData& game, int x, int y) {
   const int64_t sprites = 16 + 16384 * int64_t{game.PRGCount()} + 4096;
   const int tile = (y >> 3) * 2 + (x >> 3);
-  const auto bytes = game.Image->ReadBytes(sprites + tile * 16, 16);
+  const auto bytes = game.NESImage().ReadBytes(sprites + tile * 16, 16);
   const int bit = 7 - (x & 7);
   return ((bytes[y & 7] >> bit) & 1) | (((bytes[(y & 7) + 8] >> bit) & 1) << 1);
 }
@@ -107,10 +107,10 @@ inline std::vector<std::string> MazeDifferences(const TBitmap32& frame, const TR
   for (int y = 0; y < 216 && out.size() < 5; ++y) {
     for (int x = 0; x < 176 && out.size() < 5; ++x) {
       TColor32 expected = maze.Pixel(x, y);
-      const int dx = x - game.StartX, dy = y - game.StartY;
+      const int dx = x - game.StartPosition().X, dy = y - game.StartPosition().Y;
       if (dx >= 0 && dx < 16 && dy >= 0 && dy < 16) {
         const int v = PlayerPixel(game, dx, dy);
-        if (v) expected = game.Colour(game.LevelPalette[16 + v] & 0x3F);
+        if (v) expected = game.Colour(game.LevelPaletteBlock()[16 + v] & 0x3F);
       }
       const TColor32 shown = frame.Pixel(x, y + kMazeTop);
       if (shown != expected) {

@@ -169,15 +169,15 @@ TEST(HelperProcess, AStateSavedAndRestoredReplaysTheSameFrames) {
   auto client = MakeClient();
   const std::vector<TColor32> level1 = Pixels(PlayLevel(*client, *game, 0).Picture);
   const std::vector<uint8_t> state = client->SaveState();
-  TJoypad right;
-  right.Set(TJoypad::Right, true);
-  client->Run(4, right);
+  TJoypad select;
+  select.Set(TJoypad::Select, true);
+  client->Run(4, select);
   const std::vector<TColor32> level2 = Pixels(client->Run(10, TJoypad()).Picture);
-  EXPECT_NE(level2, level1) << "Right shows the next level";
+  EXPECT_NE(level2, level1) << "Select during play shows the next level";
 
   client->LoadState(state);
   EXPECT_EQ(Pixels(client->Run(1, TJoypad()).Picture), level1);
-  client->Run(4, right);
+  client->Run(4, select);
   EXPECT_EQ(Pixels(client->Run(9, TJoypad()).Picture), level2);
   EXPECT_THAT(Message([&] { client->LoadState(std::vector<uint8_t>(7, 0)); }),
               HasSubstr("refused the saved state"));

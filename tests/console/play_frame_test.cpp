@@ -19,9 +19,10 @@ void ExpectPlayerAtStart(TConsoleClient& client, const TROMData& game, const std
   ASSERT_GE(ram.size(), 0x300u);
   const int corners[4][2] = {{0, 0}, {8, 0}, {0, 8}, {8, 8}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(ram[kOamBuffer + 4 * i + 3], (game.StartX + corners[i][0]) & 0xFF)
+    EXPECT_EQ(ram[kOamBuffer + 4 * i + 3], (game.StartPosition().X + corners[i][0]) & 0xFF)
         << label << " sprite " << i << " x";
-    EXPECT_EQ(ram[kOamBuffer + 4 * i], (game.StartY + kMazeTop + corners[i][1] - 1) & 0xFF)
+    EXPECT_EQ(ram[kOamBuffer + 4 * i],
+              (game.StartPosition().Y + kMazeTop + corners[i][1] - 1) & 0xFF)
         << label << " sprite " << i << " y";
   }
 }
@@ -30,8 +31,8 @@ TEST(PlayFrame, EveryLevelShowsWhatTheEditorDrawsWithThePlayerAtTheStart) {
   TScratchROM file;
   auto game = OpenAsEditor(file.Path());
   auto client = MakeClient();
-  ASSERT_EQ(game->NumberOfLevels, 8);
-  for (int level = 0; level < game->NumberOfLevels; ++level) {
+  ASSERT_EQ(game->DataFileValues().NumberOfLevels, 8);
+  for (int level = 0; level < game->DataFileValues().NumberOfLevels; ++level) {
     game->SelectLevel(level);
     const TConsoleFrame& frame = PlayLevel(*client, *game, level);
     const std::string label = "level " + std::to_string(level + 1);
@@ -49,11 +50,12 @@ TEST(PlayFrame, PlayStartsAtTheLevelOnScreenNotAtTheGamesStartingStage) {
   game->SelectLevel(5);
   PlayLevel(*client, *game, 5);
   const std::vector<uint8_t> ram = client->ReadRAM();
-  // CurrentLevel and Stage are the demo's first two zero-page bytes.
-  EXPECT_EQ(ram[0], 5);
-  EXPECT_EQ(ram[1], 6);
+  // The demo keeps CurrentLevel at $06 and Stage at $07 (docs/data-files.md).
+  ASSERT_GE(ram.size(), 8u);
+  EXPECT_EQ(ram[0x06], 5);
+  EXPECT_EQ(ram[0x07], 6);
   // The game's own starting stage is untouched.
-  EXPECT_EQ(game->Properties->ByName("StartStage").GetValue(), 1);
+  EXPECT_EQ(game->ByteProperties().ByName("StartStage").GetValue(), 1);
 }
 
 struct TEditCase {
@@ -71,8 +73,7 @@ TEST(PlayFrame, AnUnsavedEditShowsInTheNextPlayFrameAndTheFileStaysAsItWas) {
        }},
       {"a moved start",
        [](TROMData& g) {
-         g.StartX = 24;
-         g.StartY = 40;
+         g.SetStartPosition({24, 40});
          g.SetChanged(true);
        }},
       {"a palette change",
@@ -99,7 +100,8 @@ TEST(PlayFrame, AnUnsavedEditShowsInTheNextPlayFrameAndTheFileStaysAsItWas) {
     const TBitmap32 unedited = PlayLevel(*client, *game, 2).Picture;
 
     edit.Edit(*game);
-    const std::vector<uint8_t> image(game->Image->Bytes().begin(), game->Image->Bytes().end());
+    const std::vector<uint8_t> image(game->NESImage().Bytes().begin(),
+                                     game->NESImage().Bytes().end());
     const TConsoleFrame& frame = PlayLevel(*client, *game, 2);
     EXPECT_EQ(MazeDifferences(frame.Picture, *game), std::vector<std::string>{});
     EXPECT_NE(std::vector<TColor32>(frame.Picture.Bits(), frame.Picture.Bits() + 256 * 240),
@@ -113,8 +115,8 @@ TEST(PlayFrame, AnUnsavedEditShowsInTheNextPlayFrameAndTheFileStaysAsItWas) {
     ASSERT_EQ(stat(file.Path().c_str(), &after), 0);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-    EXPECT_TRUE(std::equal(image.begin(), image.end(), game->Image->Bytes().begin(),
-                           game->Image->Bytes().end()));
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), game->NESImage().Bytes().begin(),
+                           game->NESImage().Bytes().end()));
     EXPECT_TRUE(game->Changed());
     const auto folder = std::filesystem::path(file.Path()).parent_path();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
@@ -147,19 +149,20 @@ TEST(PlayCopy, MazesThatDoNotFitGiveNoCopyAndLeaveTheGameAlone) {
   auto game = OpenAsEditor(file.Path());
   // Every cell differs from its neighbour and no two mazes are equal: the longest
   // packed form, far beyond the demo's free space.
-  for (int level = 0; level < game->NumberOfLevels; ++level) {
+  for (int level = 0; level < game->DataFileValues().NumberOfLevels; ++level) {
     for (int cell = 0; cell < 594; ++cell) {
-      game->Levels->Items(level)->SetTile(cell, static_cast<uint8_t>(cell % 2 ? 3 : 16 + level));
+      game->Level(level).SetTile(cell, static_cast<uint8_t>(cell % 2 ? 3 : 16 + level));
     }
   }
-  const std::vector<uint8_t> image(game->Image->Bytes().begin(), game->Image->Bytes().end());
+  const std::vector<uint8_t> image(game->NESImage().Bytes().begin(),
+                                   game->NESImage().Bytes().end());
   const TPlayCopy copy = TPlayCopy::Make(*game, 0, ReadWholeFile(kRoutine));
   EXPECT_FALSE(copy.Fits);
   EXPECT_TRUE(copy.ROM.empty());
   EXPECT_GT(copy.Space.Missing, 0);
   EXPECT_EQ(copy.Space.Missing, game->PackingSpace().Missing);
-  EXPECT_TRUE(std::equal(image.begin(), image.end(), game->Image->Bytes().begin(),
-                         game->Image->Bytes().end()));
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), game->NESImage().Bytes().begin(),
+                         game->NESImage().Bytes().end()));
   EXPECT_EQ(file.Bytes(), ReadWholeFile(KORVIX_DEMO_ROM));
 }
 
@@ -177,12 +180,12 @@ TEST(PlayCopy, TheCopyHoldsWhatSaveWouldWriteWithTheStageOfTheLevelShown) {
   game->SetTile(4, 4, 3);
   game->SetTile(17, 4, 3);
   game->SetLevelPaletteEntry(0, 2, 0x27);
-  game->StartX = 80;
+  game->SetStartPosition({80, game->StartPosition().Y});
   const TPlayCopy copy = TPlayCopy::Make(*game, 3, ReadWholeFile(kRoutine));
   ASSERT_TRUE(copy.Fits);
   ASSERT_TRUE(game->Save());
   std::vector<uint8_t> expected = file.Bytes();
-  expected[game->Properties->ByName("StartStage").Offset()] = 4;
+  expected[game->ByteProperties().ByName("StartStage").Offset()] = 4;
   EXPECT_EQ(copy.ROM, expected);
 }
 
@@ -191,15 +194,16 @@ TEST(PlayCopy, AGameWithoutThePaletteRoutineGetsItInTheCopyOnly) {
   TROMData game(file.Path(), kDataFile);
   game.SelectLevel(0);
   const std::vector<uint8_t> routine = ReadWholeFile(kRoutine);
-  const int64_t at = game.Properties->ByName("ASMHackInstallOffset").Offset();
+  const int64_t at = game.ByteProperties().ByName("ASMHackInstallOffset").Offset();
   auto holdsRoutine = [&](std::span<const uint8_t> rom) {
-    return std::equal(routine.begin(), routine.begin() + game.ASMHackCodeSize, rom.begin() + at);
+    return std::equal(routine.begin(), routine.begin() + game.DataFileValues().ASMHackCodeSize,
+                      rom.begin() + at);
   };
-  ASSERT_FALSE(holdsRoutine(game.Image->Bytes()));
+  ASSERT_FALSE(holdsRoutine(game.NESImage().Bytes()));
   const TPlayCopy copy = TPlayCopy::Make(game, 0, routine);
   ASSERT_TRUE(copy.Fits);
   EXPECT_TRUE(holdsRoutine(copy.ROM));
-  EXPECT_FALSE(holdsRoutine(game.Image->Bytes()));
+  EXPECT_FALSE(holdsRoutine(game.NESImage().Bytes()));
   EXPECT_FALSE(game.Changed());
 }
 

@@ -1,5 +1,6 @@
 // The stock demo cartridge boots to its title screen in the title palette, and
-// Start shows the level of the starting stage; the level keys step and wrap.
+// Start shows the level of the starting stage; the title's stage keys step and
+// wrap, and Select skips a level during play.
 //   node boot_test.mjs korvix-demo.nes "Korvix Demo.ini" palhack.bin
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -39,6 +40,12 @@ function levelCells(rom, level) {
 
 function panelNumber(con, row) {
   return parseInt(rowText(con, row, 24, 32).trim(), 10);
+}
+
+// The stage the title screen offers: the number after "STAGE".
+function titleStage(con) {
+  const m = /STAGE +(\d+)/.exec(rowText(con, 14));
+  return m ? parseInt(m[1], 10) : NaN;
 }
 
 function boot(rom) {
@@ -84,19 +91,43 @@ test("Start shows the level of the starting stage with the level palette", () =>
   }
 });
 
-test("Select and Right step to the next level, Left to the previous, wrapping", () => {
+test("on the title Select and Right choose the next stage, Left the previous, wrapping", () => {
+  const first = stockRom[hex(g.startstage)];
+  const steps = [
+    Controller.BUTTON_RIGHT, Controller.BUTTON_SELECT, Controller.BUTTON_LEFT,
+    Controller.BUTTON_LEFT, Controller.BUTTON_LEFT, Controller.BUTTON_LEFT,
+  ];
+  for (let i = 0; i < levels; i++) steps.push(Controller.BUTTON_RIGHT);
+  const stageAfter = (n) => steps.slice(0, n).reduce(
+    (stage, b) => (stage + (b === Controller.BUTTON_LEFT ? -1 : 1)) & 0xff, first);
+  const con = boot(stockRom);
+  assert.equal(titleStage(con), first);
+  steps.forEach((button, i) => {
+    con.press(button);
+    assert.equal(titleStage(con), stageAfter(i + 1), `after ${i + 1} keys`);
+  });
+  // Start plays the chosen stage's level; every point of the walk is checked.
+  for (let n = 0; n <= steps.length; n++) {
+    const game = boot(stockRom);
+    for (const button of steps.slice(0, n)) game.press(button);
+    game.press(Controller.BUTTON_START);
+    const stage = stageAfter(n);
+    const level = (((stage - 1) % levels) + levels) % levels;
+    assert.deepEqual(mazeOnScreen(game), levelCells(stockRom, level), `stage ${stage}`);
+    assert.equal(panelNumber(game, 12), stage);
+  }
+});
+
+test("Select during play skips to the next level, after the last the first", () => {
   const con = boot(stockRom);
   con.press(Controller.BUTTON_START);
-  let level = (stockRom[hex(g.startstage)] - 1 + levels) % levels;
-  const steps = [
-    [Controller.BUTTON_RIGHT, 1], [Controller.BUTTON_SELECT, 1], [Controller.BUTTON_LEFT, -1],
-    [Controller.BUTTON_LEFT, -1], [Controller.BUTTON_LEFT, -1],
-  ];
-  for (let i = 0; i < levels; i++) steps.push([Controller.BUTTON_RIGHT, 1]);
-  for (const [button, step] of steps) {
-    con.press(button);
-    level = (level + step + levels) % levels;
-    assert.deepEqual(mazeOnScreen(con), levelCells(stockRom, level), `level ${level + 1}`);
+  let stage = stockRom[hex(g.startstage)];
+  for (let i = 0; i <= levels; i++) {
+    const level = (stage - 1 + levels) % levels;
+    assert.deepEqual(mazeOnScreen(con), levelCells(stockRom, level), `stage ${stage}`);
+    assert.equal(panelNumber(con, 12), stage);
+    con.press(Controller.BUTTON_SELECT);
+    stage += 1;
   }
 });
 
@@ -133,7 +164,7 @@ test("with the palette routine in place every level shows its own colours", () =
     assert.deepEqual(con.palette(), expected, `level ${level + 1}`);
     assert.deepEqual(mazeOnScreen(con), levelCells(rom, level));
     schemes.add(entry.join(","));
-    con.press(Controller.BUTTON_RIGHT);
+    con.press(Controller.BUTTON_SELECT);
   }
   assert.equal(schemes.size, levels, "a distinct colour scheme for each level");
 });

@@ -1,11 +1,12 @@
 // The stock demo cartridge as the editor expects it: the layout its data file
-// describes, mazes that hold the ghost trap, and a mirror table whose partners
-// really are mirror images.
+// describes, mazes that hold the ghost trap, a mirror table whose partners
+// really are mirror images, and tile classes that make the mazes playable.
 //   node cartridge_test.mjs korvix-demo.nes "Korvix Demo.ini" MirrorSetup.ini
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { readDataFile, hex, pointerAt, decodeMaze } from "./nes_harness.mjs";
+import { CLASS, MazeGraph, playerCell } from "./maze_bot.mjs";
 
 const [romPath, dataPath, mirrorPath] = process.argv.slice(2);
 const rom = readFileSync(romPath);
@@ -88,4 +89,38 @@ test("mirror partners are mirror images of each other", () => {
   // The ghost house corners and the walls beside its door swap sides.
   for (const [a, b] of [[31, 29], [23, 22], [30, 28]]) assert.equal(partner[a], b);
   for (const t of [9, 16, 17, 0, 3, 4]) assert.equal(partner[t], t);
+});
+
+test("the tile class table: blank and floor are paths, the gates tunnels, the rest as drawn", () => {
+  const at = hex(g.tileclasses);
+  assert.ok(at >= 16 && at + 64 <= 16400, "in the first PRG bank");
+  const fs = data.freespace;
+  for (let n = 0; n < parseInt(fs.numberoffreespace, 10); n++) {
+    const [from, to] = [hex(fs[`freespace${n}offset`]), hex(fs[`freespace${n}endoffset`])];
+    assert.ok(at + 64 <= from || at > to, `clear of free range ${n}`);
+  }
+  const expected = Array(64).fill(CLASS.WALL);
+  expected[0] = expected[2] = CLASS.PATH;
+  expected[3] = CLASS.PELLET;
+  expected[4] = CLASS.POWER;
+  expected[7] = expected[8] = CLASS.TUNNEL;
+  expected[9] = CLASS.DOOR;
+  assert.deepEqual(Array.from(rom.subarray(at, at + 64)), expected);
+});
+
+test("every stock maze: tunnels open on both sides, the start on a path", () => {
+  const classes = Array.from(rom.subarray(hex(g.tileclasses), hex(g.tileclasses) + 64));
+  const start = playerCell(rom[hex(g.startingposx)], rom[hex(g.startingposy)]);
+  for (const [level, at] of pointers().entries()) {
+    const graph = new MazeGraph(decodeMaze(rom, at), classes);
+    let tunnels = 0;
+    for (let row = 0; row < 27; row++) {
+      const edges = [graph.classOf(1, row), graph.classOf(21, row)];
+      const open = edges.filter((c) => c === CLASS.TUNNEL).length;
+      assert.notEqual(open, 1, `level ${level + 1} row ${row}: a tunnel open on one side`);
+      if (open === 2) tunnels++;
+    }
+    assert.ok(tunnels >= 1, `level ${level + 1} has a tunnel`);
+    assert.ok(graph.walkable(start.col, start.row), `level ${level + 1}: start on a path`);
+  }
 });

@@ -46,8 +46,9 @@ function playerPixel(rom, x, y) {
 
 // The maze area equals the core's picture pixel for pixel, except inside the
 // player's box, where every pixel is the player's colour where its sprite is
-// drawn and the maze's elsewhere; the panel shows score, lives and stage.
-export function assertLevelMatchesCore(con, rom, core, level, stage, label) {
+// drawn and the maze's elsewhere; the panel shows score (the starting score
+// unless given), lives and stage.
+export function assertLevelMatchesCore(con, rom, core, level, stage, label, score = core.Score) {
   const picture = core.Levels[level];
   const master = con.masterPalette();
   const palette = con.palette();
@@ -80,7 +81,7 @@ export function assertLevelMatchesCore(con, rom, core, level, stage, label) {
     assert.equal(oam[4 * i + 3], (boxX + dx) & 0xff, `${label}: sprite ${i} x`);
     assert.equal(oam[4 * i], (boxY + MAZE_TOP + dy - 1) & 0xff, `${label}: sprite ${i} y`);
   });
-  assert.equal(rowText(con, 4, 24, 30), core.Score.join(""), `${label}: score`);
+  assert.equal(rowText(con, 4, 24, 30), score.join(""), `${label}: score`);
   assert.equal(parseInt(rowText(con, 8, 24, 27), 10), core.StartingLives, `${label}: lives`);
   assert.equal(parseInt(rowText(con, 12, 24, 27), 10), stage, `${label}: stage`);
 }

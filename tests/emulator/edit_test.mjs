@@ -140,7 +140,7 @@ test("an edited and saved ROM shows exactly its edits in every level", () => {
       const y = Math.floor(cell / 22) * 8 + Math.floor(i / 8) + MAZE_TOP;
       assert.equal(con.pixel(x, y), master[palette[pellet[i]]], `${label}: pellet pixel ${i}`);
     }
-    con.press(Controller.BUTTON_RIGHT);
+    con.press(Controller.BUTTON_SELECT);
     stage += 1;
   }
 });

@@ -49,7 +49,7 @@ test("every level shows what the core draws", () => {
     const level = (((stage - 1) % levels) + levels) % levels;
     assertLevelMatchesCore(con, rom, core, level, stage, `level${level + 1}`);
     seen.add(level);
-    con.press(Controller.BUTTON_RIGHT);
+    con.press(Controller.BUTTON_SELECT);
     stage = (stage + 1) & 0xff;
   }
   assert.equal(seen.size, levels);

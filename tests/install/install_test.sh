@@ -32,6 +32,10 @@ done
 for f in korvix korvix-cli; do
   [ -x "$root/bin/$f" ] || { echo "not executable: bin/$f" >&2; fail=1; }
 done
+if [ -x "$build/korvix-console" ] && [ ! -x "$root/bin/korvix-console" ]; then
+  echo "not installed: bin/korvix-console" >&2
+  fail=1
+fi
 # The build tree's marker must not make an installed program portable.
 if find "$root" -name portable.txt -o -name options.ini | grep -q .; then
   echo "the install holds portable.txt or options.ini" >&2
@@ -65,9 +69,13 @@ cp "$root/share/mime/packages/$id.xml" "$mime/packages/"
 update-mime-database "$mime" || fail=1
 grep -q '^application/x-korvix-level:\*\.pac$' "$mime/globs" || { echo "no *.pac glob" >&2; fail=1; }
 grep -q '^application/x-nes-rom:\*\.nes$' "$mime/globs" || { echo "no *.nes glob" >&2; fail=1; }
-# The desktop entry offers the editor for both.
-grep -q '^MimeType=.*application/x-korvix-level;' "$root/share/applications/$id.desktop" || fail=1
+# The desktop entry offers the editor for ROMs; its command line takes a ROM, so it
+# does not claim level files, which are imported from inside the editor.
 grep -q '^MimeType=.*application/x-nes-rom;' "$root/share/applications/$id.desktop" || fail=1
+if grep -q '^MimeType=.*application/x-korvix-level' "$root/share/applications/$id.desktop"; then
+  echo "the desktop entry claims level files, which korvix cannot open from its command line" >&2
+  fail=1
+fi
 
 for page in korvix korvix-cli; do
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l \

@@ -36,6 +36,11 @@ for f in ./usr/bin/korvix ./usr/bin/korvix-cli \
     fail=1
   fi
 done
+# The play-test helper goes with the editor whenever the build has it.
+if [ -x "$build/korvix-console" ] && ! grep -qxF ./usr/bin/korvix-console <<<"$listing"; then
+  echo "the package lacks ./usr/bin/korvix-console" >&2
+  fail=1
+fi
 if grep -q 'portable.txt\|options.ini' <<<"$listing"; then
   echo "the package holds portable.txt or options.ini" >&2
   fail=1

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "dialogs/about.h"
 #include "dialogs/keyboard_layout.h"
@@ -24,6 +25,21 @@ class AboutTest : public QObject {
   }
 
  private slots:
+  void showsTheFoldersInUse() {
+    TProgramFolders::TInputs inputs;
+    inputs.ExecutableFolder = "/opt/korvix/bin";
+    inputs.Home = "/home/someone";
+    inputs.ConfigHome = "/home/someone/cfg";
+    inputs.DataDirs = "/nonexistent";
+    SetProgramFolders(TProgramFolders(inputs));
+    const QString text = TfrmAbout().lblFolders()->text();
+    SetProgramFolders(std::nullopt);
+    QVERIFY2(text.startsWith("Settings: /home/someone/cfg/korvix\n"), qPrintable(text));
+    QVERIFY2(text.contains("Backups and level table: /home/someone/.local/share/korvix\n"),
+             qPrintable(text));
+    QVERIFY2(text.endsWith("Resources: /opt/korvix/share/korvix/Resources"), qPrintable(text));
+  }
+
   void captionFollowsTheProgramTitle() {
     TfrmAbout box;
     QCOMPARE(box.windowTitle(), QStringLiteral("About ") + ApplicationTitle());

@@ -125,6 +125,63 @@ class BackupTest : public QObject {
     QCOMPARE(list->topLevelItemCount(), 0);
     QCOMPARE(dlg.lblOverallSize()->text(), QStringLiteral("Overall Size: 0kb"));
   }
+
+  // Names are listed without regard to case; Delete removes the very file listed.
+  void deleteRemovesTheListedFileWhateverItsCase_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("lower case") << "mspac 21-12-2005 14-05-33.zip";
+    QTest::newRow("upper case") << "MSPAC 21-12-2005 14-05-33.ZIP";
+    QTest::newRow("as written") << "MsPac 21-12-2005 14-05-33.zip";
+  }
+  void deleteRemovesTheListedFileWhateverItsCase() {
+    QFETCH(QString, name);
+    MakeFile(backups_ + "/" + name, 1024);
+    MakeFile(backups_ + "/MsPac 22-12-2005 10-00-00.zip", 2048);
+    TfrmBackupManagement dlg;
+    test::TScriptedPrompt prompt;
+    QTreeWidget* list = dlg.lvwBackups();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    const QList<QTreeWidgetItem*> rows = list->findItems("21-12-2005", Qt::MatchExactly, 0);
+    QCOMPARE(rows.size(), 1);
+    list->setCurrentItem(rows[0]);
+    prompt.answers = {TPromptAnswer::Yes};
+    dlg.mnuDelete()->trigger();
+    QVERIFY(prompt.errors.isEmpty());
+    QVERIFY(!QFileInfo::exists(backups_ + "/" + name));
+    QVERIFY(QFileInfo::exists(backups_ + "/MsPac 22-12-2005 10-00-00.zip"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("22-12-2005"));
+  }
+
+  // A delete the system refuses (here: the name is a folder) or a file gone since it
+  // was listed is reported; the list shows what is there.
+  void aDeleteThatFailsIsReported() {
+    const QString folder = backups_ + "/MsPac 21-12-2005 14-05-33.zip";
+    QVERIFY(QDir().mkpath(folder + "/inside"));
+    const QString vanishing = backups_ + "/MsPac 22-12-2005 10-00-00.zip";
+    MakeFile(vanishing, 100);
+    TfrmBackupManagement dlg;
+    test::TScriptedPrompt prompt;
+    QTreeWidget* list = dlg.lvwBackups();
+    QCOMPARE(list->topLevelItemCount(), 2);
+
+    list->setCurrentItem(list->topLevelItem(0));
+    prompt.answers = {TPromptAnswer::Yes};
+    dlg.mnuDelete()->trigger();
+    QCOMPARE(prompt.errors.size(), 1);
+    QVERIFY2(prompt.errors[0].startsWith("Cannot delete the backup \"" + folder + "\": "),
+             qPrintable(prompt.errors[0]));
+    QVERIFY(QFileInfo::exists(folder));
+    QCOMPARE(list->topLevelItemCount(), 2);
+
+    QVERIFY(QFile::remove(vanishing));
+    list->setCurrentItem(list->topLevelItem(1));
+    prompt.answers = {TPromptAnswer::Yes};
+    dlg.mnuDelete()->trigger();
+    QCOMPARE(prompt.errors.size(), 2);
+    QCOMPARE(prompt.errors[1], "The backup \"" + vanishing + "\" is no longer there.");
+    QCOMPARE(list->topLevelItemCount(), 1);
+  }
 };
 
 QTEST_MAIN(BackupTest)

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "common/bitmap_view.h"
 #include "dialog_test_support.h"
-#include "dialogs/bitmap_view.h"
 #include "dialogs/export_levels.h"
 #include "dialogs/import_levels.h"
 #include "fixtures/temp_dir.h"
@@ -202,6 +202,27 @@ class LevelFilesTest : public QObject {
         QStringLiteral("Me"));
   }
 
+  void importWithoutAFileSaysWhatToDoAndStaysOpen() {
+    auto rom = test::MakeRom(game_);
+    rom->SelectLevel(1);
+    const auto before = rom->Level(1).Tiles;
+    test::TScriptedPrompt prompt;
+    TfrmImportLevels import(*rom);
+    Show(import);
+    QTest::mouseClick(import.cmdImport(), Qt::LeftButton);
+    QCOMPARE(prompt.messages, QStringList{QStringLiteral("Choose a level file first.")});
+    QVERIFY(prompt.errors.isEmpty());
+    QVERIFY(import.isVisible());
+    QCOMPARE(import.focusWidget(), import.cmdBrowse());
+    QVERIFY(rom->Level(1).Tiles == before);
+    // Once a file is chosen, Import goes ahead and closes.
+    Export(*rom, Path("chosen.pac"), {});
+    AnswerChooser(Path("chosen.pac"));
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    QTest::mouseClick(import.cmdImport(), Qt::LeftButton);
+    QVERIFY(!import.isVisible());
+  }
+
   void exportWithoutAFileReportsAndCloses() {
     auto rom = test::MakeRom(game_);
     test::TScriptedPrompt prompt;
@@ -276,9 +297,11 @@ class LevelFilesTest : public QObject {
   }
 
   void importRefusesWrongFilesAndClosesAnyway_data() {
-    QTest::addColumn<int>("damage");  // 0 no file chosen, 1 wrong magic, 2 wrong version
+    // 0 the chosen file has vanished, 1 wrong magic, 2 wrong version (no file chosen at
+    // all is importWithoutAFileSaysWhatToDoAndStaysOpen)
+    QTest::addColumn<int>("damage");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no file") << 0 << QString();
+    QTest::newRow("vanished file") << 0 << QString();
     QTest::newRow("not a level file") << 1 << "This is not a valid PAC file.";
     QTest::newRow("other version")
         << 2 << "The PAC file uses a version that is unsupported by this version of Korvix.";
@@ -294,9 +317,11 @@ class LevelFilesTest : public QObject {
     const auto before = rom->Level(0).Tiles;
     TfrmImportLevels import(*rom);
     Show(import);
-    if (damage > 0) {
-      AnswerChooser(Path("vanishing.pac"));
-      QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    AnswerChooser(Path("vanishing.pac"));
+    QTest::mouseClick(import.cmdBrowse(), Qt::LeftButton);
+    if (damage == 0) {
+      QVERIFY(QFile::remove(Path("vanishing.pac")));
+    } else {
       QFile f(Path("vanishing.pac"));
       QVERIFY(f.open(QIODevice::ReadOnly));
       QByteArray bytes = f.readAll();
@@ -309,6 +334,8 @@ class LevelFilesTest : public QObject {
     QTest::mouseClick(import.cmdImport(), Qt::LeftButton);
     if (message.isEmpty()) {
       QCOMPARE(prompt.errors.size(), 1);
+      QVERIFY2(prompt.errors[0].contains(QStringLiteral("vanishing.pac")),
+               qPrintable(prompt.errors[0]));
     } else {
       QCOMPARE(prompt.messages, QStringList{message});
       QCOMPARE(prompt.plainMessages.last(), message);

@@ -5,8 +5,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "common/bitmap_view.h"
 #include "dialog_test_support.h"
-#include "dialogs/bitmap_view.h"
 #include "dialogs/palette_editor.h"
 
 using namespace korvix;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +75,27 @@ class PreferencesTest : public QObject {
     SetExeFolder({});
   }
 
+  void generalPageShowsTheFoldersInUse() {
+    const QString exe = QString::fromStdString(exe_->Path().string());
+    {
+      TfrmPreferences dlg(*config_, false);
+      QCOMPARE(dlg.lblFolders()->text(),
+               "Portable: every file in " + exe + "\nResources: " + exe + "/Resources");
+    }
+    TProgramFolders::TInputs inputs;
+    inputs.ExecutableFolder = (exe + "/bin").toStdString();
+    inputs.Home = (exe + "/home").toStdString();
+    inputs.StateHome = (exe + "/state").toStdString();
+    inputs.DataDirs = (exe + "/share").toStdString();
+    SetProgramFolders(TProgramFolders(inputs));
+    test::TScriptedPrompt prompt;  // no Resources there: the lists report data.dat missing
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.lblFolders()->text(),
+             "Settings: " + exe + "/home/.config/korvix\n" + "Backups and level table: " + exe +
+                 "/home/.local/share/korvix\n" + "Recovery files: " + exe + "/state/korvix\n" +
+                 "Resources: " + exe + "/share/korvix/Resources");
+  }
+
   void showsTheSettings() {
     config_->SetEmuFileSettings(2);
     config_->SetMapperWarnings(0);
@@ -94,6 +116,37 @@ class PreferencesTest : public QObject {
     QCOMPARE(dlg.GridlineSwatch()->Colour(), QRgb(0x00FFFFFF));
     QCOMPARE(dlg.txtIconOpaque()->value(), 200);
     QVERIFY(!dlg.cbDataFile()->isEditable());
+  }
+
+  void playTestCoreAndKeysAreKept() {
+    {
+      TfrmPreferences dlg(*config_, false);
+      Show(dlg);
+      // The defaults: Nestopia's package path and the default keys.
+      QCOMPARE(dlg.txtPlayCore()->text(),
+               QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+      QCOMPARE(dlg.edtPlayKey(0)->keySequence(), QKeySequence(Qt::Key_Up));
+      QCOMPARE(dlg.edtPlayKey(7)->keySequence(), QKeySequence(Qt::Key_Shift));
+      dlg.pgcPreferences()->setCurrentIndex(2);
+      Retype(dlg.txtPlayCore(), "/opt/cores/fceumm_libretro.so");
+      dlg.edtPlayKey(4)->setKeySequence(QKeySequence(Qt::Key_Q));  // B
+      dlg.edtPlayKey(5)->clear();                                  // A: back to its default
+      QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    }
+    QCOMPARE(config_->PlayCore(), std::string("/opt/cores/fceumm_libretro.so"));
+    QCOMPARE(
+        QString::fromStdString(config_->PlayKeys()),
+        QStringLiteral("Up=Up;Down=Down;Left=Left;Right=Right;B=Q;A=X;Start=Return;Select=Shift"));
+    config_->Save();
+    const auto reread = Reload();
+    QCOMPARE(reread->PlayCore(), std::string("/opt/cores/fceumm_libretro.so"));
+    TfrmPreferences again(*reread, false);
+    QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Q));
+    // Restore Defaults brings the package's core and the default keys back.
+    QTest::mouseClick(again.cmdRestoreDefaults(), Qt::LeftButton);
+    QCOMPARE(again.txtPlayCore()->text(),
+             QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+    QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Z));
   }
 
   void patchGroupNamesOurWriterAndItsVersion() {

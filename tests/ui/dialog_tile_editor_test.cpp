@@ -2,9 +2,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "common/bitmap_view.h"
 #include "config/editor_config.h"
 #include "dialog_test_support.h"
-#include "dialogs/bitmap_view.h"
 #include "dialogs/tile_editor.h"
 #include "fixtures/temp_dir.h"
 

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <array>
 #include <memory>
 
 #include "config/editor_config.h"
@@ -42,7 +43,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   void cleanup() { Close(); }
 
   void leftClickPaintsTheCellUnderThePoint() {
-    W().LeftTile = 5;
+    W().Tools().Tiles().Left = 5;
     const uint8_t mirrored = R().GetTile(15, 2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));
     QCOMPARE(R().GetTile(6, 2), uint8_t(5));
@@ -50,37 +51,72 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     QVERIFY(TitleMarked());
   }
 
+  // The demo's mazes are symmetric about column 11 (its data file sets
+  // MirrorColumnSum=22): column c mirrors into 22 - c.
   void mirrorPaintingWritesThePartnerOnTheOtherSide() {
     Key(Qt::Key_F4);  // Mirror Maze
     QVERIFY(W().Config().MirrorLevels());
     QVERIFY(C().actMirroringMode->isChecked());
-    W().LeftTile = 5;
+    QCOMPARE(R().DataFileValues().MirrorColumnSum, 22);
+    W().Tools().Tiles().Left = 5;
     const uint8_t partner = W().Mirror().PartnerOf(5);
     QVERIFY(partner != 5);  // the demo's table pairs tiles 5 and 6
+    const uint8_t beside = R().GetTile(15, 2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));
     QCOMPARE(R().GetTile(6, 2), uint8_t(5));
-    QCOMPARE(R().GetTile(15, 2), partner);
-    // Column 0 mirrors into column 21 and column 21 into column 0.
-    W().LeftTile = 6;
-    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(3, 100));
-    QCOMPARE(R().GetTile(21, 6), W().Mirror().PartnerOf(6));
-    W().LeftTile = 1;
+    QCOMPARE(R().GetTile(16, 2), partner);
+    QCOMPARE(R().GetTile(15, 2), beside);
+    // Column 21 mirrors into column 1; column 0 has no partner inside the maze.
+    W().Tools().Tiles().Left = 1;
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(350, 100));
     QCOMPARE(R().GetTile(21, 6), uint8_t(1));
-    QCOMPARE(R().GetTile(0, 6), W().Mirror().PartnerOf(1));
+    QCOMPARE(R().GetTile(1, 6), W().Mirror().PartnerOf(1));
+    const uint8_t right = R().GetTile(21, 7);
+    W().Tools().Tiles().Left = 6;
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(3, 116));
+    QCOMPARE(R().GetTile(0, 7), uint8_t(6));
+    QCOMPARE(R().GetTile(21, 7), right);
+    // Column 11 is its own mirror: it keeps the tile painted.
+    QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(11 * 16 + 8, 116));
+    QCOMPARE(R().GetTile(11, 7), uint8_t(6));
     // A table entry that no cell can hold never reaches the maze.
     W().Mirror().MirrorOf[7] = 200;
-    W().LeftTile = 7;
+    W().Tools().Tiles().Left = 7;
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));
-    QVERIFY(R().GetTile(15, 2) < 64);
+    QVERIFY(R().GetTile(16, 2) < 64);
     Key(Qt::Key_F4);
     QVERIFY(!W().Config().MirrorLevels());
     QVERIFY(!C().actMirroringMode->isChecked());
   }
 
+  // Painting the left half of a demo maze cell by cell with mirror painting on
+  // rebuilds the right half as it was: the symmetric cell is written each time, the
+  // ghost house that Create Ghost Trap writes at columns 9 to 13 included.
+  void mirrorPaintingTheLeftHalfRebuildsTheDemoMaze() {
+    Key(Qt::Key_F4);
+    R().SelectedLevel()->CreateGhostTrap();
+    std::array<uint8_t, kLevelCells> before{};
+    for (int cell = 0; cell < kLevelCells; ++cell) before[cell] = R().SelectedLevel()->Tiles[cell];
+    for (int row = 0; row < 27; ++row) {
+      for (int column = 12; column < 22; ++column) R().SetTile(column, row, 0);
+    }
+    for (int row = 0; row < 27; ++row) {
+      for (int column = 0; column <= 11; ++column) {
+        W().Tools().Tiles().Left = before[row * 22 + column];
+        QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(column * 16 + 8, row * 16 + 8));
+      }
+    }
+    for (int row = 0; row < 27; ++row) {
+      for (int column = 0; column < 22; ++column) {
+        QVERIFY2(R().GetTile(column, row) == before[row * 22 + column],
+                 qPrintable(QStringLiteral("cell %1, %2").arg(column).arg(row)));
+      }
+    }
+  }
+
   void buttonsAndShiftPickAndPaint() {
-    W().LeftTile = 9;
-    W().MiddleTile = 12;
+    W().Tools().Tiles().Left = 9;
+    W().Tools().Tiles().Middle = 12;
     QTest::mouseClick(Screen(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 40));
     QCOMPARE(R().GetTile(2, 2), uint8_t(12));  // Shift paints the middle tile
     QTest::mouseClick(Screen(), Qt::MiddleButton, {}, QPoint(56, 40));
@@ -89,12 +125,12 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     Unchanged();
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(72, 40));  // (4, 2) := 9
     QTest::mouseClick(Screen(), Qt::RightButton, {}, QPoint(40, 40));
-    QCOMPARE(W().LeftTile, uint8_t(12));
+    QCOMPARE(W().Tools().Tiles().Left, uint8_t(12));
     QTest::mouseClick(Screen(), Qt::RightButton, Qt::ShiftModifier, QPoint(72, 40));
-    QCOMPARE(W().MiddleTile, uint8_t(9));
+    QCOMPARE(W().Tools().Tiles().Middle, uint8_t(9));
     // Clicking a cell with the tile it holds still marks the ROM changed.
     Unchanged();
-    W().LeftTile = R().GetTile(0, 0);
+    W().Tools().Tiles().Left = R().GetTile(0, 0);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(1, 1));
     QVERIFY(TitleMarked());
     // A right click only picks.
@@ -105,17 +141,17 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void middleClickWithShiftPicksAndWritesTheMirrorPartner() {
     Key(Qt::Key_F4);
-    W().LeftTile = 5;
+    W().Tools().Tiles().Left = 5;
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));  // (6, 2) := 5
-    R().SetTile(15, 2, 0);
+    R().SetTile(16, 2, 0);
     QTest::mouseClick(Screen(), Qt::MiddleButton, Qt::ShiftModifier, QPoint(100, 40));
-    QCOMPARE(W().MiddleTile, uint8_t(5));
+    QCOMPARE(W().Tools().Tiles().Middle, uint8_t(5));
     QCOMPARE(R().GetTile(6, 2), uint8_t(5));
-    QCOMPARE(R().GetTile(15, 2), W().Mirror().PartnerOf(5));
+    QCOMPARE(R().GetTile(16, 2), W().Mirror().PartnerOf(5));
   }
 
   void leftDragPaintsTheCellsItLandsOn() {
-    W().LeftTile = 2;
+    W().Tools().Tiles().Left = 2;
     R().SelectedLevel()->Fill(0);
     Press(Screen(), QPoint(0, 0), Qt::LeftButton);
     for (const int x : {40, 120, 351}) Move(Screen(), QPoint(x, 0), Qt::LeftButton);
@@ -131,16 +167,16 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void rightDragPicksWithoutMovingTheFrame() {
     for (int c = 1; c <= 3; ++c) R().SetTile(c, 5, uint8_t(c));
-    W().LeftTile = 0;
-    W().MiddleTile = 40;
+    W().Tools().Tiles().Left = 0;
+    W().Tools().Tiles().Middle = 40;
     W().RedrawTileSheet();
     Press(Screen(), QPoint(20, 88), Qt::RightButton);  // cell (1, 5)
-    QCOMPARE(W().LeftTile, uint8_t(1));
+    QCOMPARE(W().Tools().Tiles().Left, uint8_t(1));
     const TBitmap32 frames = W().imgTiles()->Picture();
     Move(Screen(), QPoint(36, 88), Qt::RightButton);
     Move(Screen(), QPoint(52, 88), Qt::RightButton);
     Release(Screen(), QPoint(52, 88), Qt::RightButton);
-    QCOMPARE(W().LeftTile, uint8_t(3));
+    QCOMPARE(W().Tools().Tiles().Left, uint8_t(3));
     // The sheet still frames tile 1 until its next redraw.
     QCOMPARE(W().imgTiles()->Picture().Pixel(8, 0), frames.Pixel(8, 0));
     QCOMPARE(SheetPixel(8, 0), W().Config().LeftText() & 0xFFFFFF);
@@ -148,12 +184,12 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void tileSheetSelectsTiles() {
     QTest::mouseClick(Tiles(), Qt::LeftButton, {}, QPoint(20, 40));
-    QCOMPARE(W().LeftTile, uint8_t(9));
+    QCOMPARE(W().Tools().Tiles().Left, uint8_t(9));
     QTest::mouseClick(Tiles(), Qt::LeftButton, Qt::ShiftModifier, QPoint(63, 255));
-    QCOMPARE(W().MiddleTile, uint8_t(63));
+    QCOMPARE(W().Tools().Tiles().Middle, uint8_t(63));
     QTest::mouseClick(Tiles(), Qt::MiddleButton, {}, QPoint(0, 16));
-    QCOMPARE(W().MiddleTile, uint8_t(4));
-    QCOMPARE(W().LeftTile, uint8_t(9));
+    QCOMPARE(W().Tools().Tiles().Middle, uint8_t(4));
+    QCOMPARE(W().Tools().Tiles().Left, uint8_t(9));
     // The right button opens the tile editor; closed without OK it changes nothing.
     QString opened;
     WhenModalShows([&opened](QWidget* modal) {
@@ -168,8 +204,8 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   void tileFramesShowBothTiles() {
     const uint32_t left = W().Config().LeftText() & 0xFFFFFF;
     const uint32_t mid = W().Config().MidText() & 0xFFFFFF;
-    W().LeftTile = 0;
-    W().MiddleTile = 63;
+    W().Tools().Tiles().Left = 0;
+    W().Tools().Tiles().Middle = 63;
     W().RedrawTileSheet();
     QCOMPARE(SheetPixel(0, 0), left);
     QCOMPARE(SheetPixel(7, 7), left);
@@ -178,8 +214,8 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
     // One tile for both buttons: left and top edges in LeftText, right and bottom
     // in MidText, which wins at the top-right and bottom-left corners.
-    W().LeftTile = 5;
-    W().MiddleTile = 5;
+    W().Tools().Tiles().Left = 5;
+    W().Tools().Tiles().Middle = 5;
     W().RedrawTileSheet();
     QCOMPARE(SheetPixel(8, 8), left);
     QCOMPARE(SheetPixel(12, 8), left);
@@ -192,17 +228,17 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void startMarkerDragsWithTheSnap() {
     Key(Qt::Key_F3);
-    QCOMPARE(W().EditMode, uint8_t(1));
+    QCOMPARE(W().Tools().Mode(), TToolBox::TMode::ObjectEditing);
     QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Object Editing Mode"));
     QVERIFY(C().actObjectEditingMode->isChecked() && !C().actSetMapEditingMode->isChecked());
     R().SetStartPosition({80, 100});
 
     Press(Screen(), QPoint(194, 200), Qt::LeftButton);  // maze pixel (97, 100): beside it
-    QCOMPARE(W().GrabKind, -1);
+    QCOMPARE(W().Tools().StartMarker().GrabKind(), -1);
     Release(Screen(), QPoint(194, 200), Qt::LeftButton);
     Press(Screen(), QPoint(192, 232), Qt::LeftButton);  // maze pixel (96, 116): on it
-    QCOMPARE(W().GrabKind, 1);
-    QCOMPARE(W().GrabIndex, 0);
+    QCOMPARE(W().Tools().StartMarker().GrabKind(), 1);
+    QCOMPARE(W().Tools().StartMarker().GrabIndex(), 0);
     QVERIFY(!R().Changed());  // a press alone changes nothing
 
     Move(Screen(), QPoint(181, 221), Qt::LeftButton);  // (90, 110) snaps to (88, 110)
@@ -220,7 +256,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     Move(Screen(), QPoint(400, 500), Qt::LeftButton);  // outside the view: ignored
     QCOMPARE(R().StartPosition().X, 175);
     Release(Screen(), QPoint(400, 500), Qt::LeftButton);
-    QCOMPARE(W().GrabKind, -1);
+    QCOMPARE(W().Tools().StartMarker().GrabKind(), -1);
     QVERIFY(TitleMarked());
     Move(Screen(), QPoint(100, 100), Qt::LeftButton);  // nothing held
     QCOMPARE(R().StartPosition().X, 175);
@@ -230,7 +266,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     Key(Qt::Key_F3);
     R().SetStartPosition({80, 100});
     Press(Screen(), QPoint(170, 210), Qt::RightButton);
-    QCOMPARE(W().GrabKind, 1);  // any button grabs
+    QCOMPARE(W().Tools().StartMarker().GrabKind(), 1);  // any button grabs
     Move(Screen(), QPoint(250, 250), Qt::RightButton);
     QCOMPARE(R().StartPosition().X, 80);
     Release(Screen(), QPoint(250, 250), Qt::RightButton);
@@ -243,7 +279,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     QVERIFY(!C().mnuStartPosition->isChecked());
     QVERIFY(ScreenPixel(161, 201) != frame || ScreenPixel(190, 230) != frame);
     Press(Screen(), QPoint(170, 210), Qt::LeftButton);
-    QCOMPARE(W().GrabKind, 1);
+    QCOMPARE(W().Tools().StartMarker().GrabKind(), 1);
     Move(Screen(), QPoint(250, 250), Qt::LeftButton);
     QCOMPARE(R().StartPosition().X, 80);
     Release(Screen(), QPoint(250, 250), Qt::LeftButton);
@@ -251,7 +287,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     QCOMPARE(ScreenPixel(161, 201), frame);
     QCOMPARE(ScreenPixel(190, 230), frame);
     Key(Qt::Key_F2);
-    QCOMPARE(W().EditMode, uint8_t(0));
+    QCOMPARE(W().Tools().Mode(), TToolBox::TMode::MapEditing);
     QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Map Editing Mode"));
   }
 
@@ -268,7 +304,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     Key(Qt::Key_F2, Qt::ShiftModifier);
     Key(Qt::Key_F3);
     Press(Screen(), QPoint(170, 210), Qt::LeftButton);
-    QCOMPARE(W().GrabKind, 1);
+    QCOMPARE(W().Tools().StartMarker().GrabKind(), 1);
     Move(Screen(), QPoint(200, 240), Qt::LeftButton);
     QCOMPARE(R().StartPosition().X, 96);
   }

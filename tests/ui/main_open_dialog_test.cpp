@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "common/exe_folder.h"
-#include "main/open_dialog.h"
-#include "main/path_shortener.h"
+#include "dialogs/open_dialog.h"
+#include "dialogs/path_shortener.h"
 #include "main_test_support.h"
 
 using namespace korvix;

@@ -16,11 +16,11 @@
 
 #include "config/editor_config.h"
 #include "dialogs/distribution.h"
+#include "dialogs/open_dialog.h"
 #include "dialogs/preferences.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
-#include "main/open_dialog.h"
 #include "main/tile_sheet_view.h"
 #include "main_test_support.h"
 #include "model/mirror_configuration.h"
@@ -120,12 +120,14 @@ class MainPolishTest : public QObject, public TMainWindowFixture {
       QVERIFY(SamePicture(W().imgTiles()->Picture(), builtIn));
     }
     // Painting mirrors exactly when the command says so.
-    W().LeftTile = 3;
+    W().Tools().Tiles().Left = 3;
     const uint8_t partner = W().Mirror().PartnerOf(3);
-    R().SetTile(21 - 6, 2, (partner + 1) & 0x3F);
+    const int mirrored = R().MirrorColumn(6);
+    QVERIFY(mirrored >= 0);
+    R().SetTile(mirrored, 2, (partner + 1) & 0x3F);
     QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
     QCOMPARE(R().GetTile(6, 2), uint8_t(3));
-    QCOMPARE(R().GetTile(21 - 6, 2) == partner, C().actMirroringMode->isChecked());
+    QCOMPARE(R().GetTile(mirrored, 2) == partner, C().actMirroringMode->isChecked());
   }
 
   void restoreDefaultsWithoutARomUnchecksMirrorMaze() {

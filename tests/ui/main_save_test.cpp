@@ -12,8 +12,8 @@
 
 #include "common/korvix_application.h"
 #include "config/editor_config.h"
+#include "document/backup_writer.h"
 #include "fault_fixtures.h"
-#include "main/backup_writer.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
@@ -144,6 +144,33 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QCOMPARE(zip.entries[0].method, ZIP_CM_DEFLATE);
     QVERIFY(zip.comment.startsWith("ZIP Created By Korvix on: "));
     QCOMPARE(zip.comment.size(), QString("ZIP Created By Korvix on: 21-12-2024 14-05-33").size());
+  }
+
+  // Only Save ROM backs up; the save that closing offers and the save before the
+  // emulator starts write the ROM alone (the README says which saves make one).
+  void onlySaveRomMakesABackup() {
+    QVERIFY(W().Config().Backup());
+    Paint();
+    prompt_->answers = {TPromptAnswer::Yes};
+    const QByteArray before = ReadAll(folder_->Rom());
+    QVERIFY(!W().CloseROM());
+    QVERIFY(ReadAll(folder_->Rom()) != before);  // saved
+    QCOMPARE(Backups(folder_->Path()), QStringList());
+
+    OpenDemo();
+    const QString emulator = FakeEmulator();
+    W().Config().SetEmulatorPath(emulator.toStdString());
+    W().Config().SetEmuDisplaySaveWarning(false);
+    W().UpdateEmulatorItem();
+    Paint();
+    W().LaunchEmulator();
+    QCOMPARE(EmulatorArguments(emulator), QStringList{folder_->Rom()});
+    QVERIFY(!R().Changed());
+    QCOMPARE(Backups(folder_->Path()), QStringList());
+
+    Paint();
+    QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(Backups(folder_->Path()).size(), 1);
   }
 
   void backupNamesNeverClash() {

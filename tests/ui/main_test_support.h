@@ -18,11 +18,13 @@
 
 #include "common/exe_folder.h"
 #include "dialog_test_support.h"
+#include "dialogs/open_dialog.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
-#include "main/open_dialog.h"
 #include "model/rom_data.h"
+#include "tools/start_marker_tool.h"
+#include "tools/tool_box.h"
 
 namespace korvix::test {
 
@@ -168,7 +170,7 @@ class TMainWindowFixture {
   }
   // Paints cell (6, 2) with a tile it does not hold, so that the ROM has changes.
   void Paint() {
-    W().LeftTile = (R().GetTile(6, 2) + 1) & 0x3F;
+    W().Tools().Tiles().Left = (R().GetTile(6, 2) + 1) & 0x3F;
     QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
     QVERIFY(R().Changed());
   }

@@ -11,10 +11,10 @@
 
 #include "common/balloon_hint.h"
 #include "config/editor_config.h"
+#include "dialogs/open_dialog.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
-#include "main/open_dialog.h"
 #include "main/tile_sheet_view.h"
 #include "main_test_support.h"
 #include "model/rom_data.h"

@@ -14,7 +14,7 @@
 #include "console/console_client.h"
 #include "console/play_copy.h"
 #include "model/rom_data.h"
-#include "play/play_key_map.h"
+#include "common/play_key_map.h"
 #include "play/play_screen.h"
 #include "play/play_test.h"
 #include "rom/atomic_write.h"

@@ -1,4 +1,5 @@
-// Undo and redo in the main window: every kind of step taken back and made again
+// Undo and redo through the main window (the steps themselves are tested on the
+// document alone, document_undo_test): every kind of step taken back and made again
 // restores the exact cells and image bytes, strokes and drags are one step each,
 // a step on another level shows that level first, the changed flag, the commands'
 // places and texts, and the history's life with the open ROM.
@@ -15,14 +16,14 @@
 #include <memory>
 #include <vector>
 
+#include "common/bitmap_view.h"
 #include "config/editor_config.h"
-#include "dialogs/bitmap_view.h"
 #include "dialogs/file_properties.h"
 #include "dialogs/palette_editor.h"
 #include "dialogs/starting_lives.h"
 #include "dialogs/starting_stage.h"
 #include "dialogs/tile_editor.h"
-#include "main/edit_history.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
@@ -50,17 +51,17 @@ QPoint CellPoint(int column, int row) {
 class UndoTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
-  QUndoStack& Stack() { return *W().History().Stack(); }
-  QAction* Undo() { return W().History().actUndo(); }
-  QAction* Redo() { return W().History().actRedo(); }
+  QUndoStack& Stack() { return *W().Document().UndoStack(); }
+  QAction* Undo() { return C().actUndo; }
+  QAction* Redo() { return C().actRedo; }
   QWidget* Screen() { return W().imgScreen(); }
   void CtrlZ() { Key(Qt::Key_Z, Qt::ControlModifier); }
   void CtrlY() { Key(Qt::Key_Y, Qt::ControlModifier); }
-  TCells Cells(int level) { return R().Levels->Items(level)->Tiles; }
+  TCells Cells(int level) { return R().Level(level).Tiles; }
   std::vector<uint8_t> Image() {
-    return std::vector<uint8_t>(R().Image->Bytes().begin(), R().Image->Bytes().end());
+    return std::vector<uint8_t>(R().NESImage().Bytes().begin(), R().NESImage().Bytes().end());
   }
-  QPoint Start() { return QPoint(R().StartX, R().StartY); }
+  QPoint Start() { return QPoint(R().StartPosition().X, R().StartPosition().Y); }
 
   // A tile for painting row `row` that changes every cell it lands on, and whose
   // mirror partner differs from it.
@@ -107,7 +108,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(ShowActiveWindow());
     OpenDemo();
     if (QTest::currentTestFailed()) return;
-    QVERIFY(R().NumberOfLevels >= 2);
+    QVERIFY(R().LevelCount() >= 2);
     QVERIFY(!W().Config().MirrorLevels());
     W().Config().SetBackup(false);
     Unchanged();
@@ -146,7 +147,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     }
 
     // The toolbar button and the menu command act like the shortcuts.
-    W().LeftTile = FreshTile(2);
+    W().Tools().Tiles().Left = FreshTile(2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
     QCOMPARE(Undo()->text(), QString("Undo Paint"));
     QVERIFY(Undo()->isEnabled());
@@ -155,7 +156,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QCOMPARE(Redo()->text(), QString("Redo Paint"));
     Redo()->trigger();
     QCOMPARE(Stack().index(), 1);
-    QCOMPARE(R().GetTile(6, 2), W().LeftTile);
+    QCOMPARE(R().GetTile(6, 2), W().Tools().Tiles().Left);
   }
 
   void mirroredStrokeUndoesInOneStep() {
@@ -163,7 +164,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(W().Config().MirrorLevels());
     const uint8_t tile = FreshTile(0);
     QVERIFY(tile != 0);
-    W().LeftTile = tile;
+    W().Tools().Tiles().Left = tile;
     const TCells before = Cells(0);
     const std::vector<uint8_t> image = Image();
 
@@ -175,7 +176,10 @@ class UndoTest : public QObject, public TMainWindowFixture {
     const TCells after = Cells(0);
     for (int column = 0; column <= 3; ++column) {
       QCOMPARE(R().GetTile(column, 0), tile);
-      QCOMPARE(R().GetTile(21 - column, 0), W().Mirror().PartnerOf(tile));
+      // The demo mirrors about column 11, so column 0 has no partner in the maze.
+      if (const int mirrored = R().MirrorColumn(column); mirrored >= 0) {
+        QCOMPARE(R().GetTile(mirrored, 0), W().Mirror().PartnerOf(tile));
+      }
     }
     QCOMPARE(Stack().count(), 1);
     QCOMPARE(Stack().undoText(), QString("Paint"));
@@ -193,7 +197,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(Image() == image);
 
     // The next press starts a step of its own.
-    W().LeftTile = FreshTile(5);
+    W().Tools().Tiles().Left = FreshTile(5);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(4, 5));
     QCOMPARE(Stack().count(), 2);
     CtrlZ();
@@ -202,14 +206,14 @@ class UndoTest : public QObject, public TMainWindowFixture {
 
   void strokesThatChangeNothingAreNoSteps() {
     // Painting a cell with the tile it holds marks the ROM changed but is no step.
-    W().LeftTile = R().GetTile(3, 3);
+    W().Tools().Tiles().Left = R().GetTile(3, 3);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(3, 3));
     QVERIFY(TitleMarked());
     QCOMPARE(Stack().count(), 0);
     // A stroke that paints a cell and then paints it back is none either.
     const uint8_t old = R().GetTile(3, 3);
-    W().LeftTile = static_cast<uint8_t>((old + 1) & 0x3F);
-    W().MiddleTile = old;
+    W().Tools().Tiles().Left = static_cast<uint8_t>((old + 1) & 0x3F);
+    W().Tools().Tiles().Middle = old;
     Press(Screen(), CellPoint(3, 3), Qt::LeftButton);
     Move(Screen(), CellPoint(3, 3), Qt::LeftButton, Qt::ShiftModifier);
     Release(Screen(), CellPoint(3, 3), Qt::LeftButton);
@@ -254,7 +258,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(Cells(0) == before);
     QVERIFY(TitleMarked());
     QCOMPARE(W().StatusPanel(2)->text(),
-             QString("Pellet Count: %1").arg(R().Levels->Items(0)->PelletCount()));
+             QString("Pellet Count: %1").arg(R().Level(0).PelletCount()));
     Unchanged();
     Redo()->trigger();
     QVERIFY(Cells(0) == after);
@@ -302,29 +306,29 @@ class UndoTest : public QObject, public TMainWindowFixture {
   }
 
   void undoOnAnotherLevelShowsThatLevel() {
-    W().LeftTile = FreshTile(4);
+    W().Tools().Tiles().Left = FreshTile(4);
     const TCells before = Cells(0);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(7, 4));
     const TCells after = Cells(0);
     const TCells second = Cells(1);
     Key(Qt::Key_PageUp);
-    QCOMPARE(R().CurrentLevelIndex, 1);
+    QCOMPARE(R().SelectedLevelIndex(), 1);
     CtrlZ();
-    QCOMPARE(R().CurrentLevelIndex, 0);
+    QCOMPARE(R().SelectedLevelIndex(), 0);
     QCOMPARE(W().StatusPanel(1)->text(), QString("Level: 1"));
     QVERIFY(Cells(0) == before);
     QVERIFY(Cells(1) == second);
     Key(Qt::Key_PageUp);
     CtrlY();
-    QCOMPARE(R().CurrentLevelIndex, 0);
+    QCOMPARE(R().SelectedLevelIndex(), 0);
     QVERIFY(Cells(0) == after);
     QCOMPARE(Stack().count(), 1);
   }
 
   void dialogEditsUndoToTheExactBytes() {
     std::vector<uint8_t> opened = Image();
-    const auto levelPalette = R().LevelPalette;
-    const auto titlePalette = R().TitlePalette;
+    const auto levelPalette = R().LevelPaletteBlock();
+    const auto titlePalette = R().TitlePaletteBlock();
     // Palettes: both copies are written by the editor's OK.
     CheckImageStep("Edit Palettes", [this] {
       W().ApplyPalette([this] {
@@ -337,7 +341,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     });
     if (QTest::currentTestFailed()) return;
     // Tile: the editor sets the pixels, the window writes the cache into the image.
-    const auto cache = R().TileCache;
+    const auto cache = R().TileCacheBytes();
     CheckImageStep("Edit Tile", [this] {
       W().ApplyTile([this] {
         TTilePixels pixels;
@@ -349,12 +353,12 @@ class UndoTest : public QObject, public TMainWindowFixture {
     });
     if (QTest::currentTestFailed()) return;
     CtrlZ();
-    QVERIFY(R().TileCache == cache);
+    QVERIFY(R().TileCacheBytes() == cache);
     CtrlY();
     // Values: starting lives and a score digit.
     CheckImageStep("Edit Values", [this] {
       W().ApplyValues([this] {
-        T1ByteProperty& lives = R().Properties->ByName("StartingLives");
+        T1ByteProperty& lives = R().ByteProperties().ByName("StartingLives");
         lives.SetValue(lives.GetValue() == 5 ? 6 : 5);
         R().SetScoreDigit(2, (R().ScoreDigit(2) + 1) % 10);
         return true;
@@ -362,8 +366,8 @@ class UndoTest : public QObject, public TMainWindowFixture {
     });
     if (QTest::currentTestFailed()) return;
     // Header restore, after a header byte was spoilt by hand.
-    R().Image->WriteByte(9, static_cast<uint8_t>(R().Image->ReadByte(9) ^ 0x5A));
-    opened[9] = R().Image->ReadByte(9);
+    R().NESImage().WriteByte(9, static_cast<uint8_t>(R().NESImage().ReadByte(9) ^ 0x5A));
+    opened[9] = R().NESImage().ReadByte(9);
     CheckImageStep("Restore Header", [this] {
       W().RestoreHeader([this] {
         R().RestoreHeader();
@@ -377,13 +381,13 @@ class UndoTest : public QObject, public TMainWindowFixture {
     for (int i = 0; i < 4; ++i) Undo()->trigger();
     QVERIFY(!Undo()->isEnabled());
     QVERIFY(Image() == opened);
-    QVERIFY(R().LevelPalette == levelPalette);
-    QVERIFY(R().TitlePalette == titlePalette);
-    QVERIFY(R().TileCache == cache);
+    QVERIFY(R().LevelPaletteBlock() == levelPalette);
+    QVERIFY(R().TitlePaletteBlock() == titlePalette);
+    QVERIFY(R().TileCacheBytes() == cache);
   }
 
   void startingStageDialogIsOneStep() {
-    T1ByteProperty& stage = R().Properties->ByName("StartStage");
+    T1ByteProperty& stage = R().ByteProperties().ByName("StartStage");
     const int old = stage.GetValue();
     const int chosen = old == 7 ? 8 : 7;
     CheckImageStep("Edit Starting Stage", [&] {
@@ -437,7 +441,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QCOMPARE(int(pixels[0]), value);
 
     // Values editor: another number of lives.
-    T1ByteProperty& lives = R().Properties->ByName("StartingLives");
+    T1ByteProperty& lives = R().ByteProperties().ByName("StartingLives");
     const int newLives = lives.GetValue() == 5 ? 6 : 5;
     CheckImageStep("Edit Values", [&] {
       WhenModalShows([newLives](QWidget* modal) {
@@ -452,7 +456,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QCOMPARE(lives.GetValue(), newLives);
 
     // File properties: the header restore over a spoilt header byte.
-    R().Image->WriteByte(9, static_cast<uint8_t>(R().Image->ReadByte(9) ^ 0x5A));
+    R().NESImage().WriteByte(9, static_cast<uint8_t>(R().NESImage().ReadByte(9) ^ 0x5A));
     CheckImageStep("Restore Header", [&] {
       WhenModalShows([](QWidget* modal) {
         auto* dialog = qobject_cast<TfrmFileProperties*>(modal);
@@ -487,7 +491,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
   }
 
   void paletteUndoOnAnotherLevelRestoresThatLevelsColours() {
-    const auto palette = R().LevelPalette;
+    const auto palette = R().LevelPaletteBlock();
     const std::vector<uint8_t> image = Image();
     W().ApplyPalette([this] {
       R().SetLevelPaletteEntry(0, 2, static_cast<uint8_t>(R().LevelPaletteEntry(0, 2) ^ 0x20));
@@ -497,19 +501,19 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(Image() != image);
     Key(Qt::Key_PageUp);
     CtrlZ();
-    QCOMPARE(R().CurrentLevelIndex, 0);
+    QCOMPARE(R().SelectedLevelIndex(), 0);
     QVERIFY(Image() == image);
-    QVERIFY(R().LevelPalette == palette);
+    QVERIFY(R().LevelPaletteBlock() == palette);
   }
 
   void importedLevelUndoes() {
     // A level file of level 2's maze, made different from level 1's first.
-    R().Levels->Items(1)->Fill(3);
+    R().Level(1).Fill(3);
     const QString file = folder_->File("maze.pac");
     R().ExportLevel(file.toStdString(), 1, "maze", "", "", "");
     const TCells before = Cells(0);
     W().ImportLevel(
-        [&] { return R().ImportLevel(file.toStdString(), R().CurrentLevelIndex) == 0; });
+        [&] { return R().ImportLevel(file.toStdString(), R().SelectedLevelIndex()) == 0; });
     QVERIFY(Cells(0) == Cells(1));
     QCOMPARE(Stack().undoText(), QString("Import Level"));
     CtrlZ();
@@ -519,7 +523,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
   }
 
   void historyBelongsToTheOpenRom() {
-    W().LeftTile = FreshTile(2);
+    W().Tools().Tiles().Left = FreshTile(2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
     QCOMPARE(Stack().count(), 1);
     // Saving keeps it; opening another ROM drops it without asking about it.
@@ -532,7 +536,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(!Undo()->isEnabled());
     QVERIFY(!Redo()->isEnabled());
     // Closing drops it too.
-    W().LeftTile = FreshTile(2);
+    W().Tools().Tiles().Left = FreshTile(2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
     QCOMPARE(Stack().count(), 1);
     prompt_->answers = {TPromptAnswer::No};
@@ -545,7 +549,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
 
   void saveAfterUndoWritesTheUndoneState() {
     const TCells original = Cells(0);
-    W().LeftTile = FreshTile(2);
+    W().Tools().Tiles().Left = FreshTile(2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
     W().SaveROM();
     QVERIFY(!R().Changed());
@@ -556,7 +560,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     W().SaveROM();
     QVERIFY(!R().Changed());
     const TROMData saved(folder_->Rom().toStdString(), folder_->DataFile().toStdString());
-    QVERIFY(saved.Levels->Items(0)->Tiles == original);
+    QVERIFY(saved.Level(0).Tiles == original);
     // And redo after that save gives the painted maze back.
     CtrlY();
     QVERIFY(R().Changed());

@@ -1,35 +1,35 @@
-// apply: an IPS patch applied to a file, written to another.
-#include <cstdint>
+// apply: an IPS or BPS patch, told apart by its first bytes, applied to a file and
+// written to another.
 #include <string>
-#include <vector>
 
 #include "cli/cli_commands.h"
 #include "cli/command_context.h"
-#include "patch/ips_reader.h"
-#include "rom/atomic_write.h"
+#include "patch/patch_file.h"
 #include "rom/errors.h"
 
 namespace korvix::cli {
 namespace {
 
 int Run(const TCommandContext& context) {
-  const std::string& patchPath = context.Argument(0);
-  const std::vector<uint8_t> patch = ReadWholeFile(patchPath);
-  const std::vector<uint8_t> input = ReadWholeFile(context.Argument(1));
-  std::vector<uint8_t> output;
+  const std::string& input = context.Argument(1);
+  const TBPSSourceCheck check =
+      context.Has("--force") ? TBPSSourceCheck::Force : TBPSSourceCheck::Verify;
   try {
-    output = ApplyIPS(patch, input);
-  } catch (const EIPSFormatError& error) {
-    throw EIPSFormatError("\"" + patchPath + "\": " + error.what());
+    ApplyPatchFile(context.Argument(0), input, context.Argument(2), check);
+  } catch (const EBPSWrongSourceError& error) {
+    throw EKorvixError("\"" + input + "\": " + error.what() + "; --force applies it anyway.");
   }
-  WriteFileAtomic(context.Argument(2), output);
   return kExitSuccess;
 }
 
 }  // namespace
 
 TCliCommand ApplyCommand() {
-  return {{"apply", {"PATCH.ips", "IN", "OUT"}, {}, {}, "apply an IPS patch to IN and write OUT"},
+  return {{"apply",
+           {"PATCH", "IN", "OUT"},
+           {},
+           {{"--force", nullptr, "apply a BPS patch made for another file than IN"}},
+           "apply an IPS or BPS patch to IN and write OUT"},
           Run};
 }
 

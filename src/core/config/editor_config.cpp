@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "config/play_defaults.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
 
@@ -19,6 +20,7 @@ constexpr const char* kDefaultDataFile = "Ms. Pac-Man (U) (Namco).ini";
 constexpr const char* kGeneral = "General";
 constexpr const char* kRecent = "Recent";
 constexpr const char* kIPS = "IPS";
+constexpr const char* kPlayTest = "PlayTest";
 
 // The parts are added in 32-bit arithmetic without masking, so a part above 255
 // carries into the next byte (R = 300 reaches the alpha byte), as the file has
@@ -129,6 +131,8 @@ void TEditorConfig::SetDefaults() {
   iconOpaque_ = 200;
   disableEnemyDeletePrompt_ = false;
   mirrorLevels_ = false;
+  playCore_ = kDefaultNESCore;
+  playKeys_.clear();
 }
 
 void TEditorConfig::RestoreDefaults() {
@@ -148,6 +152,8 @@ void TEditorConfig::Load() {
   // Out of range reads as IPS, the one format every patcher knows.
   const int32_t format = ini.ReadInteger(kIPS, "PatchFormat", 0);
   patchFormat_ = format >= 0 && format <= 2 ? uint8_t(format) : 0;
+  playCore_ = ini.ReadString(kPlayTest, "Core", kDefaultNESCore);
+  playKeys_ = ini.ReadString(kPlayTest, "Keys", "");
   PruneRecentFiles();
 }
 
@@ -201,6 +207,8 @@ void TEditorConfig::Save() {
   ini.WriteBool(kGeneral, "IconTrans", iconTrans_);
   ini.WriteInteger(kGeneral, "IconOpaque", iconOpaque_);
   ini.WriteBool(kGeneral, "MirrorLevels", mirrorLevels_);
+  ini.WriteString(kPlayTest, "Core", playCore_);
+  ini.WriteString(kPlayTest, "Keys", playKeys_);
   ini.UpdateFile();
   changed_ = false;
 }
@@ -327,6 +335,14 @@ void TEditorConfig::SetIconOpaque(uint8_t Value) {
 }
 void TEditorConfig::SetMirrorLevels(bool Value) {
   Store(mirrorLevels_, Value);
+}
+
+void TEditorConfig::SetPlayCore(const std::string& Value) {
+  Store(playCore_, Value);
+}
+
+void TEditorConfig::SetPlayKeys(const std::string& Value) {
+  Store(playKeys_, Value);
 }
 
 }  // namespace korvix

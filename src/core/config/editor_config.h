@@ -100,6 +100,10 @@ class TEditorConfig {
   uint8_t IconOpaque() const { return iconOpaque_; }
   bool DisableEnemyDeletePrompt() const { return disableEnemyDeletePrompt_; }
   bool MirrorLevels() const { return mirrorLevels_; }
+  // Play Test: the libretro core file, and the keys of the controller's buttons as the
+  // play window writes them ("" for its default keys).
+  const std::string& PlayCore() const { return playCore_; }
+  const std::string& PlayKeys() const { return playKeys_; }
 
   // Each setter stores its value and sets Changed, without comparing.
   void SetLeftText(uint32_t Value);
@@ -121,6 +125,8 @@ class TEditorConfig {
   void SetIconTrans(bool Value);
   void SetIconOpaque(uint8_t Value);
   void SetMirrorLevels(bool Value);
+  void SetPlayCore(const std::string& Value);
+  void SetPlayKeys(const std::string& Value);
   // The main window's grid-line toggle: stores the value and leaves Changed alone,
   // so toggling never causes a write.
   void SetShowGridlines(bool Value) { showGridlines_ = Value; }
@@ -150,6 +156,8 @@ class TEditorConfig {
   std::string dataFile_;
   bool backup_ = true;
   std::string emulatorPath_;
+  std::string playCore_;
+  std::string playKeys_;
   uint8_t emuFileSettings_ = 0;
   bool emuDisplaySaveWarning_ = true;
   uint8_t lastPalTilEd_ = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "model/level_list.h"
+#include "model/data_file_values.h"
 #include "model/level_store.h"
 #include "model/palette_hack.h"
 #include "model/rom_data.h"
@@ -27,26 +27,25 @@ TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8
     throw ERangeError("Level " + std::to_string(Level + 1) + " does not exist.");
   }
   TPlayCopy copy;
-  const int64_t pointers = Offset(Game, "LevelPointers");
-  TLevelStore::TPackResult packed =
-      TLevelStore::Pack(Game.NESImage(), pointers, Game.LevelList(), Game.FreeSpaceList());
-  if (!packed.Fits) {
+  const TDataFileValues values = Game.DataFileValues();
+  std::vector<uint8_t> packed = Game.PackedImageBytes();
+  if (packed.empty()) {
     copy.Space = Game.PackingSpace();
     return copy;
   }
   copy.Fits = true;
   copy.Space = Game.PackingSpace();
 
-  TiNESImage image(std::move(packed.Bytes), Game.FileName());
+  TiNESImage image(std::move(packed), Game.FileName());
   if (!Routine.empty()) {
     TPaletteHack::Install(image, Routine, "palhack.bin", Offset(Game, "ASMHackInstallOffset"),
-                          Game.DataFileValues().ASMHackCodeSize, Game.DataFileValues().ASMHackJSR);
+                          values.ASMHackCodeSize, values.ASMHackJSR);
   }
   // The palettes as Save writes them: the shown level's own sub-palette into its entry
   // of the per-level table, the shared seven and the title palette into their blocks.
   if (Game.SelectedLevelIndex() >= 0) {
     const std::span<const uint8_t> palette(Game.LevelPaletteBlock());
-    const int64_t own = Offset(Game, "ASMHackInstallOffset") + Game.DataFileValues().ASMHackPalLoc +
+    const int64_t own = Offset(Game, "ASMHackInstallOffset") + values.ASMHackPalLoc +
                         int64_t{kSubPaletteSize} * Game.SelectedLevelIndex();
     const int64_t shared =
         image.ReadPointer(Offset(Game, "PalettePointer"), 0, TLevelStore::kPointerBase);

@@ -86,7 +86,7 @@ TLevel& TROMData::LevelInFile(int Index) const {
 // --- What the game holds -----------------------------------------------------------
 
 TDataFileValues TROMData::DataFileValues() const {
-  return {NumberOfLevels, ASMHackCodeSize, ASMHackJSR, ASMHackPalLoc};
+  return {NumberOfLevels, ASMHackCodeSize, ASMHackJSR, ASMHackPalLoc, MirrorColumnSum};
 }
 
 int TROMData::LevelCount() const {
@@ -185,6 +185,11 @@ void TROMData::LoadDataFile() {
   if (levelCount < 0 || levelCount > 255) {
     check.Fail("NumberOfLevels", std::to_string(levelCount) + " is outside 0..255");
   }
+  const int32_t mirrorSum = ini.ReadNumber(kGeneral, "MirrorColumnSum", kDefaultMirrorColumnSum);
+  if (mirrorSum < 0 || mirrorSum > 2 * (kLevelColumns - 1)) {
+    check.Fail("MirrorColumnSum", std::to_string(mirrorSum) + " is outside 0.." +
+                                      std::to_string(2 * (kLevelColumns - 1)));
+  }
   const int32_t freeCount = ini.ReadNumber(kFreeSpaceSection, "NumberOfFreeSpace");
   if (freeCount < 0 || freeCount > kMaxFreeSpaces) {
     check.Fail("NumberOfFreeSpace",
@@ -210,6 +215,7 @@ void TROMData::LoadDataFile() {
   ASMHackJSR = jsr;
   ASMHackPalLoc = palLoc;
   NumberOfLevels = static_cast<uint8_t>(levelCount);
+  MirrorColumnSum = mirrorSum;
   Levels = std::move(levels);
   FreeSpaces = std::move(freeSpaces);
 }
@@ -270,6 +276,13 @@ TSaveResult TROMData::PackLevels() {
 
 TPackingSpace TROMData::PackingSpace() const {
   return TLevelStore::Space(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
+}
+
+std::vector<uint8_t> TROMData::PackedImageBytes() const {
+  TLevelStore::TPackResult result =
+      TLevelStore::Pack(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
+  if (!result.Fits) return {};
+  return std::move(result.Bytes);
 }
 
 int TROMData::LevelOffset(int Index) const {
@@ -502,6 +515,11 @@ uint8_t TROMData::GetTile(int X, int Y) const {
 void TROMData::SetTile(int X, int Y, uint8_t Tile) {
   Selected(CurrentLevel).SetTile(X + kLevelColumns * Y, Tile);
   Image->SetChanged(true);
+}
+
+int TROMData::MirrorColumn(int X) const {
+  const int partner = MirrorColumnSum - X;
+  return partner >= 0 && partner < kLevelColumns && partner != X ? partner : -1;
 }
 
 void TROMData::SetChanged(bool Value) {

@@ -73,6 +73,9 @@ class TROMData {
   // follows; after a NoRoom failure Missing tells at least how many bytes more the
   // free space would need. Nothing is changed.
   TPackingSpace PackingSpace() const;
+  // The whole image with every maze packed and placed as Save would place them, the
+  // game itself untouched; empty when a maze finds no room.
+  std::vector<uint8_t> PackedImageBytes() const;
 
   // --- What the game holds --------------------------------------------------------
   // The ROM image and the path of the data file it was opened with.
@@ -147,6 +150,10 @@ class TROMData {
   // Cells of the current level; SetTile always sets the changed flag.
   uint8_t GetTile(int X, int Y) const;
   void SetTile(int X, int Y, uint8_t Tile);
+  // The column that mirror painting writes for a cell in column X: the data file's
+  // MirrorColumnSum - X, or -1 when that lies outside the maze or is column X itself
+  // (nothing to mirror).
+  int MirrorColumn(int X) const;
 
   void SetChanged(bool Value);
   bool Changed() const;
@@ -224,8 +231,8 @@ class TROMData {
   uint8_t ScoreDigit(int Digit) const;
   void SetScoreDigit(int Digit, int Value);
 
-  // The fields below are reached directly by the editor's window only, until it
-  // uses the accessors above; everything else goes through those.
+ private:
+  // What the game holds; callers reach it through the accessors above.
   std::unique_ptr<TiNESImage> Image;
   // 2040 x 8, created by the first SelectLevel; tile t at x = 8 t.
   std::unique_ptr<TBitmap32> TileBitmap;
@@ -235,6 +242,7 @@ class TROMData {
   std::array<uint8_t, kPaletteSize> TitlePalette{};
   int32_t CurrentLevelIndex = -1;
   uint8_t NumberOfLevels = 0;
+  int32_t MirrorColumnSum = kDefaultMirrorColumnSum;
   uint8_t ASMHackCodeSize = 0;
   int32_t ASMHackJSR = 0;
   int32_t ASMHackPalLoc = 0;
@@ -246,7 +254,6 @@ class TROMData {
   TLevel* CurrentLevel = nullptr;  // into Levels, not owned
   std::unique_ptr<TFreeSpaceList> FreeSpaces;
 
- private:
   void Open();
   TLevel& LevelInFile(int Index) const;
   int PropertyOffset(const char* Name) const;

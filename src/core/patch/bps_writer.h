@@ -26,9 +26,13 @@ std::vector<uint8_t> CreateBPS(std::span<const uint8_t> source, std::span<const 
                                TBPSMethod method = TBPSMethod::Smallest);
 
 // The metadata Korvix writes: a small UTF-8 XML document naming the hack and its author,
-// each element left out when its text is empty, and an empty text when both are.
+// with &, <, > and " escaped, each element left out when its text is empty, and an empty
+// text when both are:
 //   <?xml version="1.0" encoding="UTF-8"?>
-//   <patch><name>…</name><author>…</author></patch>
+//   <patch>
+//     <name>…</name>
+//     <author>…</author>
+//   </patch>
 std::string BPSMetadataXML(const std::string& name, const std::string& author);
 
 }  // namespace korvix

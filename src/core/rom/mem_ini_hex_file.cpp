@@ -168,8 +168,12 @@ void TMemINIHexFile::Parse(std::string_view text) {
       current = &SectionForWrite(Trim(line.substr(1, line.size() - 2)));
       continue;
     }
+    if (current == nullptr) continue;
     const size_t eq = line.find('=');
-    if (current == nullptr || eq == std::string_view::npos) continue;
+    if (eq == std::string_view::npos) {
+      current->entries.push_back({std::string(line), {}, true});
+      continue;
+    }
     AddEntry(*current, std::string(Trim(line.substr(0, eq))),
              std::string(Trim(line.substr(eq + 1))));
   }
@@ -259,7 +263,9 @@ std::vector<std::string> TMemINIHexFile::ReadSection(std::string_view section) c
   std::vector<std::string> keys;
   if (const Section* s = FindSection(section)) {
     keys.reserve(s->entries.size());
-    for (const Entry& e : s->entries) keys.push_back(e.key);
+    for (const Entry& e : s->entries) {
+      if (!e.note) keys.push_back(e.key);
+    }
   }
   return keys;
 }
@@ -291,7 +297,7 @@ std::string TMemINIHexFile::ToText() const {
   std::string text;
   for (const Section& s : sections_) {
     text += "[" + s.name + "]\r\n";
-    for (const Entry& e : s.entries) text += e.key + "=" + e.value + "\r\n";
+    for (const Entry& e : s.entries) text += (e.note ? e.key : e.key + "=" + e.value) + "\r\n";
     text += "\r\n";
   }
   return text;

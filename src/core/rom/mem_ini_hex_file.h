@@ -13,8 +13,9 @@ namespace korvix {
 // MirrorSetup.ini are all read (and the last two written) through it.
 //
 // Reading rules: a line "[name]" opens a section; "key=value" lines belong to the
-// section above them. Blank lines, lines whose first non-blank character is ';',
-// lines before the first section and lines without '=' are skipped. Blanks around
+// section above them. Blank lines, lines whose first non-blank character is ';' and
+// lines before the first section are skipped. Other lines without '=' inside a
+// section (a user's notes) are no keys, but the section keeps them in their places. Blanks around
 // the line, the key and the value are dropped. CRLF, LF and lone CR end lines; a
 // leading UTF-8 byte-order mark is ignored. Section and key names match without
 // regard to ASCII case; other bytes are compared as they are, so any byte sequence
@@ -25,8 +26,9 @@ namespace korvix {
 // Writing rules: a key that exists keeps its position and takes the spelling of the
 // writer's key name; a new key goes to the end of its section, a new section to the
 // end of the file. The text is written as each section's "[name]" line, its
-// "key=value" lines and one empty line, every line ending in CR LF. Foreign sections
-// and keys survive; skipped lines (comments) do not.
+// "key=value" lines (and notes, where they stood) and one empty line, every line
+// ending in CR LF. Foreign sections, keys and notes survive; skipped lines (comments)
+// do not.
 class TMemINIHexFile {
  public:
   // Reads the whole file. A file that does not exist reads as empty; one that
@@ -98,8 +100,9 @@ class TMemINIHexFile {
 
  private:
   struct Entry {
-    std::string key;
+    std::string key;  // for a note, the whole line
     std::string value;
+    bool note = false;  // a line without '=' that is written back as it was
   };
   struct Section {
     std::string name;

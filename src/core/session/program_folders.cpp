@@ -107,6 +107,7 @@ TProgramFolders::TProgramFolders(const TInputs& inputs) {
   }
   portable_ = false;
   programFolder_ = exeFolder;
+  homeFolder_ = Clean(inputs.Home);
   configFolder_ = Join(BaseFolder(inputs.ConfigHome, inputs.Home, ".config"), kAppFolder);
   dataFolder_ = Join(BaseFolder(inputs.DataHome, inputs.Home, ".local/share"), kAppFolder);
   stateFolder_ = Join(BaseFolder(inputs.StateHome, inputs.Home, ".local/state"), kAppFolder);

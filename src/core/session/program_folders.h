@@ -44,6 +44,8 @@ class TProgramFolders {
   bool IsPortable() const { return portable_; }
   // The executable's folder, or in portable mode the folder everything is kept in.
   const std::string& ProgramFolder() const { return programFolder_; }
+  // The user's home folder in installed mode ("" in portable mode).
+  const std::string& HomeFolder() const { return homeFolder_; }
   const std::string& ConfigFolder() const { return configFolder_; }
   const std::string& DataFolder() const { return dataFolder_; }
   const std::string& StateFolder() const { return stateFolder_; }
@@ -75,6 +77,7 @@ class TProgramFolders {
 
   bool portable_ = true;
   std::string programFolder_;
+  std::string homeFolder_;
   std::string configFolder_;
   std::string dataFolder_;
   std::string stateFolder_;

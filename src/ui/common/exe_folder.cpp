@@ -1,13 +1,14 @@
 #include "common/exe_folder.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace korvix {
 namespace {
 
-QString& Override() {
-  static QString folder;
-  return folder;
+std::optional<TProgramFolders>& Override() {
+  static std::optional<TProgramFolders> folders;
+  return folders;
 }
 
 QString Text(const std::string& path) {
@@ -17,7 +18,7 @@ QString Text(const std::string& path) {
 }  // namespace
 
 TProgramFolders ProgramFolders() {
-  if (!Override().isEmpty()) return TProgramFolders::PortableIn(Override().toStdString());
+  if (Override()) return *Override();
   return TProgramFolders::FromEnvironment();
 }
 
@@ -25,8 +26,22 @@ QString ExeFolder() {
   return Text(ProgramFolders().ProgramFolder());
 }
 
+QString DefaultFileFolder() {
+  const TProgramFolders folders = ProgramFolders();
+  if (folders.IsPortable()) return Text(folders.ProgramFolder());
+  return folders.HomeFolder().empty() ? QDir::homePath() : Text(folders.HomeFolder());
+}
+
 void SetExeFolder(const QString& folder) {
-  Override() = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+  if (folder.isEmpty()) {
+    Override().reset();
+  } else {
+    Override() = TProgramFolders::PortableIn(QDir(folder).absolutePath().toStdString());
+  }
+}
+
+void SetProgramFolders(const std::optional<TProgramFolders>& folders) {
+  Override() = folders;
 }
 
 QString ResourcesFolder() {
@@ -51,6 +66,20 @@ QString LevelInfoPath() {
 
 QString EmulatorIconPath() {
   return Text(ProgramFolders().EmulatorIconPath());
+}
+
+QString FoldersInUseText() {
+  const TProgramFolders folders = ProgramFolders();
+  QStringList lines;
+  if (folders.IsPortable()) {
+    lines << QStringLiteral("Portable: every file in ") + Text(folders.ProgramFolder());
+  } else {
+    lines << QStringLiteral("Settings: ") + Text(folders.ConfigFolder())
+          << QStringLiteral("Backups and level table: ") + Text(folders.DataFolder())
+          << QStringLiteral("Recovery files: ") + Text(folders.StateFolder());
+  }
+  lines << QStringLiteral("Resources: ") + Text(folders.ResourcesFolder());
+  return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace korvix

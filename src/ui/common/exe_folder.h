@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "session/program_folders.h"
 
@@ -16,9 +17,17 @@ TProgramFolders ProgramFolders();
 // the start folder of file choosers with nothing in their box.
 QString ExeFolder();
 
+// Where file choosers and the open dialog start when nothing names a folder: the
+// program folder when portable, the user's home folder when installed (the folder of
+// an installed executable holds nothing of the user's).
+QString DefaultFileFolder();
+
 // Overrides the folders for the rest of the run with portable mode in Folder; an
 // empty folder restores the normal resolution.
 void SetExeFolder(const QString& folder);
+// Overrides the folders with any set (a test of the installed layout); nullopt
+// restores the normal resolution.
+void SetProgramFolders(const std::optional<TProgramFolders>& folders);
 
 // Resources folder in use, and a file in it.
 QString ResourcesFolder();
@@ -29,5 +38,8 @@ QString OptionsPath();
 QString BackupsFolder();
 QString LevelInfoPath();
 QString EmulatorIconPath();
+
+// The folders in use, one a line, as the Preferences and About windows show them.
+QString FoldersInUseText();
 
 }  // namespace korvix

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "dialogs/sound_player.h"
 #include "model/homepage.h"
@@ -79,6 +80,10 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   lblHomepage_ = new THomepageLabel(QStringLiteral("Visit the Korvix homepage"), this);
   lblHomepage_->setObjectName(QStringLiteral("lblHomepage"));
 
+  lblFolders_ = new QLabel(FoldersInUseText(), this);
+  lblFolders_->setObjectName(QStringLiteral("lblFolders"));
+  lblFolders_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
   cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));
   cmdOK_->setDefault(true);
@@ -91,6 +96,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
   layout->addWidget(title);
   layout->addWidget(description);
   layout->addWidget(lblHomepage_);
+  layout->addWidget(lblFolders_);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 

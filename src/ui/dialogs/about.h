@@ -21,6 +21,8 @@ class TfrmAbout : public QDialog {
   static QString HomepageAddress();
 
   QLabel* lblHomepage() const { return lblHomepage_; }
+  // Where the program keeps its files.
+  QLabel* lblFolders() const { return lblFolders_; }
   QPushButton* cmdOK() const { return cmdOK_; }
   const QString& TypedKeys() const { return typedKeys_; }
 
@@ -35,6 +37,7 @@ class TfrmAbout : public QDialog {
   void KeyTyped(const QString& text);
 
   QLabel* lblHomepage_ = nullptr;
+  QLabel* lblFolders_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
   QString typedKeys_;
 };

@@ -21,6 +21,7 @@ namespace {
 constexpr int kNameLength = 29;
 constexpr int kDateStart = 6, kDateLength = 10;
 constexpr int kTimeStart = 17, kTimeLength = 8;
+constexpr int kPathRole = Qt::UserRole;
 
 }  // namespace
 
@@ -107,8 +108,11 @@ void TfrmBackupManagement::RefreshBackupList() {
     if (!IsBackupName(name)) continue;
     QString time = name.mid(kTimeStart, kTimeLength);
     time.replace(QLatin1Char('-'), QLatin1Char(':'));
-    lvwBackups_->addTopLevelItem(
-        new QTreeWidgetItem({name.mid(kDateStart, kDateLength), time, KilobyteText(entry.size())}));
+    auto* row =
+        new QTreeWidgetItem({name.mid(kDateStart, kDateLength), time, KilobyteText(entry.size())});
+    // The file itself, so that Delete removes the file listed, however its name is spelt.
+    row->setData(0, kPathRole, entry.filePath());
+    lvwBackups_->addTopLevelItem(row);
     total += entry.size();
   }
   lvwBackups_->setUpdatesEnabled(true);
@@ -122,14 +126,15 @@ void TfrmBackupManagement::DeleteSelected() {
       TPromptAnswer::Yes) {
     return;
   }
-  QString time = row->text(1);
-  time.replace(QLatin1Char(':'), QLatin1Char('-'));
-  const QString path = QDir(BackupFolder())
-                           .filePath(QStringLiteral("MsPac ") + row->text(0) + QLatin1Char(' ') +
-                                     time + QStringLiteral(".zip"));
-  if (!QFileInfo::exists(path)) return;
-  // A deletion the system refuses leaves the file in place; the rebuilt list shows it.
-  QFile::remove(path);
+  const QString path = row->data(0, kPathRole).toString();
+  QFile file(path);
+  if (!file.exists()) {
+    Prompt().Error(this, QStringLiteral("The backup \"%1\" is no longer there.")
+                             .arg(QDir::toNativeSeparators(path)));
+  } else if (!file.remove()) {
+    Prompt().Error(this, QStringLiteral("Cannot delete the backup \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+  }
   RefreshBackupList();
 }
 

@@ -14,7 +14,7 @@ QString ChooserStartFolder(const QString& boxText) {
     const QString folder = QFileInfo(boxText).absolutePath();
     if (QFileInfo(folder).isDir()) return folder;
   }
-  return ExeFolder();
+  return DefaultFileFolder();
 }
 
 bool ChooseFileInto(QWidget* parent, const TFileChooser& chooser, QLineEdit* box) {

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/bitmap_view.h"
 #include "common/prompt.h"
-#include "dialogs/bitmap_view.h"
 #include "dialogs/fitted_layout.h"
 #include "dialogs/level_file_choosers.h"
 #include "model/level_file.h"
@@ -127,6 +127,12 @@ void TfrmImportLevels::ShowFile(const QString& path) {
 }
 
 void TfrmImportLevels::cmdImportClick() {
+  // Nothing chosen yet: say what to do, and leave the dialog open for the choice.
+  if (txtFilename_->text().isEmpty()) {
+    Prompt().Information(this, QStringLiteral("Choose a level file first."));
+    cmdBrowse_->setFocus();
+    return;
+  }
   try {
     switch (rom_.ImportLevel(txtFilename_->text().toStdString(), rom_.SelectedLevelIndex())) {
       case TLevelFile::kWrongMagic:

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-#include "dialogs/bitmap_view.h"
+#include "common/bitmap_view.h"
 #include "dialogs/fitted_layout.h"
 #include "model/rom_data.h"
 

@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 
 #include "common/data_file_list.h"
 #include "common/exe_folder.h"
+#include "common/play_key_map.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
 #include "dialogs/colour_swatch.h"
@@ -159,6 +162,11 @@ QWidget* TfrmPreferences::MakeGeneralPage() {
   layout->addWidget(chkAutoCheck_);
   layout->addWidget(new QLabel(QStringLiteral("When Mapper and PRG counts don't match:"), page));
   layout->addWidget(cbMapperWarnings_);
+  // Where the settings, backups and resources of this run are.
+  lblFolders_ = new QLabel(FoldersInUseText(), page);
+  lblFolders_->setObjectName(QStringLiteral("lblFolders"));
+  lblFolders_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(lblFolders_);
   layout->addStretch();
   return page;
 }
@@ -210,8 +218,43 @@ QWidget* TfrmPreferences::MakeEmulatorPage() {
   layout->addWidget(new QLabel(QStringLiteral("Emulator Filename Settings:"), page));
   layout->addWidget(cbEmuFileSettings_);
   layout->addWidget(chkEmuDisplaySaveWarning_);
+  layout->addWidget(MakePlayTestGroup());
   layout->addStretch();
   return page;
+}
+
+QGroupBox* TfrmPreferences::MakePlayTestGroup() {
+  auto* group = new QGroupBox(QStringLiteral("Play Test"));
+  txtPlayCore_ = MakeBox(group, "txtPlayCore");
+  cmdBrowsePlayCore_ = MakeBrowse(group, "cmdBrowsePlayCore", QStringLiteral(". . ."));
+  connect(cmdBrowsePlayCore_, &QPushButton::clicked, this, [this] {
+    ChooseFileInto(this,
+                   {QStringLiteral("Please select a libretro NES core"),
+                    {QStringLiteral("libretro core (*_libretro.so)"), AllFilesFilter()}},
+                   txtPlayCore_);
+  });
+  auto* keys = new QGridLayout;
+  const auto& buttons = TPlayKeyMap::Buttons();
+  for (int i = 0; i < TPlayKeyMap::kButtons; ++i) {
+    auto* edit = new QKeySequenceEdit(group);
+    edit->setObjectName(QStringLiteral("edtPlayKey") + TPlayKeyMap::ButtonName(buttons[i]));
+    // One key a button: a chord typed after the first key is dropped.
+    connect(edit, &QKeySequenceEdit::editingFinished, edit, [edit] {
+      const QKeySequence typed = edit->keySequence();
+      if (typed.count() > 1) edit->setKeySequence(QKeySequence(typed[0]));
+    });
+    edtPlayKeys_[i] = edit;
+    auto* label = new QLabel(TPlayKeyMap::ButtonName(buttons[i]) + QLatin1Char(':'), group);
+    label->setBuddy(edit);
+    keys->addWidget(label, i % 4, 2 * (i / 4));
+    keys->addWidget(edit, i % 4, 2 * (i / 4) + 1);
+  }
+  auto* layout = new QVBoxLayout(group);
+  layout->addWidget(new QLabel(QStringLiteral("Emulator core:"), group));
+  layout->addLayout(Row(txtPlayCore_, cmdBrowsePlayCore_));
+  layout->addWidget(new QLabel(QStringLiteral("Controller keys:"), group));
+  layout->addLayout(keys);
+  return group;
 }
 
 QWidget* TfrmPreferences::MakeIPSPage() {
@@ -296,6 +339,11 @@ void TfrmPreferences::CopySettingsToControls() {
   cbEmuFileSettings_->setCurrentIndex(config_.EmuFileSettings() < 3 ? config_.EmuFileSettings()
                                                                     : -1);
   chkEmuDisplaySaveWarning_->setChecked(config_.EmuDisplaySaveWarning());
+  txtPlayCore_->setText(Q(config_.PlayCore()));
+  const TPlayKeyMap keys = TPlayKeyMap::FromText(Q(config_.PlayKeys()));
+  for (int i = 0; i < TPlayKeyMap::kButtons; ++i) {
+    edtPlayKeys_[i]->setKeySequence(QKeySequence(keys.Key(TPlayKeyMap::Buttons()[i])));
+  }
   txtIPSOriginal_->setText(Q(config_.IPSOriginal()));
   txtIPSOutput_->setText(Q(config_.IPSOutput()));
 }
@@ -322,6 +370,15 @@ void TfrmPreferences::cmdOKClick() {
   config_.SetEmulatorPath(txtEmulatorPath_->text().toStdString());
   config_.SetMapperWarnings(Position(cbMapperWarnings_, config_.MapperWarnings()));
   config_.SetAutoCheck(chkAutoCheck_->isChecked());
+  config_.SetPlayCore(txtPlayCore_->text().toStdString());
+  // A key left empty keeps its button's default key.
+  TPlayKeyMap keys;
+  for (int i = 0; i < TPlayKeyMap::kButtons; ++i) {
+    const QKeySequence sequence = edtPlayKeys_[i]->keySequence();
+    if (!sequence.isEmpty()) keys.SetKey(TPlayKeyMap::Buttons()[i], sequence[0].key());
+  }
+  config_.SetPlayKeys(keys.ToText() == TPlayKeyMap().ToText() ? std::string()
+                                                              : keys.ToText().toStdString());
   config_.SetIPSOriginal(txtIPSOriginal_->text().toStdString());
   config_.SetIPSOutput(txtIPSOutput_->text().toStdString());
   config_.SetIconTrans(chkIconTrans_->isChecked());

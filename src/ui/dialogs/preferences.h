@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <cstdint>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeySequenceEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,11 +49,17 @@ class TfrmPreferences : public QDialog {
   QPushButton* cmdBrowseEmulator() const { return cmdBrowseEmulator_; }
   QComboBox* cbEmuFileSettings() const { return cbEmuFileSettings_; }
   QCheckBox* chkEmuDisplaySaveWarning() const { return chkEmuDisplaySaveWarning_; }
+  QLineEdit* txtPlayCore() const { return txtPlayCore_; }
+  QPushButton* cmdBrowsePlayCore() const { return cmdBrowsePlayCore_; }
+  // The Play Test keys in the order of TPlayKeyMap::Buttons().
+  QKeySequenceEdit* edtPlayKey(int Index) const { return edtPlayKeys_[Index]; }
   QLineEdit* txtIPSOriginal() const { return txtIPSOriginal_; }
   QPushButton* cmdBrowseIPSOriginal() const { return cmdBrowseIPSOriginal_; }
   QLineEdit* txtIPSOutput() const { return txtIPSOutput_; }
   QPushButton* cmdBrowseIPSOutput() const { return cmdBrowseIPSOutput_; }
   QLabel* lblPatchVersion() const { return lblPatchVersion_; }
+  // On the General page: where the program keeps its files.
+  QLabel* lblFolders() const { return lblFolders_; }
   QPushButton* cmdRestoreDefaults() const { return cmdRestoreDefaults_; }
   QPushButton* cmdOK() const { return cmdOK_; }
   QPushButton* cmdCancel() const { return cmdCancel_; }
@@ -62,6 +70,7 @@ class TfrmPreferences : public QDialog {
   QWidget* MakeEmulatorPage();
   QWidget* MakeIPSPage();
   QGroupBox* MakePatchGroup();
+  QGroupBox* MakePlayTestGroup();
   void FillLists();
   void CopySettingsToControls();
   void ChooseColour(int index);
@@ -87,11 +96,15 @@ class TfrmPreferences : public QDialog {
   QPushButton* cmdBrowseEmulator_ = nullptr;
   QComboBox* cbEmuFileSettings_ = nullptr;
   QCheckBox* chkEmuDisplaySaveWarning_ = nullptr;
+  QLineEdit* txtPlayCore_ = nullptr;
+  QPushButton* cmdBrowsePlayCore_ = nullptr;
+  std::array<QKeySequenceEdit*, 8> edtPlayKeys_{};
   QLineEdit* txtIPSOriginal_ = nullptr;
   QPushButton* cmdBrowseIPSOriginal_ = nullptr;
   QLineEdit* txtIPSOutput_ = nullptr;
   QPushButton* cmdBrowseIPSOutput_ = nullptr;
   QLabel* lblPatchVersion_ = nullptr;
+  QLabel* lblFolders_ = nullptr;
   QPushButton* cmdRestoreDefaults_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
   QPushButton* cmdCancel_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
+#include "common/bitmap_view.h"
 #include "config/editor_config.h"
-#include "dialogs/bitmap_view.h"
 
 namespace korvix {
 namespace {

@@ -23,6 +23,7 @@
 #include "dialogs/starting_lives.h"
 #include "dialogs/starting_stage.h"
 #include "dialogs/tile_editor.h"
+#include "document/rom_document.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
 
@@ -85,8 +86,8 @@ void TfrmEditorMain::ShowLevelInfo() {
 
 void TfrmEditorMain::ShowGoToLevel() {
   if (!ROM()) return;
-  TfrmGoToLevel dialog(ROM()->NumberOfLevels, ROM()->CurrentLevelIndex, this);
-  if (dialog.exec() == QDialog::Accepted) GoToLevel(dialog.ChosenLevel());
+  TfrmGoToLevel dialog(ROM()->LevelCount(), ROM()->SelectedLevelIndex(), this);
+  if (dialog.exec() == QDialog::Accepted) document_->GoToLevel(dialog.ChosenLevel());
 }
 
 void TfrmEditorMain::ShowPaletteEditor() {
@@ -126,7 +127,7 @@ void TfrmEditorMain::ShowMirrorEditor() {
 void TfrmEditorMain::ShowDebugROMViewer() {
 #ifdef KORVIX_DEBUG
   if (!ROM()) return;
-  TfrmDebugROMViewer dialog(*ROM()->Image, this);
+  TfrmDebugROMViewer dialog(ROM()->NESImage(), this);
   dialog.exec();
 #endif
 }

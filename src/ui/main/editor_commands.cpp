@@ -1,37 +1,19 @@
 #include "main/editor_commands.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
-#include "common/korvix_application.h"
-#include "main/editor_main.h"
 #include "main/toolbar_icons.h"
 
 namespace korvix {
-namespace {
 
-// The drop target is off while a few dialogs are open, so that a file dropped on
-// the main window cannot replace the ROM under a dialog that shows it.
-class TDropTargetPause {
- public:
-  explicit TDropTargetPause(QWidget* window) : window_(window) { window_->setAcceptDrops(false); }
-  ~TDropTargetPause() { window_->setAcceptDrops(true); }
-  TDropTargetPause(const TDropTargetPause&) = delete;
-  TDropTargetPause& operator=(const TDropTargetPause&) = delete;
-
- private:
-  QWidget* window_;
-};
-
-}  // namespace
-
-TEditorCommands::TEditorCommands(TfrmEditorMain* window) : QObject(window), window_(window) {
+TEditorCommands::TEditorCommands(QMainWindow* window) : QObject(window), window_(window) {
   CreateActions();
   CreateMenus();
   CreateToolbar();
-  Connect();
 }
 
 QAction* TEditorCommands::Make(const char* objectName, const QString& caption, const QString& hint,
@@ -85,6 +67,9 @@ void TEditorCommands::CreateActions() {
   actDebugROMViewer = Make("actDebugROMViewer", "Debug ROM Viewer", "", QS());
   actKeyboardLayout = Make("actKeyboardLayout", "Keyboard Layout", "", QS("Ctrl+F1"));
   actAbout = Make("actAbout", "About...", "", QS());
+  actUndo = Make("actUndo", "Undo", "", QS("Ctrl+Z"), "undo");
+  actRedo = Make("actRedo", "Redo", "", QS("Ctrl+Y"), "redo");
+  actRedo->setShortcuts({QS("Ctrl+Y"), QS("Ctrl+Shift+Z")});
 
   for (QAction* toggle :
        {actSetMapEditingMode, actObjectEditingMode, actEnableGridlines, actMirroringMode}) {
@@ -132,6 +117,9 @@ void TEditorCommands::CreateMenus() {
 
   mnuEdit = bar->addMenu("Edit");
   mnuEdit->setObjectName("mnuEdit");
+  mnuEdit->addAction(actUndo);
+  mnuEdit->addAction(actRedo);
+  mnuEdit->addSeparator();
   mnuEdit->addAction(actSetMapEditingMode);
   mnuEdit->addAction(actObjectEditingMode);
   mnuEdit->addSeparator();
@@ -180,6 +168,9 @@ void TEditorCommands::CreateToolbar() {
   tlbToolbar->addAction(actSaveROM);
   tlbToolbar->addAction(actCloseROM);
   tlbToolbar->addSeparator();
+  tlbToolbar->addAction(actUndo);
+  tlbToolbar->addAction(actRedo);
+  tlbToolbar->addSeparator();
   tlbToolbar->addAction(actGoToLevel);
   tlbToolbar->addSeparator();
   tlbToolbar->addAction(actEnableGridlines);
@@ -192,68 +183,6 @@ void TEditorCommands::CreateToolbar() {
   tlbToolbar->addAction(actIndentLevel);
   tlbToolbar->addAction(actEraseLevel);
   tlbToolbar->addAction(actEraseLevelPellets);
-}
-
-void TEditorCommands::Connect() {
-  TfrmEditorMain* w = window_;
-  // Qt's frames between a signal and its slot are built without exception support,
-  // so an error must never travel through them (it skips their clean-up and leaks):
-  // each command reports its own error and the event loop goes on.
-  auto on = [this](QAction* action, auto&& handler) {
-    connect(action, &QAction::triggered, window_,
-            [handler = std::forward<decltype(handler)>(handler)] {
-              try {
-                handler();
-              } catch (const std::exception& error) {
-                TKorvixApplication::ReportError(QString::fromUtf8(error.what()));
-              } catch (...) {
-                TKorvixApplication::ReportError(QStringLiteral("An unknown error occurred."));
-              }
-            });
-  };
-  auto paused = [w](void (TfrmEditorMain::*show)()) {
-    return [w, show] {
-      TDropTargetPause pause(w);
-      (w->*show)();
-    };
-  };
-
-  on(actOpenROM, [w] { w->OpenROMCommand(); });
-  on(actSaveROM, [w] { w->SaveROM(); });
-  on(actCloseROM, [w] { w->CloseROM(); });
-  on(actDistributeHack, [w] { w->ShowDistributeHack(); });
-  on(actImportLevel, [w] { w->ShowImportLevel(); });
-  on(actExportLevel, [w] { w->ShowExportLevel(); });
-  on(actBackupManager, paused(&TfrmEditorMain::ShowBackupManager));
-  on(actPreferences, [w] { w->ShowPreferences(); });
-  on(actProperties, paused(&TfrmEditorMain::ShowProperties));
-  on(actSetMapEditingMode, [w] { w->SetMapEditingMode(); });
-  on(actObjectEditingMode, [w] { w->SetObjectEditingMode(); });
-  on(actMirroringMode, [w] { w->ToggleMirrorMaze(); });
-  on(actCreateGhostTrap, [w] { w->CreateGhostTrap(); });
-  on(actIndentLevel, [w] { w->IndentLevel(); });
-  on(actEraseLevel, [w] { w->EraseLevel(0); });
-  on(actEraseLevelPellets, [w] { w->EraseLevel(3); });
-  on(actEnableGridlines, [w] { w->ToggleGridlines(); });
-  on(actLevelInfo, [w] { w->ShowLevelInfo(); });
-  on(actGoToLevel, paused(&TfrmEditorMain::ShowGoToLevel));
-  on(actPalette, [w] { w->ShowPaletteEditor(); });
-  on(actValuesEditor, [w] { w->ShowValuesEditor(); });
-  on(actStartingStage, [w] { w->ShowStartingStage(); });
-  // The mirror editor is always enabled, but its menu item sits in the Debug
-  // submenu: while that submenu is disabled its shortcut does nothing.
-  on(actMirrorEditor, [this, w] {
-    if (Debug1->isEnabled()) w->ShowMirrorEditor();
-  });
-  on(actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
-  on(actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
-  on(actAbout, [w] { w->ShowAbout(); });
-
-  for (int i = 0; i < kRecentItems; ++i) on(mnuRecentItem[i], [w, i] { w->OpenRecent(i); });
-  on(mnuLaunchAssociatedEmulator, [w] { w->LaunchEmulator(); });
-  on(mnuStartPosition, [w] { w->ToggleStartPosition(); });
-  on(mnuExit, [w] { w->close(); });
-  on(mnuVisitHomepage, [w] { w->VisitHomepage(); });
 }
 
 }  // namespace korvix

@@ -6,21 +6,21 @@
 #include <array>
 
 class QAction;
+class QMainWindow;
 class QMenu;
 class QToolBar;
 
 namespace korvix {
 
-class TfrmEditorMain;
-
 // The commands of the main window and where they appear: every QAction with its
-// caption, hint, shortcut and check behaviour, the main menu, the toolbar, and
-// the connection of each command to the window operation it runs. Enabling and
-// disabling is the window's business (EnableROMControls); this class only builds.
+// caption, hint, shortcut and check behaviour, the main menu and the toolbar. What
+// a command does is the window's business: it connects each command's triggered
+// signal to the operation it runs, and enables and disables them
+// (EnableROMControls); this class only builds.
 class TEditorCommands : public QObject {
   Q_OBJECT
  public:
-  explicit TEditorCommands(TfrmEditorMain* window);
+  explicit TEditorCommands(QMainWindow* window);
 
   static constexpr int kRecentItems = 5;
 
@@ -50,6 +50,9 @@ class TEditorCommands : public QObject {
   QAction* actDebugROMViewer;
   QAction* actKeyboardLayout;
   QAction* actAbout;
+  // Undo and Redo of the open ROM's history; their captions name the step.
+  QAction* actUndo;
+  QAction* actRedo;
 
   // Menu items with handlers of their own.
   std::array<QAction*, kRecentItems> mnuRecentItem;
@@ -71,12 +74,11 @@ class TEditorCommands : public QObject {
   void CreateActions();
   void CreateMenus();
   void CreateToolbar();
-  void Connect();
 
   QAction* Make(const char* objectName, const QString& caption, const QString& hint,
                 const QKeySequence& shortcut, const QString& icon = QString());
 
-  TfrmEditorMain* window_;
+  QMainWindow* window_;
 };
 
 }  // namespace korvix

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QUrl>
 #include <exception>
 #include <filesystem>
@@ -23,7 +24,7 @@
 #include "common/korvix_application.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
-#include "main/edit_history.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/maze_view.h"
 #include "main/tile_sheet_view.h"
@@ -32,6 +33,8 @@
 #include "model/rom_data.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
+#include "tools/start_marker_tool.h"
+#include "tools/tool_box.h"
 
 namespace korvix {
 namespace {
@@ -53,6 +56,19 @@ int64_t ParseHexArgument(const QString& text) {
   return value;
 }
 
+// The drop target is off while a few dialogs are open, so that a file dropped on
+// the main window cannot replace the ROM under a dialog that shows it.
+class TDropTargetPause {
+ public:
+  explicit TDropTargetPause(QWidget* window) : window_(window) { window_->setAcceptDrops(false); }
+  ~TDropTargetPause() { window_->setAcceptDrops(true); }
+  TDropTargetPause(const TDropTargetPause&) = delete;
+  TDropTargetPause& operator=(const TDropTargetPause&) = delete;
+
+ private:
+  QWidget* window_;
+};
+
 }  // namespace
 
 TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
@@ -63,7 +79,8 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
 #ifndef KORVIX_DEBUG
   commands_->actDebugROMViewer->setVisible(false);
 #endif
-  // The preferences and the mirror table, from the program's own folder.
+  // The program-wide objects, from the program's folders: the preferences (read
+  // and written straight back) and the tile mirror table.
   // options.ini is written back at once, so its folder must exist first. The store
   // finds the palette and data files under the folder that holds Resources.
   const TProgramFolders folders = ProgramFolders();
@@ -79,14 +96,49 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   if (!config_->StartupSaveError().empty()) {
     Prompt().Error(this, QString::fromStdString(config_->StartupSaveError()));
   }
+  // Unsaved edits are kept for a restart after a crash; a failing write is told once.
+  document_->SetRecoveryFolders(folders);
+  connect(document_, &TRomDocument::RecoveryFailed, this,
+          [this, told = false](const QString& text) mutable {
+            if (told) return;
+            told = true;
+            Prompt().Error(this, QStringLiteral("Korvix cannot keep a copy of your unsaved "
+                                                "changes for after a crash:\n") +
+                                     text);
+          });
   mirror_ = std::make_unique<TMirrorConfiguration>(folders.MirrorSetupPath());
   icons_ = TStartMarker::MakeIconList();
+  // The tools edit with the mirror table and the preferences' mirror painting.
+  tools_ = new TToolBox(
+      *document_, *config_, *mirror_, [this] { return StartPositionShown(); }, this);
+  // Each handler reports its own errors (a level that cannot be drawn): they must
+  // not travel back through Qt's signal frames.
+  connect(imgScreen_, &TMazeView::MousePressed, this,
+          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] {
+              tools_->MousePressed(p, b, m);
+              UpdateCaption();
+            });
+          });
+  connect(imgScreen_, &TMazeView::MouseMoved, this,
+          [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] { tools_->MouseMoved(p, b, m); });
+          });
+  connect(imgScreen_, &TMazeView::MouseReleased, this,
+          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] {
+              tools_->MouseReleased(p, b, m);
+              if (ROM() && tools_->Mode() == TToolBox::TMode::ObjectEditing) UpdateCaption();
+            });
+          });
+  connect(tools_, &TToolBox::TilesAtHandChanged, this, [this](bool shown) {
+    if (shown) RedrawTileSheet();
+  });
+  connect(tools_, &TToolBox::PreviewChanged, this, [this] { RedrawScreen(); });
 
-  // The no-ROM look, the recent files, the emulator item, the title and the check
-  // states that the preferences give.
+  // The no-ROM look, the titles, the recent items and the emulator item, and the
+  // toggles as the preferences left them.
   EnableROMControls(false);
-  GrabKind = -1;
-  GrabIndex = -1;
   setWindowTitle(ApplicationTitle());
   UpdateRecentMenu();
   UpdateEmulatorItem();
@@ -97,6 +149,98 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
 
 TfrmEditorMain::~TfrmEditorMain() = default;
 
+TROMData* TfrmEditorMain::ROM() const {
+  return document_->ROM();
+}
+
+void TfrmEditorMain::ConnectCommands() {
+  // Qt's frames between a signal and its slot are built without exception support,
+  // so an error must never travel through them (it skips their clean-up and leaks):
+  // each command reports its own error and the event loop goes on.
+  auto on = [this](QAction* action, auto&& handler) {
+    connect(action, &QAction::triggered, this,
+            [handler = std::forward<decltype(handler)>(handler)] {
+              TKorvixApplication::RunReporting(handler);
+            });
+  };
+  // The dialogs that show the open ROM, or a file list, switch the drop target off.
+  auto paused = [this](void (TfrmEditorMain::*show)()) {
+    return [this, show] {
+      TDropTargetPause pause(this);
+      (this->*show)();
+    };
+  };
+  TEditorCommands& c = *commands_;
+  TRomDocument* d = document_;
+  on(c.actOpenROM, [this] { OpenROMCommand(); });
+  on(c.actSaveROM, [this] { SaveROM(); });
+  on(c.actCloseROM, [this] { CloseROM(); });
+  on(c.actDistributeHack, [this] { ShowDistributeHack(); });
+  on(c.actImportLevel, [this] { ShowImportLevel(); });
+  on(c.actExportLevel, [this] { ShowExportLevel(); });
+  on(c.actBackupManager, paused(&TfrmEditorMain::ShowBackupManager));
+  on(c.actPreferences, [this] { ShowPreferences(); });
+  on(c.actProperties, paused(&TfrmEditorMain::ShowProperties));
+  on(c.actSetMapEditingMode, [this] { SetMapEditingMode(); });
+  on(c.actObjectEditingMode, [this] { SetObjectEditingMode(); });
+  on(c.actMirroringMode, [this] { ToggleMirrorMaze(); });
+  on(c.actCreateGhostTrap, [d] { d->CreateGhostTrap(); });
+  on(c.actIndentLevel, [d] { d->IndentLevel(); });
+  on(c.actEraseLevel, [d] { d->EraseLevel(0); });
+  on(c.actEraseLevelPellets, [d] { d->EraseLevel(3); });
+  on(c.actEnableGridlines, [this] { ToggleGridlines(); });
+  on(c.actLevelInfo, [this] { ShowLevelInfo(); });
+  on(c.actGoToLevel, paused(&TfrmEditorMain::ShowGoToLevel));
+  on(c.actPalette, [this] { ShowPaletteEditor(); });
+  on(c.actValuesEditor, [this] { ShowValuesEditor(); });
+  on(c.actStartingStage, [this] { ShowStartingStage(); });
+  // The mirror editor is always enabled, but its menu item sits in the Debug
+  // submenu: while that submenu is disabled its shortcut does nothing.
+  on(c.actMirrorEditor, [this] {
+    if (commands_->Debug1->isEnabled()) ShowMirrorEditor();
+  });
+  on(c.actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
+  on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
+  on(c.actAbout, [this] { ShowAbout(); });
+  on(c.actUndo, [d] { d->UndoStack()->undo(); });
+  on(c.actRedo, [d] { d->UndoStack()->redo(); });
+
+  for (int i = 0; i < TEditorCommands::kRecentItems; ++i) {
+    on(c.mnuRecentItem[i], [this, i] { OpenRecent(i); });
+  }
+  on(c.mnuLaunchAssociatedEmulator, [this] { LaunchEmulator(); });
+  on(c.mnuStartPosition, [this] { ToggleStartPosition(); });
+  on(c.mnuExit, [this] { close(); });
+  on(c.mnuVisitHomepage, [this] { VisitHomepage(); });
+}
+
+void TfrmEditorMain::ConnectHistory() {
+  QUndoStack* stack = document_->UndoStack();
+  // The caption names the step: "Undo Paint", or just "Undo" with none.
+  auto follow = [this](QAction* action, const QString& verb) {
+    return [action, verb](const QString& step) {
+      action->setText(step.isEmpty() ? verb : verb + QLatin1Char(' ') + step);
+    };
+  };
+  QAction* undo = commands_->actUndo;
+  QAction* redo = commands_->actRedo;
+  undo->setEnabled(false);
+  redo->setEnabled(false);
+  connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+  connect(stack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("Undo")));
+  connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+  connect(stack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("Redo")));
+}
+
+void TfrmEditorMain::ConnectDocument() {
+  // The views follow the document: a changed maze redraws, a step that changed
+  // what is shown (or another level) refreshes everything, and the title shows the
+  // changed flag.
+  connect(document_, &TRomDocument::MazeChanged, this, [this] { RedrawScreen(); });
+  connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
+  connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
+}
+
 void TfrmEditorMain::BuildWindow() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -106,6 +250,7 @@ void TfrmEditorMain::BuildWindow() {
   setAcceptDrops(true);
 
   commands_ = new TEditorCommands(this);
+  document_ = new TRomDocument(this);
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("clientArea"));
   central->setFixedSize(kClientWidth, kClientHeight);
@@ -139,27 +284,14 @@ void TfrmEditorMain::BuildWindow() {
   balloon_ = new TBalloonHint(this);
   balloon_->setObjectName(QStringLiteral("PaletteHackNotice"));
 
-  // Each handler reports its own errors (a tile editor that fails, a level that
-  // cannot be drawn): they must not travel back through Qt's signal frames.
-  connect(imgScreen_, &TMazeView::MousePressed, this,
-          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] { ScreenMousePressed(p, b, m); });
-          });
-  connect(imgScreen_, &TMazeView::MouseMoved, this,
-          [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] { ScreenMouseMoved(p, b, m); });
-          });
-  connect(imgScreen_, &TMazeView::MouseReleased, this,
-          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] { ScreenMouseReleased(p, b, m); });
-          });
+  // A tile editor that fails reports its error here.
   connect(imgTiles_, &TTileSheetView::TilePressed, this,
           [this](int tile, Qt::MouseButton b, Qt::KeyboardModifiers m) {
             TKorvixApplication::RunReporting([&] { TilesMousePressed(tile, b, m); });
           });
-  // After the commands and the maze view: it puts Undo and Redo into the Edit menu
-  // and the toolbar, and ends strokes at the maze view's mouse release.
-  history_ = new TEditHistory(*this);
+  ConnectCommands();
+  ConnectHistory();
+  ConnectDocument();
   for (QAction* action : toolbar->actions()) {
     QWidget* button = toolbar->widgetForAction(action);
     if (button && !action->isSeparator()) button->setFixedSize(25, 23);
@@ -216,10 +348,10 @@ void TfrmEditorMain::EnableROMControls(bool value) {
 
 void TfrmEditorMain::UpdateCaption() {
   QString caption = ApplicationTitle();
-  if (rom_) {
+  if (const TROMData* rom = ROM()) {
     caption += QStringLiteral(" - [") +
-               QFileInfo(QString::fromStdString(rom_->FileName())).fileName() + QLatin1Char(']');
-    if (rom_->Changed()) caption += QStringLiteral(" *");
+               QFileInfo(QString::fromStdString(rom->FileName())).fileName() + QLatin1Char(']');
+    if (rom->Changed()) caption += QStringLiteral(" *");
   }
   setWindowTitle(caption);
 }
@@ -262,17 +394,13 @@ void TfrmEditorMain::SaveMirrorTable() {
 }
 
 void TfrmEditorMain::FreeROM() {
-  // The history belongs to the ROM that goes.
-  history_->Clear();
-  rom_.reset();
-  GrabKind = -1;
-  GrabIndex = -1;
+  document_->Close();
   UpdateCaption();
   EnableROMControls(false);
 }
 
 bool TfrmEditorMain::SaveForQuestion() {
-  const TSaveResult saved = rom_->Save();
+  const TSaveResult saved = document_->Save();
   if (saved) return true;
   ShowSaveFailure(saved);
   UpdateCaption();
@@ -281,8 +409,8 @@ bool TfrmEditorMain::SaveForQuestion() {
 
 bool TfrmEditorMain::CloseROM() {
   SaveSettingsReporting();
-  if (!rom_) return false;
-  if (rom_->Changed()) {
+  if (!ROM()) return false;
+  if (ROM()->Changed()) {
     switch (Prompt().Confirm(
         this, QStringLiteral("This ROM has some changes. Do you wish to save?"), true)) {
       case TPromptAnswer::Cancel:
@@ -314,10 +442,10 @@ void TfrmEditorMain::closeEvent(QCloseEvent* event) {
 
 void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
   // The level keys act wherever the focus is and are left for others to see too.
-  if (rom_ && event->key() == Qt::Key_PageUp) {
-    TKorvixApplication::RunReporting([this] { NextLevel(); });
-  } else if (rom_ && event->key() == Qt::Key_PageDown) {
-    TKorvixApplication::RunReporting([this] { PreviousLevel(); });
+  if (ROM() && event->key() == Qt::Key_PageUp) {
+    TKorvixApplication::RunReporting([this] { document_->NextLevel(); });
+  } else if (ROM() && event->key() == Qt::Key_PageDown) {
+    TKorvixApplication::RunReporting([this] { document_->PreviousLevel(); });
   }
   QMainWindow::keyPressEvent(event);
 }
@@ -340,7 +468,7 @@ void TfrmEditorMain::dropEvent(QDropEvent* event) {
 void TfrmEditorMain::ProcessCommandLine(const QStringList& arguments) {
   if (arguments.isEmpty() || !QFileInfo(arguments[0]).isFile()) return;
   OpenROM(arguments[0], QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
-  if (arguments.size() >= 2 && rom_) rom_->ExportLevelAtOffset(ParseHexArgument(arguments[1]));
+  if (arguments.size() >= 2 && ROM()) ROM()->ExportLevelAtOffset(ParseHexArgument(arguments[1]));
 }
 
 void TfrmEditorMain::VisitHomepage() {

@@ -15,23 +15,30 @@ class QLabel;
 namespace korvix {
 
 class TBalloonHint;
-class TEditHistory;
 class TEditorCommands;
 class TEditorConfig;
 class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
+class TRomDocument;
 class TSaveResult;
 class TTileSheetView;
+class TToolBox;
 
 // The editor's one main window. It owns the preferences and the tile mirror table
-// for the whole run and the opened game while a ROM is open, offers every command
-// through its menu, toolbar and shortcuts, shows the current maze and the tile
-// sheet, and turns mouse input into edits of the maze.
+// for the whole run, the document (the open game with its undo history) and the
+// tools that edit the maze with the mouse; it offers every command through its
+// menu, toolbar and shortcuts, shows the current maze and the tile sheet, and runs
+// the dialogs.
 //
-// Every change of the model goes through one of the operations under "Edits", so
-// that each is one step with a name; the views and the command wiring never touch
-// the model themselves.
+// Every change of the model goes through the document as one step of a kind; the
+// window follows the document's signals to redraw. The commands are built by
+// TEditorCommands and connected to the window's operations here.
+//
+// The operations are defined by topic, each group in the file its heading names:
+// editor_main.cpp (construction, the command wiring, window state, closing, the
+// keyboard and drops), editor_open.cpp, editor_view.cpp, editor_edit.cpp,
+// editor_save.cpp and dialog_launchers.cpp.
 class TfrmEditorMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -46,37 +53,36 @@ class TfrmEditorMain : public QMainWindow {
   // The command line after the program's name: a ROM to open, then a hexadecimal
   // file offset whose packed maze is exported to extract.pac.
   void ProcessCommandLine(const QStringList& arguments);
+  // Offers back the unsaved edits that an editor which died left in the state
+  // folder: only onto a ROM file that is still as it was, and one ROM per start.
+  void OfferRecovery();
 
   // The program-wide objects the dialogs work on; ROM() is null while no ROM is open.
   TEditorConfig& Config() { return *config_; }
   TMirrorConfiguration& Mirror() { return *mirror_; }
-  TROMData* ROM() { return rom_.get(); }
+  TROMData* ROM() const;
 
   TEditorCommands& Commands() { return *commands_; }
-  // The open ROM's undo history with its Undo and Redo commands.
-  TEditHistory& History() { return *history_; }
+  // The open game with its undo history.
+  TRomDocument& Document() { return *document_; }
+  // The tools of the maze view with the tiles at hand and the edit mode.
+  TToolBox& Tools() { return *tools_; }
   TMazeView* imgScreen() const { return imgScreen_; }
   TTileSheetView* imgTiles() const { return imgTiles_; }
   QLabel* StatusPanel(int index) const { return panels_[index]; }
   TBalloonHint* BalloonHint() const { return balloon_; }
   const TIconList& Icons() const { return icons_; }
 
-  // Tiles at hand and the mode (0 map editing, 1 object editing).
-  uint8_t LeftTile = 0;
-  uint8_t MiddleTile = 0;
-  uint8_t EditMode = 0;
-  // (1, 0) while the start marker is held by the mouse, (-1, -1) otherwise.
-  int32_t GrabKind = -1;
-  int32_t GrabIndex = -1;
-
-  // --- Window state ---------------------------------------------------------------
+  // --- Window state (editor_main.cpp) ---------------------------------------------
   void EnableROMControls(bool value);
   void UpdateCaption();
   // Closes the open ROM, asking first about unsaved changes; true when the user
   // cancelled (the ROM then stays open).
   bool CloseROM();
+  // Asks the desktop to open the program's homepage.
+  void VisitHomepage();
 
-  // --- Opening --------------------------------------------------------------------
+  // --- Opening (editor_open.cpp) --------------------------------------------------
   void OpenROM(const QString& romFileName, const QString& dataFileName, bool autoCheck);
   // The data.dat entry whose signature matches the ROM, or an empty string.
   QString DetectDataFile(const QString& romFileName);
@@ -85,7 +91,7 @@ class TfrmEditorMain : public QMainWindow {
   void OpenRecent(int slot);
   void OpenDropped(const QString& fileName);
 
-  // --- View -----------------------------------------------------------------------
+  // --- View (editor_view.cpp) -----------------------------------------------------
   void RedrawScreen();
   void RedrawTileSheet();
   void ShowLevelNumber();
@@ -93,32 +99,14 @@ class TfrmEditorMain : public QMainWindow {
   void RefreshView();
   void RefreshTilesAndView();
   void ApplyIconTransparency();
-  void GoToLevel(int index);
-  void NextLevel();
-  void PreviousLevel();
   void ToggleGridlines();
   void ToggleStartPosition();
   bool StartPositionShown() const;
 
-  // --- Modes and mouse ------------------------------------------------------------
+  // --- Modes, the tile sheet and dialog results (editor_edit.cpp) -----------------
   void SetMapEditingMode();
   void SetObjectEditingMode();
-  void ScreenMousePressed(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  void ScreenMouseMoved(QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-  void ScreenMouseReleased(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void TilesMousePressed(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-
-  // --- Edits ----------------------------------------------------------------------
-  // Paints cell (column, row) with tile and, with mirror painting on, the mirrored
-  // cell with the tile's partner.
-  void PaintCell(int column, int row, uint8_t tile);
-  // Only the mirror write of PaintCell (a middle-button pick with Shift makes it).
-  void PaintMirrorPartner(int column, int row, uint8_t tile);
-  // Moves the start marker's corner to maze pixel (x, y); y is kept at 239 or less.
-  void MoveStart(int x, int y);
-  void CreateGhostTrap();
-  void IndentLevel();
-  void EraseLevel(uint8_t tile);
   void ToggleMirrorMaze();
 
   // A dialog that edits the model: shows itself, changes what it edits when the
@@ -134,12 +122,11 @@ class TfrmEditorMain : public QMainWindow {
   bool ApplyPreferences(const TModelEdit& edit);  // preferences (the model's colours)
   bool ApplyMirrorTable(const TModelEdit& edit);  // mirror editor
 
-  // --- Saving and the emulator ----------------------------------------------------
+  // --- Saving and the emulator (editor_save.cpp) ----------------------------------
   void SaveROM();
   void MakeBackup();
   void UpdateEmulatorItem();
   void LaunchEmulator();
-  void VisitHomepage();
 
   // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
   void ShowDistributeHack();
@@ -167,11 +154,14 @@ class TfrmEditorMain : public QMainWindow {
 
  private:
   void BuildWindow();
+  // Each command runs the window operation it names; errors are reported here.
+  void ConnectCommands();
+  // Undo and Redo follow the document's history: enabled with a step to take, their
+  // captions naming it.
+  void ConnectHistory();
+  void ConnectDocument();
   void SetPanelWidths(int first, int second, int third);
   void FreeROM();
-  // Runs one change of the model; the single place the undo history records it.
-  bool RunEdit(const char* name, const std::function<bool()>& change);
-  void WriteCell(int column, int row, uint8_t tile);
   // Saves the open ROM for the unsaved-changes question; false (after saying why)
   // when it could not be saved, so that the caller keeps the ROM open.
   bool SaveForQuestion();
@@ -195,7 +185,8 @@ class TfrmEditorMain : public QMainWindow {
 
   std::unique_ptr<TEditorConfig> config_;
   std::unique_ptr<TMirrorConfiguration> mirror_;
-  std::unique_ptr<TROMData> rom_;
+  TRomDocument* document_ = nullptr;
+  TToolBox* tools_ = nullptr;
   TIconList icons_;
 
   TEditorCommands* commands_ = nullptr;
@@ -205,7 +196,6 @@ class TfrmEditorMain : public QMainWindow {
   std::array<QLabel*, kStatusPanels> panels_{};
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
-  TEditHistory* history_ = nullptr;
 };
 
 }  // namespace korvix

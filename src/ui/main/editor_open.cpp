@@ -1,22 +1,31 @@
 // Opening a ROM: the four routes (dialog, recent items, drop, command line), the
 // data file choice by signature, the recent-file menu.
+#include <signal.h>
+#include <unistd.h>
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+
+#include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "common/balloon_hint.h"
 #include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
+#include "dialogs/open_dialog.h"
+#include "dialogs/path_shortener.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
-#include "main/open_dialog.h"
-#include "main/path_shortener.h"
 #include "model/rom_data.h"
+#include "session/recovery_file.h"
 #include "session/rom_opener.h"
 
 namespace korvix {
@@ -87,7 +96,7 @@ QString TfrmEditorMain::MissingDataFileMessage(const QString& romFileName,
 }
 
 bool TfrmEditorMain::MayDropROM() {
-  if (!rom_ || !rom_->Changed()) return true;
+  if (!ROM() || !ROM()->Changed()) return true;
   switch (Prompt().Confirm(this, QStringLiteral("This ROM has some changes. Do you wish to save?"),
                            true)) {
     case TPromptAnswer::Yes:
@@ -101,8 +110,8 @@ bool TfrmEditorMain::MayDropROM() {
 
 void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFileName,
                              bool autoCheck) {
-  // The ROM and its data file must exist before anything changes; with autoCheck the
-  // data file recognised by its signature wins over the one handed in.
+  // Nothing changes until the ROM and its data file are known to exist; the data
+  // file may come from the signature check.
   if (!FileExists(romFileName)) return;
   const TRomOpener opener(ProgramFolders());
   const QString data = QString::fromStdString(
@@ -114,20 +123,21 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   // Unsaved changes of the open ROM are not dropped without asking.
   if (!MayDropROM()) return;
 
-  // From here on the ROM that was open is gone whatever happens: it is freed, the new
-  // one goes to the front of the recent list and its model is created.
+  // From here on the ROM that was open is gone whatever happens: it is closed, the
+  // new one goes to the top of the recent list and its model is made.
   FreeROM();
   config_->AddRecentFile(romFileName.toStdString());
   UpdateRecentMenu();
   try {
-    rom_ = TRomOpener::Load(romFileName.toStdString(), data.toStdString());
+    document_->Open(romFileName.toStdString(), data.toStdString());
   } catch (...) {
     FreeROM();
     throw;
   }
+  TROMData* rom = ROM();
 
   // A mapper that differs from the data file's is refused, asked about or ignored.
-  switch (TRomOpener::CheckMapper(*rom_, config_->MapperWarnings())) {
+  switch (TRomOpener::CheckMapper(*rom, config_->MapperWarnings())) {
     case TRomOpener::TMapperCheck::Refuse:
       Prompt().Information(this, QStringLiteral("This is not a <insertgame> ROM."));
       FreeROM();
@@ -148,20 +158,75 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   }
 
   try {
-    // The colours, the palette routine (with its notice when it was just installed)
-    // and level 1.
-    if (!opener.Prepare(*rom_, config_->PaletteFilePath())) ShowPaletteNotice();
+    // The colours (the palette file of the preferences, else the built-in ones),
+    // the palette routine (with a notice when it has just been written), level 1.
+    if (!opener.Prepare(*rom, config_->PaletteFilePath())) ShowPaletteNotice();
   } catch (...) {
     // A half-prepared game is never shown.
     FreeROM();
     throw;
   }
+  // The ROM-open look in map editing mode.
   EnableROMControls(true);
   SetMapEditingMode();
   ApplyIconTransparency();
   UpdateEmulatorItem();
   RefreshView();
   UpdateCaption();
+}
+
+void TfrmEditorMain::OfferRecovery() {
+  const auto Forget = [](const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  };
+  const TProgramFolders folders = ProgramFolders();
+  for (const std::string& path : TRecoveryFile::ListIn(folders.StateFolder())) {
+    std::optional<TRecoveryFile> file;
+    try {
+      file = TRecoveryFile::ReadFrom(path);
+    } catch (const std::exception& error) {
+      Prompt().Error(this, QString::fromUtf8(error.what()));
+      Forget(path);
+      continue;
+    }
+    // Another editor that is still running keeps this file up to date.
+    if (file->OwnerPid != 0 && file->OwnerPid != static_cast<uint32_t>(getpid()) &&
+        (kill(static_cast<pid_t>(file->OwnerPid), 0) == 0 || errno == EPERM)) {
+      continue;
+    }
+    const QString rom = QString::fromStdString(file->RomPath);
+    const QString when = QDateTime::fromSecsSinceEpoch(file->SavedAt)
+                             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    bool unchanged = false;
+    try {
+      unchanged = TRecoveryFile::TFingerprint::Of(file->RomPath) == file->Fingerprint;
+    } catch (const std::exception&) {
+      unchanged = false;  // gone or unreadable: nothing to put the edits onto
+    }
+    if (!unchanged) {
+      Prompt().Information(
+          this, QStringLiteral("Korvix closed without saving your changes to %1 at %2, but the "
+                               "file has changed on disk since then (or is gone). The changes "
+                               "are not restored over it.")
+                    .arg(rom, when));
+      Forget(path);
+      continue;
+    }
+    if (Prompt().Confirm(this,
+                         QStringLiteral("Korvix closed without saving your changes to %1 at %2. "
+                                        "Restore them?")
+                             .arg(rom, when),
+                         false) != TPromptAnswer::Yes) {
+      Forget(path);
+      continue;
+    }
+    OpenROM(rom, QString::fromStdString(file->DataFilePath), false);
+    if (!ROM()) return;  // the open failed and said why; the file stays for another try
+    document_->RestoreRecovered(*file);
+    UpdateCaption();
+    return;
+  }
 }
 
 void TfrmEditorMain::ShowPaletteNotice() {

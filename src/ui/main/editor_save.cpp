@@ -6,7 +6,7 @@
 #include "common/exe_folder.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
-#include "main/backup_writer.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
@@ -32,9 +32,9 @@ void TfrmEditorMain::ShowSaveFailure(const TSaveResult& Result) {
 }
 
 void TfrmEditorMain::SaveROM() {
-  if (!rom_) return;
+  if (!ROM()) return;
   if (config_->Backup()) MakeBackup();
-  if (const TSaveResult saved = rom_->Save(); saved) {
+  if (const TSaveResult saved = document_->Save(); saved) {
     Prompt().Information(this, QStringLiteral("Changes saved."));
   } else {
     ShowSaveFailure(saved);
@@ -43,8 +43,7 @@ void TfrmEditorMain::SaveROM() {
 }
 
 void TfrmEditorMain::MakeBackup() {
-  if (!rom_) return;
-  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()), BackupsFolder());
+  document_->MakeBackup(BackupsFolder());
 }
 
 void TfrmEditorMain::UpdateEmulatorItem() {
@@ -63,7 +62,7 @@ void TfrmEditorMain::UpdateEmulatorItem() {
   } else {
     item->setIcon(TToolbarIcons::Icon(QStringLiteral("emulator")));
   }
-  if (!rom_) item->setEnabled(false);
+  if (!ROM()) item->setEnabled(false);
 }
 
 bool TfrmEditorMain::StartSaveWarningAccepted() {
@@ -77,7 +76,7 @@ bool TfrmEditorMain::StartSaveWarningAccepted() {
 }
 
 void TfrmEditorMain::LaunchEmulator() {
-  if (!rom_) return;
+  if (!ROM()) return;
   const QString emulator = QString::fromStdString(config_->EmulatorPath());
   if (emulator.isEmpty() || !QFileInfo(emulator).isFile()) {
     Prompt().Information(
@@ -85,7 +84,7 @@ void TfrmEditorMain::LaunchEmulator() {
     return;
   }
   if (!StartSaveWarningAccepted()) return;
-  const TSaveResult saved = rom_->Save();
+  const TSaveResult saved = document_->Save();
   // A launch that saved leaves the title without its mark of unsaved changes.
   UpdateCaption();
   // The emulator would run the file as it was before: it is not started.
@@ -95,7 +94,7 @@ void TfrmEditorMain::LaunchEmulator() {
                              QString::fromStdString(saved.Cause()));
     return;
   }
-  TEmulatorLauncher::Start(emulator, QString::fromStdString(rom_->FileName()),
+  TEmulatorLauncher::Start(emulator, QString::fromStdString(ROM()->FileName()),
                            config_->EmuFileSettings());
 }
 

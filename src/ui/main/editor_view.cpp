@@ -4,42 +4,65 @@
 #include <QLabel>
 
 #include "config/editor_config.h"
+#include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
 #include "main/tile_sheet_view.h"
+#include "model/level_packer.h"
 #include "model/level_renderer.h"
 #include "model/rom_data.h"
 #include "session/screen_composer.h"
+#include "tools/tool_box.h"
 
 namespace korvix {
 
 void TfrmEditorMain::RedrawScreen() {
-  if (!rom_) return;
+  TROMData* rom = ROM();
+  if (!rom) return;
   TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
-  rom_->DrawLevel(maze, StartPositionShown(), icons_);
-  imgScreen_->SetPicture(
-      TScreenComposer::ComposeScreen(maze, config_->ShowGridlines(), config_->Gridline()));
+  const TToolPreview preview = tools_->ActiveTool().Preview();
+  if (preview.Cells.empty() || !rom->SelectedLevel()) {
+    rom->DrawLevel(maze, StartPositionShown(), icons_);
+  } else {
+    // The cells the active tool would write are shown as if written.
+    TLevel shown = *rom->SelectedLevel();
+    for (const TCellWrite& cell : preview.Cells)
+      shown.SetTile(cell.Row * kLevelColumns + cell.Column, cell.Tile & 0x3F);
+    TLevelRenderer::DrawLevel(rom->TileBitmapImage(), &shown, rom->StartPosition().X,
+                              rom->StartPosition().Y, StartPositionShown(), icons_, maze);
+  }
+  TBitmap32 screen =
+      TScreenComposer::ComposeScreen(maze, config_->ShowGridlines(), config_->Gridline());
+  if (!preview.Frame.isEmpty()) {
+    const QRect& f = preview.Frame;
+    const int cell = TScreenComposer::kCellPixels;
+    screen.FrameRect({f.left() * cell, f.top() * cell, (f.left() + f.width()) * cell,
+                      (f.top() + f.height()) * cell},
+                     config_->LeftText());
+  }
+  imgScreen_->SetPicture(std::move(screen));
   ShowPelletCount();
 }
 
 void TfrmEditorMain::RedrawTileSheet() {
-  if (!rom_) return;
+  if (!ROM()) return;
   TBitmap32 sheet(TLevelRenderer::kSheetWidth, TLevelRenderer::kSheetHeight);
-  rom_->DrawTileSheet(sheet);
-  TScreenComposer::DrawTileFrames(sheet, LeftTile, MiddleTile, config_->LeftText(),
-                                  config_->MidText());
+  ROM()->DrawTileSheet(sheet);
+  TScreenComposer::DrawTileFrames(sheet, tools_->Tiles().Left, tools_->Tiles().Middle,
+                                  config_->LeftText(), config_->MidText());
   imgTiles_->SetPicture(std::move(sheet));
 }
 
 void TfrmEditorMain::ShowLevelNumber() {
-  if (!rom_) return;
-  panels_[1]->setText(QStringLiteral("Level: %1").arg(rom_->CurrentLevelIndex + 1));
+  if (!ROM()) return;
+  panels_[1]->setText(QStringLiteral("Level: %1").arg(ROM()->SelectedLevelIndex() + 1));
 }
 
 void TfrmEditorMain::ShowPelletCount() {
-  if (!rom_ || !rom_->CurrentLevel) return;
-  panels_[2]->setText(QStringLiteral("Pellet Count: %1").arg(rom_->CurrentLevel->PelletCount()));
+  if (!ROM() || !ROM()->SelectedLevel()) return;
+  panels_[2]->setText(
+      QStringLiteral("Pellet Count: %1").arg(ROM()->SelectedLevel()->PelletCount()));
 }
 
 void TfrmEditorMain::RefreshView() {
@@ -51,36 +74,14 @@ void TfrmEditorMain::RefreshView() {
 }
 
 void TfrmEditorMain::RefreshTilesAndView() {
-  if (!rom_) return;
-  rom_->RefreshTiles();
+  if (!ROM()) return;
+  ROM()->RefreshTiles();
   RedrawScreen();
   RedrawTileSheet();
 }
 
 void TfrmEditorMain::ApplyIconTransparency() {
   TStartMarker::ApplyDrawMode(icons_, config_->IconTrans(), config_->IconOpaque());
-}
-
-void TfrmEditorMain::GoToLevel(int index) {
-  if (!rom_ || index == rom_->CurrentLevelIndex) return;
-  rom_->SelectLevel(index);
-  RefreshView();
-}
-
-void TfrmEditorMain::NextLevel() {
-  if (!rom_ || rom_->NumberOfLevels == 0) return;
-  const int next =
-      rom_->CurrentLevelIndex + 1 >= rom_->NumberOfLevels ? 0 : rom_->CurrentLevelIndex + 1;
-  rom_->SelectLevel(next);
-  RefreshView();
-}
-
-void TfrmEditorMain::PreviousLevel() {
-  if (!rom_ || rom_->NumberOfLevels == 0) return;
-  const int previous =
-      rom_->CurrentLevelIndex <= 0 ? rom_->NumberOfLevels - 1 : rom_->CurrentLevelIndex - 1;
-  rom_->SelectLevel(previous);
-  RefreshView();
 }
 
 void TfrmEditorMain::ToggleGridlines() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/bitmap_view.h"
+#include "common/bitmap_view.h"
 
 namespace korvix {
 

@@ -116,6 +116,33 @@ void DrawEmulator(QPainter& p) {
   p.drawEllipse(11, 8, 2, 2);
 }
 
+// A curved arrow pointing left (undo) or right (redo).
+void DrawArrow(QPainter& p, bool redo) {
+  p.setRenderHint(QPainter::Antialiasing);
+  if (redo) {
+    p.translate(16, 0);
+    p.scale(-1, 1);
+  }
+  QPainterPath body;
+  body.moveTo(5, 6);
+  body.lineTo(9, 6);
+  body.arcTo(QRectF(5, 6, 8, 8), 90, -180);
+  body.lineTo(5, 14);
+  p.setPen(QPen(kBlue, 2));
+  p.drawPath(body);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBlue);
+  p.drawPolygon(QPolygonF({QPointF(1, 6), QPointF(6, 2), QPointF(6, 10)}));
+}
+
+void DrawUndo(QPainter& p) {
+  DrawArrow(p, false);
+}
+
+void DrawRedo(QPainter& p) {
+  DrawArrow(p, true);
+}
+
 const std::map<QString, TPainterFn>& Painters() {
   static const std::map<QString, TPainterFn> painters = {
       {"open", DrawOpen},
@@ -131,6 +158,8 @@ const std::map<QString, TPainterFn>& Painters() {
       {"eraseblank", DrawEraseBlank},
       {"erasepellets", DrawErasePellets},
       {"emulator", DrawEmulator},
+      {"undo", DrawUndo},
+      {"redo", DrawRedo},
   };
   return painters;
 }

@@ -13,10 +13,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "config/play_defaults.h"
 #include "console/console_client.h"
+#include "console/console_defaults.h"
 #include "console/console_error.h"
 #include "console/level_boot.h"
-#include "console/nes_core_default.h"
 #include "play/play_screen.h"
 #include "play/play_sound.h"
 
@@ -237,6 +238,10 @@ void TfrmPlayTest::ShowFailure(const QString& Text) {
   sound_->Stop();
   lblStatus_->setText(Text + QStringLiteral(" The editor and its edits are unaffected."));
   cmdRestart_->show();
+}
+
+void TfrmPlayTest::ShowNotice(const QString& Text) {
+  lblStatus_->setText(Text);
 }
 
 void TfrmPlayTest::ClearFailure() {

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "common/play_key_map.h"
 #include "console/joypad.h"
 #include "play/play_game.h"
-#include "play/play_key_map.h"
 
 class QAction;
 class QLabel;
@@ -63,6 +63,8 @@ class TfrmPlayTest : public QMainWindow {
   // The message line (empty while all is well) and whether Restart is offered.
   QString StatusText() const;
   bool RestartOffered() const;
+  // A message on the window's line that leaves the game as it runs.
+  void ShowNotice(const QString& Text);
   TConsoleClient& Client() { return *client_; }
   TPlayScreen& Screen() { return *screen_; }
 

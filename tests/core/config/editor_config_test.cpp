@@ -44,7 +44,8 @@ const char* const kFreshFile =
     "\r\n"
     "[Recent]\r\nRecentFile0=\r\nRecentFile1=\r\nRecentFile2=\r\nRecentFile3=\r\nRecentFile4=\r\n"
     "\r\n"
-    "[IPS]\r\nOriginal=\r\nOutput=\r\nPatchFormat=0\r\n\r\n";
+    "[IPS]\r\nOriginal=\r\nOutput=\r\nPatchFormat=0\r\n\r\n"
+    "[PlayTest]\r\nCore=/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so\r\nKeys=\r\n\r\n";
 
 class EditorConfig : public ::testing::Test {
  protected:
@@ -233,6 +234,21 @@ TEST_F(EditorConfig, CommentLinesDisappearWhileForeignKeysAndSectionsSurvive) {
             0u)
       << text;
   EXPECT_NE(text.find("\r\n\r\n[LeftText]\r\n"), std::string::npos);
+}
+
+TEST_F(EditorConfig, NotesWithoutAnEqualsSignSurviveInTheirPlaces) {
+  WriteOptions(
+      "[General]\r\nPalette=a.pal\r\nuse the dark palette at night\r\nForeign=1\r\n"
+      "[Emulator]\r\nfceux from Debian\r\n");
+  TEditorConfig config = Create();
+  config.SetMirrorLevels(true);
+  config.Save();
+  const std::string text = Options();
+  EXPECT_EQ(
+      text.rfind("[General]\r\nPalette=a.pal\r\nuse the dark palette at night\r\nForeign=1\r\n", 0),
+      0u)
+      << text;
+  EXPECT_NE(text.find("[Emulator]\r\nfceux from Debian\r\n"), std::string::npos) << text;
 }
 
 TEST_F(EditorConfig, RecentFilesMoveToTheFrontAndTheSixthDropsTheLast) {

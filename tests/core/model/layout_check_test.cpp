@@ -91,6 +91,12 @@ std::vector<Case> Cases() {
       {"too many levels",
        [](F&, B&, K& k) { SetKey(k, "General", "NumberOfLevels", "256"); },
        {"NumberOfLevels", "256"}},
+      {"negative mirror column sum",
+       [](F&, B&, K& k) { SetKey(k, "General", "MirrorColumnSum", "-1"); },
+       {"MirrorColumnSum", "-1", "0..42"}},
+      {"mirror column sum past both edges",
+       [](F&, B&, K& k) { SetKey(k, "General", "MirrorColumnSum", "43"); },
+       {"MirrorColumnSum", "43", "0..42"}},
   };
 }
 

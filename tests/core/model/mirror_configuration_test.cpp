@@ -92,6 +92,18 @@ TEST_F(MirrorConfiguration, SavingUpdatesKeysInPlaceAndKeepsForeignContent) {
   EXPECT_EQ(ini.ReadSection("Mirror").size(), 65u);
 }
 
+TEST_F(MirrorConfiguration, NotesWithoutAnEqualsSignSurviveInTheirPlaces) {
+  WriteFile("[Mirror]\r\ncorners first\r\n10=$0B\r\nthen the walls\r\n11=$0A\r\n");
+  TMirrorConfiguration table(path_);
+  EXPECT_EQ(table.MirrorOf[11], 10);
+  table.MirrorOf[0] = 1;
+  table.Save();
+  const std::string text = ReadFile();
+  EXPECT_EQ(
+      text.rfind("[Mirror]\r\ncorners first\r\n10=11\r\nthen the walls\r\n11=10\r\n0=1\r\n", 0), 0u)
+      << text;
+}
+
 TEST_F(MirrorConfiguration, LoadFromFileReplacesEveryEntry) {
   WriteFile("[Mirror]\r\n1=2\r\n");
   TMirrorConfiguration table(path_);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "fixtures/rom_fixture.h"
 #include "fixtures/temp_dir.h"
@@ -87,6 +89,36 @@ TEST(ROMDataTest, ReadsEveryValueOfTheDataFile) {
   EXPECT_EQ(game->FreeSpaceRange(0).EndOffset, 0x20FF);
   EXPECT_EQ(game->FreeSpaceRange(1).Offset, 0x3000);
   EXPECT_EQ(game->Level(1).Index, 1);
+}
+
+// The mirror partner of a column: MirrorColumnSum - c, nothing outside the maze or
+// on the column itself. Without the key the sum is 21.
+TEST(ROMDataTest, MirrorColumnFollowsTheDataFilesColumnSum) {
+  struct Case {
+    const char* value;  // nullptr: no key
+    int sum;
+    std::vector<std::pair<int, int>> partners;  // column, partner (-1: none)
+  };
+  const std::vector<Case> cases = {
+      {nullptr, 21, {{0, 21}, {6, 15}, {10, 11}, {11, 10}, {21, 0}}},
+      {"21", 21, {{0, 21}, {21, 0}}},
+      {"22", 22, {{0, -1}, {1, 21}, {6, 16}, {9, 13}, {11, -1}, {13, 9}, {21, 1}}},
+      {"20", 20, {{0, 20}, {10, -1}, {20, 0}, {21, -1}}},
+      {"0", 0, {{0, -1}, {1, -1}}},
+      {"42", 42, {{21, -1}, {20, -1}}},
+      {"not a number", 21, {{0, 21}}},
+  };
+  for (const Case& c : cases) {
+    const TGameFixture f = TwoLevels();
+    auto keys = f.Keys();
+    if (c.value) fixtures::SetKey(keys, "General", "MirrorColumnSum", c.value);
+    const auto game = OpenGame(f.Image(), keys);
+    EXPECT_EQ(game->DataFileValues().MirrorColumnSum, c.sum) << (c.value ? c.value : "no key");
+    for (const auto& [column, partner] : c.partners) {
+      EXPECT_EQ(game->MirrorColumn(column), partner)
+          << (c.value ? c.value : "no key") << ", column " << column;
+    }
+  }
 }
 
 TEST(ROMDataTest, AValueThatDoesNotConvertStopsTheOpening) {

@@ -66,6 +66,33 @@ TEST(IniWrite, AnExistingKeyKeepsItsPlaceAndTakesTheWritersSpelling) {
             "[Third]\r\nK=v\r\n\r\n");
 }
 
+TEST(IniWrite, LinesWithoutAnEqualsSignInASectionStayWhereTheyStood) {
+  auto ini = TMemINIHexFile::FromText(
+      "before any section\r\n"
+      "[General]\r\n"
+      "My notes: the palette below is for the dark theme\r\n"
+      "Palette=dark.pal\r\n"
+      "  indented note  \r\n"
+      "; a comment\r\n"
+      "Grid=1\r\n"
+      "last note\r\n");
+  EXPECT_EQ(ini.ReadSection("General"), (std::vector<std::string>{"Palette", "Grid"}));
+  EXPECT_FALSE(ini.ValueExists("General", "last note"));
+  ini.WriteString("General", "Palette", "light.pal");
+  ini.WriteString("General", "Added", "x");
+  const std::string expected =
+      "[General]\r\n"
+      "My notes: the palette below is for the dark theme\r\n"
+      "Palette=light.pal\r\n"
+      "indented note\r\n"
+      "Grid=1\r\n"
+      "last note\r\n"
+      "Added=x\r\n\r\n";
+  EXPECT_EQ(ini.ToText(), expected);
+  // Written and read again, the notes are where they were.
+  EXPECT_EQ(TMemINIHexFile::FromText(ini.ToText()).ToText(), expected);
+}
+
 TEST(IniWrite, LineBreaksInAValueCannotOpenANewSection) {
   auto ini = TMemINIHexFile::FromText("");
   ini.WriteString("Recent", "RecentFile0", "/roms/a\r\n[General]\nDataFile=x");

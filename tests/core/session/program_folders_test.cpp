@@ -82,6 +82,7 @@ TEST_F(ProgramFoldersTest, InstalledModeUsesTheXdgFoldersOrTheirDefaults) {
     const TProgramFolders folders(inputs_);
     EXPECT_FALSE(folders.IsPortable());
     EXPECT_EQ(folders.ProgramFolder(), Bin());
+    EXPECT_EQ(folders.HomeFolder(), Home());
     EXPECT_EQ(folders.OptionsPath(), Home() + "/.config/korvix/options.ini");
     EXPECT_EQ(folders.BackupsFolder(), Home() + "/.local/share/korvix/Backups");
     EXPECT_EQ(folders.LevelInfoPath(), Home() + "/.local/share/korvix/levelinfo.txt");

@@ -1,4 +1,4 @@
-#include "main/file_list_filter.h"
+#include "dialogs/file_list_filter.h"
 
 #include <QFileSystemModel>
 

@@ -1,4 +1,4 @@
-#include "main/open_dialog.h"
+#include "dialogs/open_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@
 #include "common/data_file_list.h"
 #include "common/exe_folder.h"
 #include "common/prompt.h"
-#include "main/file_list_filter.h"
+#include "dialogs/file_list_filter.h"
 
 namespace korvix {
 namespace {
@@ -235,8 +235,9 @@ void TfrmOpenDialog::PrepareShowing() {
   FillDrives();
   chkAutoSelect->setChecked(autoCheck_);
   FillDataFiles();
-  ShowFolder(QFileInfo(InitialDirectory).isDir() && !InitialDirectory.isEmpty() ? InitialDirectory
-                                                                                : ExeFolder());
+  ShowFolder(QFileInfo(InitialDirectory).isDir() && !InitialDirectory.isEmpty()
+                 ? InitialDirectory
+                 : DefaultFileFolder());
 }
 
 int TfrmOpenDialog::DriveIndexFor(const QString& folder) const {

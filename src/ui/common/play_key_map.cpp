@@ -1,4 +1,4 @@
-#include "play/play_key_map.h"
+#include "common/play_key_map.h"
 
 #include <QKeySequence>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "main/path_shortener.h"
+#include "dialogs/path_shortener.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "dialogs/bitmap_view.h"
+#include "common/bitmap_view.h"
 
 #include <QImage>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "main/backup_writer.h"
+#include "document/backup_writer.h"
 
 #include <zip.h>
 #include <zlib.h>

@@ -1,1 +1,0 @@
-// Placeholder for an area whose sources are not written yet.

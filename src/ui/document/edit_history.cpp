@@ -1,0 +1,135 @@
+#include "document/edit_history.h"
+
+#include <QUndoStack>
+#include <vector>
+
+#include "document/undo_commands.h"
+#include "document/undo_target.h"
+#include "model/rom_data.h"
+
+namespace korvix {
+namespace {
+
+// The state an edit may change, noted before it runs.
+struct TSnapshot {
+  int Level = -1;
+  TStartPosition Start;
+  std::vector<uint8_t> Bytes;  // the level's cells, the image or the tile cache
+};
+
+TSnapshot Capture(TEditArea area, const TROMData& rom) {
+  TSnapshot snapshot;
+  snapshot.Level = rom.SelectedLevelIndex();
+  snapshot.Start = rom.StartPosition();
+  switch (area) {
+    case TEditArea::Cells:
+      if (const TLevel* level = rom.SelectedLevel()) {
+        snapshot.Bytes.assign(level->Tiles.begin(), level->Tiles.end());
+      }
+      break;
+    case TEditArea::Palettes:
+    case TEditArea::Image:
+      snapshot.Bytes.assign(rom.NESImage().Bytes().begin(), rom.NESImage().Bytes().end());
+      break;
+    case TEditArea::TileCache:
+      snapshot.Bytes.assign(rom.TileCacheBytes().begin(), rom.TileCacheBytes().end());
+      break;
+    case TEditArea::Start:
+      break;
+  }
+  return snapshot;
+}
+
+// The step that leads from `before` to the model as it is now, or none when the
+// edit changed nothing.
+std::unique_ptr<QUndoCommand> MakeStep(TUndoTarget& target, TEditStep step, const TSnapshot& before,
+                                       const TROMData& rom, int stroke) {
+  switch (StepInfo(step).Area) {
+    case TEditArea::Cells: {
+      if (before.Bytes.empty() || before.Level < 0 || before.Level >= rom.LevelCount()) {
+        return nullptr;
+      }
+      TCellChanges changes = DiffCells(before.Bytes, rom.Level(before.Level).Tiles);
+      if (changes.empty()) return nullptr;
+      return std::make_unique<TCellsCommand>(target, step, before.Level, std::move(changes),
+                                             stroke);
+    }
+    case TEditArea::Start: {
+      const TStartPosition after = rom.StartPosition();
+      if (after == before.Start) return nullptr;
+      return std::make_unique<TMoveStartCommand>(target, before.Start, after, stroke);
+    }
+    case TEditArea::Palettes:
+    case TEditArea::Image: {
+      TByteChanges changes = DiffBytes(before.Bytes, rom.NESImage().Bytes());
+      if (changes.empty()) return nullptr;
+      return std::make_unique<TBytesCommand>(target, step, before.Level, std::move(changes));
+    }
+    case TEditArea::TileCache: {
+      TByteChanges changes = DiffBytes(before.Bytes, rom.TileCacheBytes());
+      if (changes.empty()) return nullptr;
+      return std::make_unique<TBytesCommand>(target, step, before.Level, std::move(changes));
+    }
+  }
+  return nullptr;
+}
+
+// Counts the edits running inside one another.
+class TDepth {
+ public:
+  explicit TDepth(int& depth) : depth_(depth) { ++depth_; }
+  ~TDepth() { --depth_; }
+  TDepth(const TDepth&) = delete;
+  TDepth& operator=(const TDepth&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+TEditHistory::TEditHistory(TUndoTarget& Target, QObject* Parent)
+    : QObject(Parent), target_(Target) {
+  setObjectName(QStringLiteral("EditHistory"));
+  stack_ = new QUndoStack(this);
+}
+
+TEditHistory::~TEditHistory() {
+  // The steps refer to the target: they go first.
+  stack_->clear();
+}
+
+bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change) {
+  TROMData* rom = target_.RomData();
+  if (!rom || depth_ > 0) return Change();
+  const TSnapshot before = Capture(StepInfo(Step).Area, *rom);
+  auto record = [&] {
+    // An edit that replaced the open ROM leaves nothing to record on this history.
+    if (target_.RomData() != rom) return;
+    if (std::unique_ptr<QUndoCommand> step = MakeStep(target_, Step, before, *rom, stroke_)) {
+      stack_->push(step.release());
+    }
+  };
+  bool result = false;
+  try {
+    const TDepth depth(depth_);
+    result = Change();
+  } catch (...) {
+    // What changed before the failure can still be taken back.
+    record();
+    throw;
+  }
+  record();
+  return result;
+}
+
+void TEditHistory::Clear() {
+  stack_->clear();
+  EndStroke();
+}
+
+void TEditHistory::EndStroke() {
+  ++stroke_;
+}
+
+}  // namespace korvix

@@ -1,0 +1,284 @@
+#include "document/rom_document.h"
+
+#include <unistd.h>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+
+#include "document/backup_writer.h"
+#include "document/edit_history.h"
+#include "model/level_packer.h"
+#include "model/rom_data.h"
+#include "session/rom_opener.h"
+
+namespace korvix {
+namespace {
+
+constexpr int kMaxStartY = 239;      // the stored byte is StartY + 16
+constexpr uint8_t kTileMask = 0x3F;  // a cell holds 6 bits
+
+}  // namespace
+
+TRomDocument::TRomDocument(QObject* Parent) : QObject(Parent) {
+  setObjectName(QStringLiteral("RomDocument"));
+  history_ = new TEditHistory(*this, this);
+  recoveryWriter_ = new QThreadPool(this);
+  recoveryWriter_->setMaxThreadCount(1);
+  recoveryTimer_.setSingleShot(true);
+  recoveryTimer_.setInterval(kRecoveryDelayMs);
+  connect(&recoveryTimer_, &QTimer::timeout, this, &TRomDocument::WriteRecoveryNow);
+  connect(this, &TRomDocument::ModifiedChanged, this, &TRomDocument::FollowChangedFlag);
+}
+
+TRomDocument::~TRomDocument() {
+  // The steps refer to the model through this document: they go first. A recovery
+  // file still being written is finished; one of unsaved edits stays for next time.
+  history_->Clear();
+  recoveryWriter_->waitForDone();
+}
+
+void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataFileName) {
+  Close();
+  rom_ = TRomOpener::Load(ROMFileName, DataFileName);
+  dataFileName_ = DataFileName;
+  // The file as it is on disk now; recovered edits are only put back onto this one.
+  try {
+    diskFingerprint_ = TRecoveryFile::TFingerprint::Of(ROMFileName);
+  } catch (const std::exception&) {
+    diskFingerprint_ = {};
+  }
+  emit Opened();
+}
+
+void TRomDocument::Close() {
+  // The history belongs to the game that goes.
+  history_->Clear();
+  if (!rom_) return;
+  // Closing has settled what becomes of the edits: saved, or discarded.
+  recoveryTimer_.stop();
+  DiscardRecovery();
+  rom_.reset();
+  emit Closed();
+}
+
+bool TRomDocument::Changed() const {
+  return rom_ && rom_->Changed();
+}
+
+void TRomDocument::SetChanged(bool Value) {
+  if (!rom_) return;
+  rom_->SetChanged(Value);
+  emit ModifiedChanged();
+}
+
+TSaveResult TRomDocument::Save() {
+  if (!rom_) return TSaveResult::WriteFailed("No ROM is open.");
+  TSaveResult saved = rom_->Save();
+  if (saved) {
+    try {
+      diskFingerprint_ = TRecoveryFile::TFingerprint::Of(rom_->FileName());
+    } catch (const std::exception&) {
+      diskFingerprint_ = {};
+    }
+  }
+  // A save clears the changed flag, which removes the recovery file.
+  emit ModifiedChanged();
+  return saved;
+}
+
+void TRomDocument::MakeBackup(const QString& BackupFolder) const {
+  if (!rom_) return;
+  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()), BackupFolder);
+}
+
+// --- The level shown -----------------------------------------------------------------
+
+void TRomDocument::SelectLevel(int Index) {
+  if (!rom_) return;
+  rom_->SelectLevel(Index);
+  emit ViewChanged();
+}
+
+void TRomDocument::GoToLevel(int Index) {
+  if (!rom_ || Index == rom_->SelectedLevelIndex()) return;
+  SelectLevel(Index);
+}
+
+void TRomDocument::NextLevel() {
+  if (!rom_ || rom_->LevelCount() == 0) return;
+  const int current = rom_->SelectedLevelIndex();
+  SelectLevel(current + 1 >= rom_->LevelCount() ? 0 : current + 1);
+}
+
+void TRomDocument::PreviousLevel() {
+  if (!rom_ || rom_->LevelCount() == 0) return;
+  const int current = rom_->SelectedLevelIndex();
+  SelectLevel(current <= 0 ? rom_->LevelCount() - 1 : current - 1);
+}
+
+// --- Edits ---------------------------------------------------------------------------
+
+bool TRomDocument::Run(TEditStep Step, const std::function<bool()>& Change) {
+  const bool result = history_->Run(Step, Change);
+  emit ModifiedChanged();
+  return result;
+}
+
+void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes) {
+  if (!rom_) return;
+  Run(Step, [&] {
+    for (const TCellWrite& write : Writes) {
+      rom_->SetTile(write.Column, write.Row, write.Tile & kTileMask);
+    }
+    return true;
+  });
+  emit MazeChanged();
+}
+
+void TRomDocument::MoveStart(int X, int Y) {
+  if (!rom_) return;
+  Run(TEditStep::MoveStart, [&] {
+    TStartPosition start = rom_->StartPosition();
+    if (X != start.X) {
+      start.X = X;
+      rom_->SetStartPosition(start);
+      rom_->SetChanged(true);
+    }
+    if (Y != start.Y) {
+      start.Y = std::min(Y, kMaxStartY);
+      rom_->SetStartPosition(start);
+      rom_->SetChanged(true);
+    }
+    return true;
+  });
+  emit MazeChanged();
+}
+
+void TRomDocument::CreateGhostTrap() {
+  if (!rom_ || !rom_->SelectedLevel()) return;
+  // Only a trap that changed a cell marks the ROM changed.
+  Run(TEditStep::CreateGhostTrap, [&] {
+    if (rom_->SelectedLevel()->CreateGhostTrap()) rom_->SetChanged(true);
+    return true;
+  });
+  emit MazeChanged();
+}
+
+void TRomDocument::IndentLevel() {
+  if (!rom_ || !rom_->SelectedLevel()) return;
+  Run(TEditStep::IndentLevel, [&] {
+    if (rom_->SelectedLevel()->Indent()) rom_->SetChanged(true);
+    return true;
+  });
+  emit MazeChanged();
+}
+
+void TRomDocument::EraseLevel(uint8_t Tile) {
+  if (!rom_ || !rom_->SelectedLevel()) return;
+  // Erasing marks the ROM changed even when every cell held the tile already.
+  Run(Tile == 3 ? TEditStep::ErasePellets : TEditStep::EraseBlank, [&] {
+    rom_->SelectedLevel()->Fill(Tile);
+    rom_->SetChanged(true);
+    return true;
+  });
+  emit MazeChanged();
+}
+
+void TRomDocument::EndStroke() {
+  history_->EndStroke();
+}
+
+QUndoStack* TRomDocument::UndoStack() const {
+  return history_->Stack();
+}
+
+// --- Recovery of unsaved edits ---------------------------------------------------------
+
+void TRomDocument::SetRecoveryFolders(const TProgramFolders& Folders) {
+  recoveryFolders_ = Folders;
+}
+
+std::string TRomDocument::RecoveryPath() const {
+  if (!rom_ || !recoveryFolders_) return {};
+  return TRecoveryFile::PathFor(recoveryFolders_->StateFolder(), rom_->FileName());
+}
+
+void TRomDocument::FollowChangedFlag() {
+  if (!rom_ || !recoveryFolders_) return;
+  if (rom_->Changed()) {
+    // Every edit starts the wait again: the file is written once the edits pause.
+    recoveryTimer_.start();
+  } else {
+    recoveryTimer_.stop();
+    DiscardRecovery();
+  }
+}
+
+void TRomDocument::WriteRecoveryNow() {
+  if (!rom_ || !recoveryFolders_ || !rom_->Changed()) return;
+  // The state is copied here, on the window's thread; composing and writing it,
+  // with the flush to disk, run on the writer's thread.
+  auto file = std::make_shared<TRecoveryFile>();
+  file->RomPath = rom_->FileName();
+  file->DataFilePath = dataFileName_;
+  file->OwnerPid = static_cast<uint32_t>(getpid());
+  file->Fingerprint = diskFingerprint_;
+  file->SavedAt = static_cast<int64_t>(std::time(nullptr));
+  file->State = rom_->Snapshot();
+  const std::string path = RecoveryPath();
+  const TProgramFolders folders = *recoveryFolders_;
+  recoveryWriter_->start([this, file, path, folders] {
+    try {
+      folders.Prepare(folders.StateFolder());
+      file->WriteTo(path);
+    } catch (const std::exception& error) {
+      const QString text = QString::fromUtf8(error.what());
+      QMetaObject::invokeMethod(
+          this, [this, text] { emit RecoveryFailed(text); }, Qt::QueuedConnection);
+    }
+  });
+}
+
+void TRomDocument::DiscardRecovery() {
+  const std::string path = RecoveryPath();
+  if (!path.empty()) QueueRecoveryRemoval(path);
+}
+
+void TRomDocument::QueueRecoveryRemoval(const std::string& Path) {
+  recoveryWriter_->start([Path] {
+    std::error_code error;
+    std::filesystem::remove(Path, error);
+  });
+}
+
+void TRomDocument::FlushRecovery() const {
+  recoveryWriter_->waitForDone();
+}
+
+void TRomDocument::RestoreRecovered(const TRecoveryFile& File) {
+  if (!rom_) return;
+  TROMSnapshot state = File.State;
+  state.Changed = true;
+  rom_->Restore(state);
+  emit ViewChanged();
+  emit ModifiedChanged();
+}
+
+// --- The history's view ----------------------------------------------------------------
+
+void TRomDocument::SelectLevelShown(int Index) {
+  if (rom_ && Index != rom_->SelectedLevelIndex()) SelectLevel(Index);
+}
+
+void TRomDocument::MarkChanged() {
+  SetChanged(true);
+}
+
+void TRomDocument::RefreshView() {
+  emit ViewChanged();
+}
+
+}  // namespace korvix

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "document/edit_step.h"
+#include "document/undo_target.h"
+#include "rom/save_result.h"
+#include "session/program_folders.h"
+#include "session/recovery_file.h"
+
+class QThreadPool;
+class QUndoStack;
+
+namespace korvix {
+
+class TEditHistory;
+class TROMData;
+
+// One cell write: cell (Column, Row) of the shown level gets Tile (its low 6 bits).
+struct TCellWrite {
+  int Column = 0;
+  int Row = 0;
+  uint8_t Tile = 0;
+};
+
+// The open game behind the main window: the model while a ROM is open, its undo
+// history, opening, saving, the backup and closing, the changed flag and the level
+// shown. Every change of the model goes through Run (or one of the edits built on
+// it), so that each is one undo step of its kind; the views learn of changes from
+// the signals and redraw themselves.
+class TRomDocument : public QObject, private TUndoTarget {
+  Q_OBJECT
+ public:
+  explicit TRomDocument(QObject* Parent = nullptr);
+  ~TRomDocument() override;
+
+  // The model, or null while no ROM is open.
+  TROMData* ROM() const { return rom_.get(); }
+  bool IsOpen() const { return rom_ != nullptr; }
+
+  // Closes the open game without asking, then creates the model from the two files.
+  // An error while creating it leaves no game open and travels on.
+  void Open(const std::string& ROMFileName, const std::string& DataFileName);
+  // Forgets the open game and its history without asking.
+  void Close();
+
+  // The changed flag of the open game: set by every edit, cleared by a save.
+  bool Changed() const;
+  void SetChanged(bool Value);
+
+  // Packs and writes the open game to its file; the result says why it failed.
+  TSaveResult Save();
+  // Writes one dated ZIP copy of the ROM file as it is on disk into BackupFolder.
+  void MakeBackup(const QString& BackupFolder) const;
+
+  // --- The level shown ---------------------------------------------------------------
+  void SelectLevel(int Index);
+  // Level Index when another is shown; nothing otherwise.
+  void GoToLevel(int Index);
+  // The next level, after the last one the first; the previous, before the first the last.
+  void NextLevel();
+  void PreviousLevel();
+
+  // --- Edits -------------------------------------------------------------------------
+  // Runs Change as one edit of kind Step: the history records what it changed.
+  // Returns what Change returns.
+  bool Run(TEditStep Step, const std::function<bool()>& Change);
+  // Writes cells of the shown level as one edit of kind Step (a paint stroke's
+  // writes merge until EndStroke). Every write marks the ROM changed, also one that
+  // writes the tile a cell already holds; the maze redraws also after no write.
+  void WriteCells(TEditStep Step, std::span<const TCellWrite> Writes);
+  // Moves the start marker's corner to maze pixel (x, y); y is kept at 239 or less.
+  void MoveStart(int X, int Y);
+  // The maze commands on the shown level.
+  void CreateGhostTrap();
+  void IndentLevel();
+  void EraseLevel(uint8_t Tile);
+  // The mouse stroke ended: the next paint or marker move is a step of its own.
+  void EndStroke();
+
+  TEditHistory& History() const { return *history_; }
+  QUndoStack* UndoStack() const;
+
+  // --- Recovery of unsaved edits -----------------------------------------------------
+  // While the open game has unsaved edits, a recovery file of them is kept in the
+  // state folder of Folders, written a short while after the last edit by a thread of
+  // its own so that the window never waits for the disk. A save, a close and
+  // DiscardRecovery remove it. Off until this is called.
+  void SetRecoveryFolders(const TProgramFolders& Folders);
+  // The recovery file of the open game; "" while none is open or recovery is off.
+  std::string RecoveryPath() const;
+  // Queues the write of the recovery file now (what the timer does), when the open
+  // game has unsaved edits.
+  void WriteRecoveryNow();
+  // Queues the removal of the open game's recovery file.
+  void DiscardRecovery();
+  // Returns once every queued write and removal has run.
+  void FlushRecovery() const;
+  // Puts recovered edits onto the open game, which must be the same game: its state
+  // becomes the file's and it counts as changed. ERangeError for another game.
+  void RestoreRecovered(const TRecoveryFile& File);
+  // How long after the last edit the recovery file is written.
+  static constexpr int kRecoveryDelayMs = 1500;
+
+ signals:
+  // A game was opened, or the open one closed.
+  void Opened();
+  void Closed();
+  // Cells of the shown level or the start position changed: the maze redraws.
+  void MazeChanged();
+  // Another level is shown, or an undo step changed what is shown: everything redraws.
+  void ViewChanged();
+  // The changed flag may have flipped: the title follows.
+  void ModifiedChanged();
+  // A recovery file could not be written; Text names it and the reason.
+  void RecoveryFailed(const QString& Text);
+
+ private:
+  // The history's view of the document.
+  TROMData* RomData() override { return rom_.get(); }
+  void SelectLevelShown(int Index) override;
+  void MarkChanged() override;
+  void RefreshView() override;
+
+  void FollowChangedFlag();
+  void QueueRecoveryRemoval(const std::string& Path);
+
+  std::unique_ptr<TROMData> rom_;
+  TEditHistory* history_ = nullptr;
+  // The data file the game was opened with, and its ROM file as it is on disk.
+  std::string dataFileName_;
+  TRecoveryFile::TFingerprint diskFingerprint_;
+  std::optional<TProgramFolders> recoveryFolders_;
+  QTimer recoveryTimer_;
+  // One thread, so that writes and removals run in the order they were queued.
+  QThreadPool* recoveryWriter_ = nullptr;
+};
+
+}  // namespace korvix

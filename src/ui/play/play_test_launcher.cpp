@@ -1,0 +1,111 @@
+#include "play/play_test_launcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/exe_folder.h"
+#include "common/play_key_map.h"
+#include "common/prompt.h"
+#include "config/editor_config.h"
+#include "config/play_defaults.h"
+#include "console/console_defaults.h"
+#include "console/play_copy.h"
+#include "model/rom_data.h"
+#include "play/play_test.h"
+#include "rom/atomic_write.h"
+
+namespace korvix {
+
+TPlayTestLauncher::TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game,
+                                     QWidget* Parent)
+    : QObject(Parent), config_(Config), game_(std::move(Game)), parent_(Parent) {}
+
+TPlayTestLauncher::~TPlayTestLauncher() {
+  Close();
+}
+
+QString TPlayTestLauncher::NoCoreMessage(const QString& CoreFileName) {
+  return QStringLiteral(
+             "No emulator core was found at %1.\n\nInstall the Debian package %2 "
+             "(sudo apt-get install %2), or choose another libretro NES core in the "
+             "Preferences.")
+      .arg(CoreFileName, QLatin1String(kNESCorePackage));
+}
+
+QString TPlayTestLauncher::NoRoomMessage(long long Missing) {
+  return QStringLiteral(
+             "The mazes do not fit into the free space of this ROM: %1 more bytes are needed.")
+      .arg(Missing);
+}
+
+QString TPlayTestLauncher::HelperFileName() const {
+  // The helper is installed beside the editor, never looked up on the PATH.
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kConsoleHelperName));
+}
+
+bool TPlayTestLauncher::PlayTest() {
+  const TROMData* game = game_();
+  if (!game) return false;
+  const QString core = QString::fromStdString(config_.PlayCore());
+  if (core.isEmpty() || !QFileInfo(core).isFile()) {
+    Prompt().Error(parent_, NoCoreMessage(core));
+    return false;
+  }
+  const int level = std::max(0, game->SelectedLevelIndex());
+  TPlayCopy copy;
+  try {
+    copy = TPlayCopy::Make(
+        *game, level, ReadWholeFile(ResourcePath(QStringLiteral("palhack.bin")).toStdString()));
+  } catch (const std::exception& e) {
+    Prompt().Error(parent_, QString::fromStdString(e.what()));
+    return false;
+  }
+  if (!copy.Fits) {
+    Prompt().Error(parent_, NoRoomMessage(copy.Space.Missing));
+    return false;
+  }
+  if (!window_) {
+    TfrmPlayTest::TSettings settings;
+    settings.CoreFileName = core;
+    settings.HelperFileName = HelperFileName();
+    settings.Keys = TPlayKeyMap::FromText(QString::fromStdString(config_.PlayKeys()));
+    // A window of its own, closed with the editor.
+    window_ = new TfrmPlayTest(settings, parent_);
+    window_->setWindowFlag(Qt::Window);
+    connect(window_, &TfrmPlayTest::reloadRequested, this, &TPlayTestLauncher::Reload);
+  }
+  window_->SetKeys(TPlayKeyMap::FromText(QString::fromStdString(config_.PlayKeys())));
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+  return window_->Play({std::move(copy.ROM), TPlayCopy::Colours(*game), level});
+}
+
+void TPlayTestLauncher::GameChanged() {
+  if (window_) window_->GameChanged();
+}
+
+void TPlayTestLauncher::Reload() {
+  const TROMData* game = game_();
+  if (!window_ || !game) return;
+  const int level = std::max(0, game->SelectedLevelIndex());
+  try {
+    TPlayCopy copy = TPlayCopy::Make(
+        *game, level, ReadWholeFile(ResourcePath(QStringLiteral("palhack.bin")).toStdString()));
+    if (!copy.Fits) {
+      // Said in the window: a box on every edit would stop the user's work.
+      window_->ShowNotice(NoRoomMessage(copy.Space.Missing));
+      return;
+    }
+    window_->Play({std::move(copy.ROM), TPlayCopy::Colours(*game), level});
+  } catch (const std::exception& e) {
+    window_->ShowNotice(QString::fromStdString(e.what()));
+  }
+}
+
+void TPlayTestLauncher::Close() {
+  if (window_) window_->close();
+}
+
+}  // namespace korvix

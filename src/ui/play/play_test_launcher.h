@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace korvix {
+
+class TEditorConfig;
+class TROMData;
+class TfrmPlayTest;
+
+// The Play Test command between the editor and its play window: checks that the core
+// the preferences name is there (else says which package to install, and nothing else
+// happens), packs the game as it is being edited into a copy in memory at the level on
+// screen (when the mazes do not fit, the message Save gives, and no play), and shows
+// the one play window, which then asks here for the game again on F5 and, with
+// "Reload on edit", after every change.
+class TPlayTestLauncher : public QObject {
+  Q_OBJECT
+
+ public:
+  // Game gives the game the editor shows, nullptr while none is open.
+  TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game, QWidget* Parent);
+  ~TPlayTestLauncher() override;
+
+  // The Play Test command. True when the window plays the game.
+  bool PlayTest();
+  // The editor's game changed (an edit, an undo, another level shown).
+  void GameChanged();
+  // The window while it is open.
+  TfrmPlayTest* Window() const { return window_; }
+  // Ends the play window and its helper (the editor closes the game or itself).
+  void Close();
+
+  static QString NoCoreMessage(const QString& CoreFileName);
+  static QString NoRoomMessage(long long Missing);
+
+ private:
+  void Reload();
+  QString HelperFileName() const;
+
+  TEditorConfig& config_;
+  std::function<const TROMData*()> game_;
+  QWidget* parent_;
+  QPointer<TfrmPlayTest> window_;
+};
+
+}  // namespace korvix

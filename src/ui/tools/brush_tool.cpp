@@ -1,0 +1,82 @@
+#include "tools/brush_tool.h"
+
+#include <vector>
+
+#include "config/editor_config.h"
+#include "model/level_packer.h"
+#include "model/mirror_configuration.h"
+#include "model/rom_data.h"
+
+namespace korvix {
+namespace {
+
+constexpr uint8_t kTileMask = 0x3F;  // a cell holds 6 bits
+
+}  // namespace
+
+TBrushTool::TBrushTool(TToolContext& Context, QObject* Parent)
+    : TEditTool(QStringLiteral("Brush"), Context, Parent) {}
+
+void TBrushTool::Paint(int Column, int Row, uint8_t Tile, bool Cell) {
+  std::vector<TCellWrite> writes;
+  if (Cell) writes.push_back({Column, Row, Tile});
+  if (Context().Config.MirrorLevels()) {
+    // The partner is always a tile number a cell can hold; a partner column outside
+    // the maze (or the painted column itself) is not written.
+    if (const int partner = Context().Document.ROM()->MirrorColumn(Column); partner >= 0) {
+      writes.push_back({partner, Row, Context().Mirror.PartnerOf(Tile)});
+    }
+  }
+  // A pick with Shift and the middle button without mirror painting writes nothing,
+  // yet the maze is drawn again as after any middle press.
+  Context().Document.WriteCells(TEditStep::Paint, writes);
+}
+
+uint8_t TBrushTool::Pick(const TToolEvent& Event) {
+  return Context().Document.ROM()->GetTile(Event.Column, Event.Row) & kTileMask;
+}
+
+void TBrushTool::Act(Qt::MouseButton Button, const TToolEvent& Event, bool Press) {
+  TTilesAtHand& tiles = Context().Tiles;
+  const bool shift = Event.Modifiers.testFlag(Qt::ShiftModifier);
+  switch (Button) {
+    case Qt::LeftButton:
+      Paint(Event.Column, Event.Row, shift ? tiles.Middle : tiles.Left);
+      break;
+    case Qt::RightButton:
+      (shift ? tiles.Middle : tiles.Left) = Pick(Event);
+      // A click shows the new frame at once; a drag leaves the tile sheet as it is
+      // until its next redraw.
+      emit TilesAtHandChanged(Press);
+      break;
+    case Qt::MiddleButton:
+      if (shift) {
+        tiles.Middle = Pick(Event);
+        Paint(Event.Column, Event.Row, tiles.Middle, false);
+      } else {
+        Paint(Event.Column, Event.Row, tiles.Middle);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TBrushTool::MousePressed(const TToolEvent& Event) {
+  Act(Event.Button, Event, true);
+}
+
+void TBrushTool::MouseMoved(const TToolEvent& Event) {
+  if (!Event.Inside) return;
+  // The first held button in this order decides.
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    if (Event.Buttons.testFlag(button)) {
+      Act(button, Event, false);
+      return;
+    }
+  }
+}
+
+void TBrushTool::MouseReleased(const TToolEvent&) {}
+
+}  // namespace korvix

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tools/edit_tool.h"
+
+namespace korvix {
+
+// Painting and picking tiles one cell at a time (map editing mode).
+//
+// Left button: paints the left tile (the middle tile with Shift). Right button:
+// picks the tile under the pointer into the left tile (the middle tile with Shift).
+// Middle button: paints the middle tile; with Shift it picks into the middle tile
+// and still makes the mirror write. With mirror painting on, every painted cell
+// also writes its partner cell (the mirror column of the data file, 21 - c unless it
+// says otherwise) with the partner tile of
+// the mirror table. A press and the moves until the release are one undo step.
+class TBrushTool final : public TEditTool {
+  Q_OBJECT
+ public:
+  TBrushTool(TToolContext& Context, QObject* Parent);
+
+  void MousePressed(const TToolEvent& Event) override;
+  void MouseMoved(const TToolEvent& Event) override;
+  void MouseReleased(const TToolEvent& Event) override;
+
+ private:
+  // Cell (column, row) gets tile, and with mirror painting on its partner cell the
+  // partner tile; Cell false writes only the partner.
+  void Paint(int Column, int Row, uint8_t Tile, bool Cell = true);
+  uint8_t Pick(const TToolEvent& Event);
+  // What a held button does at the cell under the pointer (a press, or a move).
+  void Act(Qt::MouseButton Button, const TToolEvent& Event, bool Press);
+};
+
+}  // namespace korvix

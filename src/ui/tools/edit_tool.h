@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "document/rom_document.h"
+
+namespace korvix {
+
+class TEditorConfig;
+class TMirrorConfiguration;
+
+// The two tiles at hand: Left for the left button, Middle for the middle button and
+// for the left button with Shift. Both start at 0 and keep their values across
+// levels, ROMs and tools.
+struct TTilesAtHand {
+  uint8_t Left = 0;
+  uint8_t Middle = 0;
+};
+
+// What every tool works with: the document it edits, the tiles at hand, and the
+// settings that govern its writes (mirror painting, the start marker shown).
+struct TToolContext {
+  TRomDocument& Document;
+  const TEditorConfig& Config;
+  const TMirrorConfiguration& Mirror;
+  TTilesAtHand& Tiles;
+  // Whether the start marker is shown (View > Start Position): a hidden marker
+  // cannot be dragged.
+  std::function<bool()> StartShown;
+};
+
+// One mouse event on the maze view, with the cell under it.
+struct TToolEvent {
+  QPoint Point;    // in maze view pixels (two per maze-bitmap pixel)
+  int Column = 0;  // the cell under Point, clamped to the maze
+  int Row = 0;
+  bool Inside = false;                    // Point lies on the maze view
+  Qt::MouseButton Button = Qt::NoButton;  // the button pressed or released
+  Qt::MouseButtons Buttons;               // the buttons held
+  Qt::KeyboardModifiers Modifiers;
+};
+
+// What a tool shows over the maze while it works and has not written yet: cells with
+// the tiles they would get (a line, a rectangle, a paste that floats), and a frame
+// around a block of cells (a selection), in cells. Empty for tools that write at once.
+struct TToolPreview {
+  std::vector<TCellWrite> Cells;
+  QRect Frame;
+  bool IsEmpty() const { return Cells.empty() && Frame.isEmpty(); }
+};
+
+// One way of editing the maze with the mouse. The tool box hands the active tool the
+// mouse events of the maze view; the tool edits through the document, so that each
+// change is one undo step, and says through its signals when the tiles at hand or its
+// preview changed. A new tool is one class derived from this one.
+class TEditTool : public QObject {
+  Q_OBJECT
+ public:
+  TEditTool(const QString& Name, TToolContext& Context, QObject* Parent);
+
+  // The tool's name, as its undo steps and its command call it.
+  const QString& Name() const { return name_; }
+
+  // The tool becomes the active one, or stops being it (a tool that holds a
+  // preview drops it here).
+  virtual void Activated() {}
+  virtual void Deactivated() {}
+
+  virtual void MousePressed(const TToolEvent& Event) = 0;
+  virtual void MouseMoved(const TToolEvent& Event) = 0;
+  virtual void MouseReleased(const TToolEvent& Event) = 0;
+  // A key while the maze has the tool (Escape, Delete); true when the tool used it.
+  virtual bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
+
+  virtual TToolPreview Preview() const { return {}; }
+
+ signals:
+  // A tile was picked into the tiles at hand; Shown says whether the tile sheet
+  // shows the new frames at once (a click) or at its next redraw (a drag).
+  void TilesAtHandChanged(bool Shown);
+  void PreviewChanged();
+
+ protected:
+  TToolContext& Context() const { return context_; }
+
+ private:
+  QString name_;
+  TToolContext& context_;
+};
+
+}  // namespace korvix

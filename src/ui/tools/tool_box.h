@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "tools/edit_tool.h"
+
+namespace korvix {
+
+class TBrushTool;
+class TStartMarkerTool;
+
+// The editing tools of the maze view and what they share: the tiles at hand, the
+// edit mode, and which tool is active. The window hands it the maze view's mouse
+// events; it turns them into tool events (the cell under the pointer) for the
+// active tool, and ends the document's stroke at each release.
+class TToolBox : public QObject {
+  Q_OBJECT
+ public:
+  // The two modes of the Edit menu: the brush paints (map editing), the start
+  // marker tool drags the marker (object editing).
+  enum class TMode : uint8_t { MapEditing = 0, ObjectEditing = 1 };
+
+  // StartShown tells whether the start marker is shown.
+  TToolBox(TRomDocument& Document, const TEditorConfig& Config, const TMirrorConfiguration& Mirror,
+           std::function<bool()> StartShown, QObject* Parent);
+  ~TToolBox() override;
+
+  TTilesAtHand& Tiles() { return tiles_; }
+  const TTilesAtHand& Tiles() const { return tiles_; }
+
+  TMode Mode() const { return mode_; }
+  void SetMode(TMode Mode);
+  TEditTool& ActiveTool() const { return *active_; }
+  TBrushTool& Brush() const { return *brush_; }
+  TStartMarkerTool& StartMarker() const { return *startMarker_; }
+
+  // The maze view's mouse, in its own pixels; nothing happens while no ROM is open.
+  void MousePressed(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+  void MouseMoved(QPoint Point, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers);
+  void MouseReleased(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+
+  // A press on the tile sheet: Shift with the left button, or the middle button,
+  // takes the tile as the middle tile; the left button as the left tile.
+  void PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+
+ signals:
+  // The tiles at hand changed; Shown: the tile sheet redraws now.
+  void TilesAtHandChanged(bool Shown);
+  void PreviewChanged();
+  void ModeChanged();
+
+ private:
+  void Activate(TEditTool& Tool);
+  TToolEvent Event(QPoint Point, Qt::MouseButton Button, Qt::MouseButtons Buttons,
+                   Qt::KeyboardModifiers Modifiers) const;
+
+  TRomDocument& document_;
+  TTilesAtHand tiles_;
+  TToolContext context_;
+  TMode mode_ = TMode::MapEditing;
+  TBrushTool* brush_ = nullptr;
+  TStartMarkerTool* startMarker_ = nullptr;
+  TEditTool* active_ = nullptr;
+};
+
+}  // namespace korvix

@@ -1,0 +1,284 @@
+// Undo and redo on the document alone, over a small fixture game and without a
+// window: every kind of step, as one table, taken back and made again restores the
+// exact cells, start position, image bytes and tile cache; strokes are one step;
+// edits that change nothing are none; a step on another level shows that level.
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "document/edit_step.h"
+#include "document/rom_document.h"
+#include "fixtures/rom_fixture.h"
+#include "fixtures/temp_dir.h"
+#include "model/level_list.h"
+#include "rom/byte_property_list.h"
+
+using namespace korvix;
+using namespace korvix::fixtures;
+
+namespace {
+
+// Everything a step may change, to compare before and after.
+struct TState {
+  std::vector<TCells> Levels;
+  TStartPosition Start;
+  std::vector<uint8_t> Image;
+  TTileCache TileCache{};
+  bool operator==(const TState&) const = default;
+};
+
+TState StateOf(const TROMData& rom) {
+  TState state;
+  for (int i = 0; i < rom.LevelCount(); ++i) state.Levels.push_back(rom.Level(i).Tiles);
+  state.Start = rom.StartPosition();
+  state.Image.assign(rom.NESImage().Bytes().begin(), rom.NESImage().Bytes().end());
+  state.TileCache = rom.TileCacheBytes();
+  return state;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// One row: the step, an edit made first that is no part of the step (so that the
+// step changes something), and the step's own edit.
+struct TStepCase {
+  TEditStep Step;
+  std::function<void(TRomDocument&)> Prepare;
+  std::function<void(TRomDocument&)> Edit;
+};
+
+}  // namespace
+
+class DocumentUndoTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TTempDir> dir_;
+  std::unique_ptr<TRomDocument> document_;
+
+  TRomDocument& D() { return *document_; }
+  TROMData& R() { return *document_->ROM(); }
+  QUndoStack& Stack() { return *document_->UndoStack(); }
+
+  // A cell write of (column, row) with a tile it does not hold.
+  TCellWrite Fresh(int column, int row) {
+    return {column, row, static_cast<uint8_t>((R().GetTile(column, row) + 1) & 0x3F)};
+  }
+
+  std::vector<TStepCase> Cases() {
+    const std::string levelFile = dir_->File("maze.pac");
+    return {
+        {TEditStep::Paint, nullptr,
+         [this](TRomDocument& d) {
+           // A stroke of three writes, one cell twice: one step.
+           const TCellWrite first = Fresh(6, 2);
+           d.WriteCells(TEditStep::Paint, std::vector{first});
+           d.WriteCells(TEditStep::Paint, std::vector{Fresh(7, 2), Fresh(15, 2)});
+           d.WriteCells(TEditStep::Paint, std::vector{Fresh(6, 2)});
+           d.EndStroke();
+         }},
+        {TEditStep::MoveStart, nullptr,
+         [](TRomDocument& d) {
+           d.MoveStart(40, 60);
+           d.MoveStart(48, 300);  // kept at 239
+           d.EndStroke();
+         }},
+        {TEditStep::CreateGhostTrap, [](TRomDocument& d) { d.EraseLevel(0); },
+         [](TRomDocument& d) { d.CreateGhostTrap(); }},
+        {TEditStep::IndentLevel, [](TRomDocument& d) { d.EraseLevel(3); },
+         [](TRomDocument& d) { d.IndentLevel(); }},
+        {TEditStep::EraseBlank, [](TRomDocument& d) { d.EraseLevel(3); },
+         [](TRomDocument& d) { d.EraseLevel(0); }},
+        {TEditStep::ErasePellets, nullptr, [](TRomDocument& d) { d.EraseLevel(3); }},
+        {TEditStep::ImportLevel,
+         [this, levelFile](TRomDocument&) {
+           R().Level(1).Fill(5);
+           R().ExportLevel(levelFile, 1, "maze", "", "", "");
+         },
+         [this, levelFile](TRomDocument& d) {
+           d.Run(TEditStep::ImportLevel,
+                 [&] { return R().ImportLevel(levelFile, R().SelectedLevelIndex()) == 0; });
+         }},
+        {TEditStep::EditPalettes, nullptr,
+         [this](TRomDocument& d) {
+           d.Run(TEditStep::EditPalettes, [this] {
+             R().SetLevelPaletteEntry(0, 1, R().LevelPaletteEntry(0, 1) ^ 0x10);
+             R().SetTitlePaletteEntry(5, 2, R().TitlePaletteEntry(5, 2) ^ 0x01);
+             R().WriteLevelPalette();
+             R().WriteTitlePalette();
+             return true;
+           });
+         }},
+        {TEditStep::EditTile, nullptr,
+         [this](TRomDocument& d) {
+           d.Run(TEditStep::EditTile, [this] {
+             TTilePixels pixels;
+             R().GetTilePixels(9, pixels);
+             pixels[0] = static_cast<uint8_t>((pixels[0] + 1) % 4);
+             R().SetTilePixels(9, pixels);
+             R().WriteTileCache();
+             return true;
+           });
+         }},
+        {TEditStep::EditValues, nullptr,
+         [this](TRomDocument& d) {
+           d.Run(TEditStep::EditValues, [this] {
+             R().SetStartingLives(R().StartingLives() == 5 ? 6 : 5);
+             R().SetScoreDigit(2, (R().ScoreDigit(2) + 1) % 10);
+             return true;
+           });
+         }},
+        {TEditStep::EditStartingStage, nullptr,
+         [this](TRomDocument& d) {
+           d.Run(TEditStep::EditStartingStage, [this] {
+             R().SetStartStage(R().StartStage() == 7 ? 8 : 7);
+             return true;
+           });
+         }},
+        {TEditStep::RestoreHeader,
+         [this](TRomDocument&) { R().NESImage().WriteByte(9, R().NESImage().ReadByte(9) ^ 0x5A); },
+         [this](TRomDocument& d) {
+           d.Run(TEditStep::RestoreHeader, [this] {
+             R().RestoreHeader();
+             return true;
+           });
+         }},
+    };
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<TTempDir>();
+    TGameFixture game;
+    game.Mazes = {PatternMaze(0), PatternMaze(1)};
+    const std::vector<uint8_t> image = game.Image();
+    WriteFile(dir_->File("game.nes"), std::string(image.begin(), image.end()));
+    WriteFile(dir_->File("game.ini"), game.DataFileText());
+    document_ = std::make_unique<TRomDocument>();
+    D().Open(dir_->File("game.nes"), dir_->File("game.ini"));
+    QVERIFY(D().IsOpen());
+    R().LoadDefaultPalette();
+    R().SelectLevel(0);
+    D().SetChanged(false);
+  }
+  void cleanup() {
+    document_.reset();
+    dir_.reset();
+  }
+
+  void everyKindOfStepHasACase() {
+    const std::vector<TStepCase> cases = Cases();
+    for (const TEditStepInfo& info : kEditSteps) {
+      const bool found = std::any_of(cases.begin(), cases.end(),
+                                     [&](const TStepCase& c) { return c.Step == info.Step; });
+      QVERIFY2(found, info.Caption);
+    }
+  }
+
+  void everyStepUndoesAndRedoesExactly() {
+    for (const TStepCase& c : Cases()) {
+      const QString caption = QString::fromLatin1(StepInfo(c.Step).Caption);
+      Stack().clear();
+      if (c.Prepare) {
+        c.Prepare(D());
+        D().EndStroke();
+      }
+      const int steps = Stack().count();
+      const TState before = StateOf(R());
+      c.Edit(D());
+      const TState after = StateOf(R());
+      QVERIFY2(after != before, qPrintable(caption));
+      QCOMPARE(Stack().count(), steps + 1);
+      QCOMPARE(Stack().undoText(), caption);
+
+      D().SetChanged(false);
+      QSignalSpy views(&D(), &TRomDocument::ViewChanged);
+      Stack().undo();
+      QVERIFY2(StateOf(R()) == before, qPrintable(caption));
+      QVERIFY2(D().Changed(), qPrintable(caption));  // an undo is a change like any other
+      QVERIFY(!views.isEmpty());
+      D().SetChanged(false);
+      Stack().redo();
+      QVERIFY2(StateOf(R()) == after, qPrintable(caption));
+      QVERIFY(D().Changed());
+    }
+  }
+
+  void editsThatChangeNothingAreNoSteps() {
+    // A paint with the tile a cell holds marks the ROM changed but is no step.
+    D().WriteCells(TEditStep::Paint, std::vector{TCellWrite{3, 3, R().GetTile(3, 3)}});
+    D().EndStroke();
+    QVERIFY(D().Changed());
+    // A stroke that paints a cell and then paints it back is none either.
+    const uint8_t old = R().GetTile(4, 4);
+    D().WriteCells(TEditStep::Paint, std::vector{Fresh(4, 4)});
+    D().WriteCells(TEditStep::Paint, std::vector{TCellWrite{4, 4, old}});
+    D().EndStroke();
+    // A marker move to where it is, a trap over a trap, a dialog that changed nothing.
+    D().MoveStart(R().StartPosition().X, R().StartPosition().Y);
+    D().EndStroke();
+    D().CreateGhostTrap();
+    const int afterTrap = Stack().count();
+    D().CreateGhostTrap();
+    QCOMPARE(Stack().count(), afterTrap);
+    D().Run(TEditStep::EditValues, [] { return false; });
+    QCOMPARE(Stack().count(), afterTrap);
+    QCOMPARE(afterTrap, 1);  // the first trap alone
+  }
+
+  void strokesEndAtEndStroke() {
+    D().WriteCells(TEditStep::Paint, std::vector{Fresh(1, 1)});
+    D().WriteCells(TEditStep::Paint, std::vector{Fresh(2, 1)});
+    D().EndStroke();
+    D().WriteCells(TEditStep::Paint, std::vector{Fresh(3, 1)});
+    D().EndStroke();
+    QCOMPARE(Stack().count(), 2);
+    // Maze commands never merge, also without a stroke's end between them.
+    D().EraseLevel(3);
+    D().EraseLevel(0);
+    QCOMPARE(Stack().count(), 4);
+  }
+
+  void undoOnAnotherLevelShowsThatLevel() {
+    const TCells before = R().Level(0).Tiles;
+    D().WriteCells(TEditStep::Paint, std::vector{Fresh(7, 4)});
+    D().EndStroke();
+    D().NextLevel();
+    QCOMPARE(R().SelectedLevelIndex(), 1);
+    Stack().undo();
+    QCOMPARE(R().SelectedLevelIndex(), 0);
+    QVERIFY(R().Level(0).Tiles == before);
+    // Palettes belong to the level that was shown: its colours come back with it.
+    const auto palette = R().LevelPaletteBlock();
+    D().Run(TEditStep::EditPalettes, [this] {
+      R().SetLevelPaletteEntry(0, 2, R().LevelPaletteEntry(0, 2) ^ 0x20);
+      R().WriteLevelPalette();
+      return true;
+    });
+    D().NextLevel();
+    Stack().undo();
+    QCOMPARE(R().SelectedLevelIndex(), 0);
+    QVERIFY(R().LevelPaletteBlock() == palette);
+  }
+
+  void closingForgetsTheHistory() {
+    D().EraseLevel(3);
+    QCOMPARE(Stack().count(), 1);
+    QSignalSpy closed(&D(), &TRomDocument::Closed);
+    D().Close();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!D().IsOpen());
+    QCOMPARE(Stack().count(), 0);
+    // Edits without a game do nothing.
+    D().EraseLevel(3);
+    D().WriteCells(TEditStep::Paint, std::vector{TCellWrite{0, 0, 1}});
+    QCOMPARE(Stack().count(), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(DocumentUndoTest)
+#include "document_undo_test.moc"

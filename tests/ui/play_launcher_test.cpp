@@ -1,0 +1,129 @@
+// The Play Test command: no core, mazes that do not fit, and a game played at the level
+// on screen with its unsaved edits, reloaded on edit.
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+#include "common/exe_folder.h"
+#include "config/editor_config.h"
+#include "dialog_test_support.h"
+#include "fixtures/temp_dir.h"
+#include "model/level.h"
+#include "model/level_list.h"
+#include "model/rom_data.h"
+#include "play/play_screen.h"
+#include "play/play_test.h"
+#include "play/play_test_launcher.h"
+#include "rom/atomic_write.h"
+
+namespace korvix {
+
+class PlayLauncherTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<fixtures::TTempDir> exe_;
+  std::unique_ptr<TEditorConfig> config_;
+  std::unique_ptr<TROMData> game_;
+  std::string romPath_;
+
+ private slots:
+  void init() {
+    namespace fs = std::filesystem;
+    exe_ = std::make_unique<fixtures::TTempDir>();
+    const fs::path resources = exe_->Path() / "Resources";
+    fs::create_directories(resources);
+    for (const char* name : {"palhack.bin", "Korvix Demo.ini"}) {
+      fs::copy_file(fs::path(KORVIX_RESOURCES) / name, resources / name);
+    }
+    SetExeFolder(QString::fromStdString(exe_->Path().string()));
+    config_ = std::make_unique<TEditorConfig>(OptionsPath().toStdString(), exe_->Path().string());
+    config_->SetPlayCore(KORVIX_NES_CORE);
+    romPath_ = exe_->File("game.nes");
+    fs::copy_file(KORVIX_DEMO_ROM, romPath_);
+    game_ = std::make_unique<TROMData>(romPath_, (resources / "Korvix Demo.ini").string());
+    game_->InstallPaletteHack((resources / "palhack.bin").string());
+    game_->LoadPaletteFile(std::string(KORVIX_RESOURCES) + "/Palettes/Korvix Default.pal");
+    game_->SelectLevel(0);
+  }
+  void cleanup() {
+    game_.reset();
+    config_.reset();
+    SetExeFolder({});
+    exe_.reset();
+  }
+
+  void withoutACoreItSaysWhichPackageToInstall() {
+    test::TScriptedPrompt prompt;
+    config_->SetPlayCore(exe_->File("missing_libretro.so"));
+    QWidget editor;
+    TPlayTestLauncher launcher(
+        *config_, [this] { return game_.get(); }, &editor);
+    QVERIFY(!launcher.PlayTest());
+    QCOMPARE(prompt.errors.size(), 1);
+    QVERIFY(prompt.errors[0].contains(QStringLiteral("libretro-nestopia")));
+    QVERIFY(prompt.errors[0].contains(QString::fromStdString(exe_->File("missing_libretro.so"))));
+    QVERIFY(!launcher.Window());
+  }
+
+  void mazesThatDoNotFitGiveSavesMessageAndNoPlay() {
+    test::TScriptedPrompt prompt;
+    for (int level = 0; level < game_->LevelCount(); ++level) {
+      for (int cell = 0; cell < 594; ++cell) {
+        game_->Level(level).SetTile(cell, static_cast<uint8_t>(cell % 2 ? 3 : 16 + level));
+      }
+    }
+    QWidget editor;
+    TPlayTestLauncher launcher(
+        *config_, [this] { return game_.get(); }, &editor);
+    QVERIFY(!launcher.PlayTest());
+    QCOMPARE(prompt.errors.size(), 1);
+    QCOMPARE(prompt.errors[0],
+             QStringLiteral("The mazes do not fit into the free space of this ROM: %1 more bytes "
+                            "are needed.")
+                 .arg(game_->PackingSpace().Missing));
+    QVERIFY(!launcher.Window());
+  }
+
+  void playsTheLevelOnScreenWithItsEditsAndReloadsOnEdit() {
+    test::TScriptedPrompt prompt;
+    const std::vector<uint8_t> onDisk = ReadWholeFile(romPath_);
+    QWidget editor;
+    TPlayTestLauncher launcher(
+        *config_, [this] { return game_.get(); }, &editor);
+    game_->SelectLevel(4);
+    game_->SetTile(1, 1, 16);
+    QVERIFY(launcher.PlayTest());
+    TfrmPlayTest* window = launcher.Window();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Play Test - Level 5"));
+    const QImage first = window->Screen().Frame();
+    // Cell (1, 1) is at frame pixel (8, 24): the edit's tile is drawn there.
+    TBitmap32 maze(176, 216);
+    game_->DrawLevel(maze, false, {});
+    QCOMPARE(QRgb(first.pixel(8, 24)) & 0xFFFFFF, maze.Pixel(8, 8));
+
+    window->SetReloadOnEdit(true);
+    game_->SetTile(1, 1, 3);
+    launcher.GameChanged();
+    QTRY_VERIFY_WITH_TIMEOUT(window->Screen().Frame() != first, 10000);
+    game_->DrawLevel(maze, false, {});
+    QTRY_COMPARE_WITH_TIMEOUT(QRgb(window->Screen().Frame().pixel(12, 28)) & 0xFFFFFF,
+                              maze.Pixel(12, 12), 10000);
+    QCOMPARE(ReadWholeFile(romPath_), onDisk);
+    QVERIFY(prompt.errors.isEmpty());
+
+    // The same window plays again on the next command; closing ends it.
+    QVERIFY(launcher.PlayTest());
+    QCOMPARE(launcher.Window(), window);
+    launcher.Close();
+    QTRY_VERIFY(!launcher.Window());
+  }
+};
+
+}  // namespace korvix
+
+QTEST_MAIN(korvix::PlayLauncherTest)
+#include "play_launcher_test.moc"
