@@ -99,13 +99,14 @@ class AboutTest : public QObject {
     QVERIFY(!box.isVisible());
   }
 
-  void keyboardLayoutHoldsTheFifteenLines() {
+  void keyboardLayoutHoldsTheSixteenLines() {
     TfrmKeyboardLayout box;
     QCOMPARE(box.windowTitle(), QStringLiteral("Keyboard Layout"));
     const QStringList lines = box.txtLayout()->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines.size(), 16);
     QCOMPARE(lines.first(), QStringLiteral("Ctrl + Alt + P - Preferences"));
-    QCOMPARE(lines.at(12), QStringLiteral("F12 - Launch associated emulator"));
+    QCOMPARE(lines.at(5), QStringLiteral("Ctrl + K - Check Mazes"));
+    QCOMPARE(lines.at(13), QStringLiteral("F12 - Launch associated emulator"));
     QCOMPARE(lines.last(), QStringLiteral("Page Down - Go to the previous level"));
     QVERIFY(box.txtLayout()->isReadOnly());
     QCOMPARE(box.txtLayout()->font().family(),

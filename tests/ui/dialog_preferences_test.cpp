@@ -161,6 +161,7 @@ class PreferencesTest : public QObject {
     Choose(dlg.cbDataFile(), 1);
     Choose(dlg.cbPalette(), 1);
     Toggle(dlg.chkBackup());
+    Toggle(dlg.chkMazeErrorSaveWarning());
     Toggle(dlg.chkAutoCheck());
     Choose(dlg.cbMapperWarnings(), 2);
     dlg.pgcPreferences()->setCurrentIndex(1);
@@ -184,6 +185,7 @@ class PreferencesTest : public QObject {
     QCOMPARE(config_->DataFile(), std::string("Demo Cartridge.ini"));
     QCOMPARE(config_->Palette(), std::string("other.pal"));
     QVERIFY(!config_->Backup());
+    QVERIFY(!config_->MazeErrorSaveWarning());
     QVERIFY(!config_->AutoCheck());
     QCOMPARE(int(config_->MapperWarnings()), 2);
     QVERIFY(!config_->Gridlines());

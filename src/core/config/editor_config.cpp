@@ -133,6 +133,7 @@ void TEditorConfig::SetDefaults() {
   mirrorLevels_ = false;
   playCore_ = kDefaultNESCore;
   playKeys_.clear();
+  mazeErrorSaveWarning_ = true;
 }
 
 void TEditorConfig::RestoreDefaults() {
@@ -185,6 +186,7 @@ void TEditorConfig::LoadGeneral(const TMemINIHexFile& ini) {
   iconTrans_ = ini.ReadBool(kGeneral, "IconTrans", false);
   iconOpaque_ = ReadByteSetting(ini, "IconOpaque", 200);
   mirrorLevels_ = ini.ReadBool(kGeneral, "MirrorLevels", false);
+  mazeErrorSaveWarning_ = ini.ReadBool(kGeneral, "MazeErrorSaveWarning", true);
 }
 
 void TEditorConfig::Save() {
@@ -209,6 +211,7 @@ void TEditorConfig::Save() {
   ini.WriteBool(kGeneral, "MirrorLevels", mirrorLevels_);
   ini.WriteString(kPlayTest, "Core", playCore_);
   ini.WriteString(kPlayTest, "Keys", playKeys_);
+  ini.WriteBool(kGeneral, "MazeErrorSaveWarning", mazeErrorSaveWarning_);
   ini.UpdateFile();
   changed_ = false;
 }
@@ -335,6 +338,9 @@ void TEditorConfig::SetIconOpaque(uint8_t Value) {
 }
 void TEditorConfig::SetMirrorLevels(bool Value) {
   Store(mirrorLevels_, Value);
+}
+void TEditorConfig::SetMazeErrorSaveWarning(bool Value) {
+  Store(mazeErrorSaveWarning_, Value);
 }
 
 void TEditorConfig::SetPlayCore(const std::string& Value) {

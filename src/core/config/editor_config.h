@@ -104,6 +104,8 @@ class TEditorConfig {
   // play window writes them ("" for its default keys).
   const std::string& PlayCore() const { return playCore_; }
   const std::string& PlayKeys() const { return playKeys_; }
+  // Saving (and play testing) asks first when a maze check finds an error.
+  bool MazeErrorSaveWarning() const { return mazeErrorSaveWarning_; }
 
   // Each setter stores its value and sets Changed, without comparing.
   void SetLeftText(uint32_t Value);
@@ -127,6 +129,7 @@ class TEditorConfig {
   void SetMirrorLevels(bool Value);
   void SetPlayCore(const std::string& Value);
   void SetPlayKeys(const std::string& Value);
+  void SetMazeErrorSaveWarning(bool Value);
   // The main window's grid-line toggle: stores the value and leaves Changed alone,
   // so toggling never causes a write.
   void SetShowGridlines(bool Value) { showGridlines_ = Value; }
@@ -175,6 +178,7 @@ class TEditorConfig {
   uint8_t iconOpaque_ = 200;
   bool disableEnemyDeletePrompt_ = false;
   bool mirrorLevels_ = false;
+  bool mazeErrorSaveWarning_ = true;
 
   std::string exeFolder_;
   std::string startupSaveError_;

@@ -19,6 +19,7 @@ QStringList TfrmKeyboardLayout::Lines() {
       QStringLiteral("Ctrl + B - Backup Manager"),
       QStringLiteral("Ctrl + F1 - Keyboard Layout"),
       QStringLiteral("Ctrl + J - Go to level"),
+      QStringLiteral("Ctrl + K - Check Mazes"),
       QStringLiteral("Ctrl + O - Open ROM"),
       QStringLiteral("Ctrl + R - Properties"),
       QStringLiteral("Ctrl + S - Save the current ROM"),

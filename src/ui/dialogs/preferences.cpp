@@ -146,6 +146,8 @@ QWidget* TfrmPreferences::MakeGeneralPage() {
   cbDataFile_ = MakeList(page, "cbDataFile");
   cbPalette_ = MakeList(page, "cbPalette");
   chkBackup_ = MakeCheck(page, "chkBackup", QStringLiteral("Backup files when saving"));
+  chkMazeErrorSaveWarning_ = MakeCheck(page, "chkMazeErrorSaveWarning",
+                                       QStringLiteral("Ask before saving mazes with errors"));
   chkAutoCheck_ = MakeCheck(page, "chkAutoCheck",
                             QStringLiteral("Attempt to select correct data file for ROM"));
   cbMapperWarnings_ = MakeList(
@@ -159,6 +161,7 @@ QWidget* TfrmPreferences::MakeGeneralPage() {
   layout->addWidget(new QLabel(QStringLiteral("Palette:"), page));
   layout->addWidget(cbPalette_);
   layout->addWidget(chkBackup_);
+  layout->addWidget(chkMazeErrorSaveWarning_);
   layout->addWidget(chkAutoCheck_);
   layout->addWidget(new QLabel(QStringLiteral("When Mapper and PRG counts don't match:"), page));
   layout->addWidget(cbMapperWarnings_);
@@ -327,6 +330,7 @@ void TfrmPreferences::CopySettingsToControls() {
   const int palette = FindEntry(cbPalette_, Q(config_.Palette()));
   cbPalette_->setCurrentIndex(palette >= 0 ? palette : (cbPalette_->count() > 0 ? 0 : -1));
   chkBackup_->setChecked(config_.Backup());
+  chkMazeErrorSaveWarning_->setChecked(config_.MazeErrorSaveWarning());
   chkAutoCheck_->setChecked(config_.AutoCheck());
   cbMapperWarnings_->setCurrentIndex(config_.MapperWarnings() < 3 ? config_.MapperWarnings() : -1);
   swatches_[0]->SetColour(config_.LeftText());
@@ -365,6 +369,7 @@ void TfrmPreferences::cmdOKClick() {
   config_.SetPalette(cbPalette_->currentText().toStdString());
   config_.SetGridlines(chkGridlines_->isChecked());
   config_.SetBackup(chkBackup_->isChecked());
+  config_.SetMazeErrorSaveWarning(chkMazeErrorSaveWarning_->isChecked());
   config_.SetEmuDisplaySaveWarning(chkEmuDisplaySaveWarning_->isChecked());
   config_.SetEmuFileSettings(Position(cbEmuFileSettings_, config_.EmuFileSettings()));
   config_.SetEmulatorPath(txtEmulatorPath_->text().toStdString());

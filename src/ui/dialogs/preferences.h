@@ -34,6 +34,7 @@ class TfrmPreferences : public QDialog {
   QComboBox* cbDataFile() const { return cbDataFile_; }
   QComboBox* cbPalette() const { return cbPalette_; }
   QCheckBox* chkBackup() const { return chkBackup_; }
+  QCheckBox* chkMazeErrorSaveWarning() const { return chkMazeErrorSaveWarning_; }
   QCheckBox* chkAutoCheck() const { return chkAutoCheck_; }
   QComboBox* cbMapperWarnings() const { return cbMapperWarnings_; }
   TColourSwatch* LeftTextSwatch() const { return swatches_[0]; }
@@ -85,6 +86,7 @@ class TfrmPreferences : public QDialog {
   QComboBox* cbDataFile_ = nullptr;
   QComboBox* cbPalette_ = nullptr;
   QCheckBox* chkBackup_ = nullptr;
+  QCheckBox* chkMazeErrorSaveWarning_ = nullptr;
   QCheckBox* chkAutoCheck_ = nullptr;
   QComboBox* cbMapperWarnings_ = nullptr;
   TColourSwatch* swatches_[3] = {};

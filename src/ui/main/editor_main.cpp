@@ -111,30 +111,7 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   // The tools edit with the mirror table and the preferences' mirror painting.
   tools_ = new TToolBox(
       *document_, *config_, *mirror_, [this] { return StartPositionShown(); }, this);
-  // Each handler reports its own errors (a level that cannot be drawn): they must
-  // not travel back through Qt's signal frames.
-  connect(imgScreen_, &TMazeView::MousePressed, this,
-          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] {
-              tools_->MousePressed(p, b, m);
-              UpdateCaption();
-            });
-          });
-  connect(imgScreen_, &TMazeView::MouseMoved, this,
-          [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] { tools_->MouseMoved(p, b, m); });
-          });
-  connect(imgScreen_, &TMazeView::MouseReleased, this,
-          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] {
-              tools_->MouseReleased(p, b, m);
-              if (ROM() && tools_->Mode() == TToolBox::TMode::ObjectEditing) UpdateCaption();
-            });
-          });
-  connect(tools_, &TToolBox::TilesAtHandChanged, this, [this](bool shown) {
-    if (shown) RedrawTileSheet();
-  });
-  connect(tools_, &TToolBox::PreviewChanged, this, [this] { RedrawScreen(); });
+  ConnectTools();
 
   // The no-ROM look, the titles, the recent items and the emulator item, and the
   // toggles as the preferences left them.
@@ -230,6 +207,33 @@ void TfrmEditorMain::ConnectHistory() {
   connect(stack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("Undo")));
   connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
   connect(stack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("Redo")));
+}
+
+void TfrmEditorMain::ConnectTools() {
+  // Each handler reports its own errors (a level that cannot be drawn): they must
+  // not travel back through Qt's signal frames.
+  connect(imgScreen_, &TMazeView::MousePressed, this,
+          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] {
+              tools_->MousePressed(p, b, m);
+              UpdateCaption();
+            });
+          });
+  connect(imgScreen_, &TMazeView::MouseMoved, this,
+          [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] { tools_->MouseMoved(p, b, m); });
+          });
+  connect(imgScreen_, &TMazeView::MouseReleased, this,
+          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] {
+              tools_->MouseReleased(p, b, m);
+              if (ROM() && tools_->Mode() == TToolBox::TMode::ObjectEditing) UpdateCaption();
+            });
+          });
+  connect(tools_, &TToolBox::TilesAtHandChanged, this, [this](bool shown) {
+    if (shown) RedrawTileSheet();
+  });
+  connect(tools_, &TToolBox::PreviewChanged, this, [this] { RedrawScreen(); });
 }
 
 void TfrmEditorMain::ConnectDocument() {

@@ -160,6 +160,9 @@ class TfrmEditorMain : public QMainWindow {
   // captions naming it.
   void ConnectHistory();
   void ConnectDocument();
+  // The maze view's mouse goes to the tools; the title follows a press (and the
+  // release of a marker drag), the tile sheet a pick, the maze a tool's preview.
+  void ConnectTools();
   void SetPanelWidths(int first, int second, int third);
   void FreeROM();
   // Saves the open ROM for the unsaved-changes question; false (after saying why)

@@ -41,6 +41,7 @@ const char* const kFreshFile =
     "IconTrans=0\r\n"
     "IconOpaque=200\r\n"
     "MirrorLevels=0\r\n"
+    "MazeErrorSaveWarning=1\r\n"
     "\r\n"
     "[Recent]\r\nRecentFile0=\r\nRecentFile1=\r\nRecentFile2=\r\nRecentFile3=\r\nRecentFile4=\r\n"
     "\r\n"
@@ -119,6 +120,7 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
     config.SetIconTrans(true);
     config.SetIconOpaque(17);
     config.SetMirrorLevels(true);
+    config.SetMazeErrorSaveWarning(false);
     config.AddRecentFile(rom);
     config.Save();
     EXPECT_FALSE(config.Changed());
@@ -144,6 +146,7 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
   EXPECT_TRUE(config.IconTrans());
   EXPECT_EQ(config.IconOpaque(), 17);
   EXPECT_TRUE(config.MirrorLevels());
+  EXPECT_FALSE(config.MazeErrorSaveWarning());
   EXPECT_EQ(config.RecentFile(0), rom);
   EXPECT_NE(Options().find("[LeftText]\r\nR=17\r\nG=34\r\nB=51\r\nA=128\r\n"), std::string::npos);
 }
@@ -151,16 +154,17 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
 TEST_F(EditorConfig, EverySetterMarksChangedButTheGridLineToggleDoesNot) {
   TEditorConfig config = Create();
   const std::vector<std::function<void()>> setters = {
-      [&] { config.SetLeftText(1); },        [&] { config.SetMidText(1); },
-      [&] { config.SetGridline(1); },        [&] { config.SetPalette("p"); },
-      [&] { config.SetGridlines(true); },    [&] { config.SetDataFile("d"); },
-      [&] { config.SetBackup(true); },       [&] { config.SetEmulatorPath("e"); },
-      [&] { config.SetEmuFileSettings(0); }, [&] { config.SetEmuDisplaySaveWarning(true); },
-      [&] { config.SetLastPalTSA(0); },      [&] { config.SetMapperWarnings(1); },
-      [&] { config.SetAutoCheck(true); },    [&] { config.SetIPSOriginal(""); },
-      [&] { config.SetIPSOutput(""); },      [&] { config.SetIconTrans(false); },
-      [&] { config.SetIconOpaque(200); },    [&] { config.SetMirrorLevels(false); },
-      [&] { config.SetPatchFormat(0); },     [&] { config.AddRecentFile("/x.nes"); }};
+      [&] { config.SetLeftText(1); },         [&] { config.SetMidText(1); },
+      [&] { config.SetGridline(1); },         [&] { config.SetPalette("p"); },
+      [&] { config.SetGridlines(true); },     [&] { config.SetDataFile("d"); },
+      [&] { config.SetBackup(true); },        [&] { config.SetEmulatorPath("e"); },
+      [&] { config.SetEmuFileSettings(0); },  [&] { config.SetEmuDisplaySaveWarning(true); },
+      [&] { config.SetLastPalTSA(0); },       [&] { config.SetMapperWarnings(1); },
+      [&] { config.SetAutoCheck(true); },     [&] { config.SetIPSOriginal(""); },
+      [&] { config.SetIPSOutput(""); },       [&] { config.SetIconTrans(false); },
+      [&] { config.SetIconOpaque(200); },     [&] { config.SetMirrorLevels(false); },
+      [&] { config.SetPatchFormat(0); },      [&] { config.SetMazeErrorSaveWarning(true); },
+      [&] { config.AddRecentFile("/x.nes"); }};
   for (size_t i = 0; i < setters.size(); ++i) {
     config.Save();
     ASSERT_FALSE(config.Changed());

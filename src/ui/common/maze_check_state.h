@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "check/maze_checker.h"
+#include "check/maze_report.h"
+
+class QWidget;
+
+namespace korvix {
+
+class TROMData;
+
+// The maze checks of the open game as the editor keeps them: the tile classes read
+// once when a game is opened, and the report of the last run. The window runs the
+// checks again after every change of the game; the check panel, the status bar and
+// the save question all read this one report.
+class TMazeCheckState : public QObject {
+  Q_OBJECT
+ public:
+  explicit TMazeCheckState(QObject* parent = nullptr);
+
+  // The game to check (not owned), or null when none is open; runs the checks.
+  // Tile classes that cannot be read (a table outside the ROM, a Tiles entry that is
+  // no tile number) leave only the pellet known and say why in ClassesProblem.
+  void SetGame(const TROMData* rom);
+  const TROMData* Game() const { return rom_; }
+  // Runs every check on the game as it is now and announces the new report.
+  void Recheck();
+
+  const TMazeReport& Report() const { return report_; }
+  const TTileClasses& Classes() const { return checker_.Classes(); }
+  const QString& ClassesProblem() const { return classesProblem_; }
+
+  // "Maze: 1 error, 2 warnings" for level Level (from 0); "Maze: OK" without either.
+  QString LevelSummary(int level) const;
+
+  // When some level has an error: "N levels have errors: save anyway?" with the first
+  // error named, asked through the prompt; true when there is none or the user said
+  // Yes. Ask false (the preference turned off) always gives true.
+  bool MaySave(QWidget* parent, bool ask) const;
+
+ signals:
+  void Checked();
+
+ private:
+  const TROMData* rom_ = nullptr;
+  TMazeChecker checker_;
+  TMazeReport report_;
+  QString classesProblem_;
+};
+
+}  // namespace korvix
