@@ -104,7 +104,8 @@ inline QStringList ChooserListing(QFileDialog* chooser, const QString& filterCap
   }
   auto* view = chooser->findChild<QListView*>(QStringLiteral("listView"));
   QStringList names;
-  QTest::qWaitFor(
+  // Whether every expected name came is for the caller to judge from the answer.
+  [[maybe_unused]] const bool complete = QTest::qWaitFor(
       [&] {
         names.clear();
         if (!view || !view->model()) return false;

@@ -201,7 +201,21 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
       QVERIFY(bar->rect().contains(panel->geometry()));
     }
     QVERIFY(W().StatusPanel(0)->width() >= 125);
-    QVERIFY(W().StatusPanel(1)->width() >= 130);
+    // The maze checks' summary beside them shows whole as well.
+    QLabel* checks = W().MazeCheckStatus();
+    QVERIFY(checks->isVisible());
+    const QString summary = QStringLiteral("88 errors, 88 warnings");
+    QLabel probe(summary);
+    probe.setFont(checks->font());
+    probe.setFrameShape(checks->frameShape());
+    probe.setFrameShadow(checks->frameShadow());
+    probe.setAlignment(checks->alignment());
+    QVERIFY2(probe.sizeHint().width() <= checks->width(),
+             qPrintable(QStringLiteral("the checks need %1, have %2")
+                            .arg(probe.sizeHint().width())
+                            .arg(checks->width())));
+    QCOMPARE(checks->geometry().right(), bar->rect().right());
+    QCOMPARE(checks->x(), W().StatusPanel(2)->geometry().right() + 1);
   }
 
   // A ROM cut inside its CHR data opens with a warning naming the bytes missing,

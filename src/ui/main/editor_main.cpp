@@ -43,10 +43,13 @@
 namespace korvix {
 namespace {
 
-// Status bar panels: the least widths and the alignment while a ROM is open, and
+// Status bar panels: the designed widths and the alignment while a ROM is open, and
 // the longest text each panel shows (the mode, the level of 255, a maze of 594
-// pellets), which it gets room for in the window's font.
+// pellets), which it always gets room for in the window's font. The maze checks'
+// summary takes the rest of the bar; where it would not fit, the designed widths of
+// the level and then the mode panel give way, down to what their texts need.
 constexpr int kPanelWidths[] = {125, 130, 50};
+constexpr char kLongestCheckSummary[] = "88 errors, 88 warnings";
 constexpr Qt::Alignment kPanelAlignment[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
                                              Qt::AlignRight | Qt::AlignVCenter};
 const char* const kPanelLongestTexts[][2] = {{"Map Editing Mode", "Object Editing Mode"},
@@ -329,10 +332,6 @@ void TfrmEditorMain::BuildWindow() {
     panels_[i]->setAlignment(kPanelAlignment[i]);
     panels_[i]->setFrameShape(QFrame::StyledPanel);
     panels_[i]->setFrameShadow(QFrame::Sunken);
-    panelWidths_[i] = kPanelWidths[i];
-    for (const char* text : kPanelLongestTexts[i]) {
-      panelWidths_[i] = std::max(panelWidths_[i], PanelWidthFor(panels_[i], QLatin1String(text)));
-    }
   }
   // The shown level's errors and warnings, in the room right of the three panels.
   lblMazeCheck_ = new QLabel(statusBar_);
@@ -341,6 +340,7 @@ void TfrmEditorMain::BuildWindow() {
   lblMazeCheck_->setFrameShape(QFrame::StyledPanel);
   lblMazeCheck_->setFrameShadow(QFrame::Sunken);
   lblMazeCheck_->setVisible(false);
+  FitStatusPanels();
 
   // The invisible anchor of the palette notice, at the lower left of the window.
   label1_ = new QLabel(central);
@@ -369,6 +369,26 @@ void TfrmEditorMain::BuildWindow() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+void TfrmEditorMain::FitStatusPanels() {
+  std::array<int, kStatusPanels> needs{};
+  int total = 0;
+  for (int i = 0; i < kStatusPanels; ++i) {
+    for (const char* text : kPanelLongestTexts[i]) {
+      needs[i] = std::max(needs[i], PanelWidthFor(panels_[i], QLatin1String(text)));
+    }
+    panelWidths_[i] = std::max(kPanelWidths[i], needs[i]);
+    total += panelWidths_[i];
+  }
+  int excess =
+      total + PanelWidthFor(lblMazeCheck_, QLatin1String(kLongestCheckSummary)) - kClientWidth;
+  for (const int i : {1, 0}) {
+    const int give = std::min(excess, panelWidths_[i] - needs[i]);
+    if (give <= 0) continue;
+    panelWidths_[i] -= give;
+    excess -= give;
   }
 }
 

@@ -183,6 +183,9 @@ class TfrmEditorMain : public QMainWindow {
   // The maze view's mouse goes to the tools; the title follows a press (and the
   // release of a marker drag), the tile sheet a pick, the maze a tool's preview.
   void ConnectTools();
+  // The widths of the three panels while a ROM is open: each text whole, the rest
+  // of the bar for the maze checks' summary.
+  void FitStatusPanels();
   void SetPanelWidths(int first, int second, int third);
   void FreeROM();
   // Saves the open ROM for the unsaved-changes question; false (after saying why)

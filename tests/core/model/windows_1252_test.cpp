@@ -55,7 +55,7 @@ TEST(Windows1252Test, CharactersItCannotHoldAreRefusedByName) {
 }
 
 TEST(Windows1252Test, BytesThatAreNotUtf8AreRefused) {
-  for (const std::string bad :
+  for (const std::string& bad :
        {std::string("\xE9t\xE9"), std::string("\xC3"), std::string("\xE2\x80"),
         std::string("\xC0\xAF"), std::string("\xED\xA0\x80"), std::string("\xF8\x88\x80\x80")}) {
     EXPECT_THROW(TWindows1252::FromUtf8(bad), ETextEncodingError);
