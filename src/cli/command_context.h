@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "cli/cli_commands.h"
 #include "cli/cli_environment.h"
+#include "cli/invocation.h"
 #include "cli/rom_session.h"
 
 namespace korvix::cli {

@@ -7,11 +7,13 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "common/korvix_application.h"
 #include "config/editor_config.h"
 #include "document/backup_writer.h"
+#include "fault_fixtures.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
@@ -98,6 +100,18 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     lines.removeLast();
     QFile::remove(out);
     return lines;
+  }
+
+  // The ROM in a folder of its own that a fault fixture then breaks; the message of a
+  // save is today's first line and the operating system's reason on the second.
+  QString RomInBrokenFolder(const std::function<bool(const QString& folder)>& breakFolder,
+                            const QString& name) {
+    const QString rom = folder_->CopyRom(name + "/demo.nes");
+    W().OpenROM(rom, folder_->DataFile(), false);
+    W().Config().SetBackup(false);
+    if (!breakFolder(QFileInfo(rom).absolutePath())) return QString();
+    W().SaveROM();
+    return rom;
   }
 
  private slots:
@@ -283,6 +297,67 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QVERIFY(W().ROM()->Changed());
   }
 
+  void aReadOnlyFolderNamesTheCause() {
+    std::unique_ptr<fixtures::TReadOnlyPath> locked;
+    QString reason;
+    const QString rom = RomInBrokenFolder(
+        [&](const QString& folder) {
+          locked = std::make_unique<fixtures::TReadOnlyPath>(folder.toStdString());
+          reason = QString::fromStdString(locked->Reason());
+          return locked->Ready();
+        },
+        "locked");
+    if (rom.isEmpty()) QSKIP(qPrintable(reason));
+    locked.reset();
+    QCOMPARE(prompt_->errors.size(), 1);
+    const QStringList lines = prompt_->errors.first().split('\n');
+    QCOMPARE(lines.value(0),
+             QStringLiteral("ROM cannot be saved. Another program is probably using the file."));
+    QVERIFY2(lines.value(1).startsWith("Cannot write \"" + rom + "\": "),
+             qPrintable(lines.value(1)));
+    QVERIFY2(lines.value(1).contains("Permission denied") ||
+                 lines.value(1).contains("Operation not permitted"),
+             qPrintable(lines.value(1)));
+    QVERIFY(W().ROM()->Changed());
+  }
+
+  void aFullDiskNamesTheCause() {
+    std::unique_ptr<fixtures::TSmallFileSystem> disk;
+    QString reason;
+    QString filler;
+    const QString rom = RomInBrokenFolder(
+        [&](const QString& folder) {
+          // A small file system over the ROM's folder, the ROM copied onto it, then
+          // filled to the last byte.
+          const QByteArray bytes = ReadAll(folder + "/demo.nes");
+          disk = std::make_unique<fixtures::TSmallFileSystem>(folder.toStdString(), 256 * 1024);
+          reason = QString::fromStdString(disk->Reason());
+          if (!disk->Ready()) return false;
+          QFile copy(folder + "/demo.nes");
+          if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) return false;
+          copy.close();
+          filler = folder + "/filler";
+          QFile fill(filler);
+          if (!fill.open(QIODevice::WriteOnly)) return false;
+          const QByteArray block(4096, 'x');
+          while (fill.write(block) == block.size() && fill.flush()) {
+          }
+          fill.close();
+          return true;
+        },
+        "small");
+    if (rom.isEmpty()) QSKIP(qPrintable(reason));
+    QFile::remove(filler);
+    disk.reset();
+    QCOMPARE(prompt_->errors.size(), 1);
+    const QStringList lines = prompt_->errors.first().split('\n');
+    QCOMPARE(lines.value(0),
+             QStringLiteral("ROM cannot be saved. Another program is probably using the file."));
+    QVERIFY2(lines.value(1).startsWith("Cannot write \"" + rom + "\": "),
+             qPrintable(lines.value(1)));
+    QVERIFY2(lines.value(1).contains("No space left on device"), qPrintable(lines.value(1)));
+  }
+
   void aLaunchWhoseSaveFailsStartsNoEmulatorAndSaysWhy() {
     const QString emulator = FakeEmulator();
     W().Config().SetEmulatorPath(emulator.toStdString());
@@ -334,17 +409,21 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
              QStringList{"There is no emulator associated, or the emulator cannot be found."});
   }
 
-  void emulatorGetsThePathInTheChosenForm_data() {
+  // Under each of the three settings the stand-in emulator receives the ROM's path
+  // as one argument, whatever blanks and quotation marks it holds.
+  void emulatorGetsThePathWholeUnderEverySetting_data() {
     QTest::addColumn<int>("setting");
-    QTest::addColumn<bool>("oneArgument");
-    QTest::newRow("0 unchanged") << 0 << false;
-    QTest::newRow("1 short form (none on Linux)") << 1 << false;
-    QTest::newRow("2 quoted") << 2 << true;
+    QTest::addColumn<QString>("relative");
+    for (const char* name : {"my roms/demo.nes", "My  ROMs/a \"quoted\" hack.nes"}) {
+      QTest::addRow("0 Normal, %s", name) << 0 << QString::fromUtf8(name);
+      QTest::addRow("1 8.3 form, %s", name) << 1 << QString::fromUtf8(name);
+      QTest::addRow("2 quoted, %s", name) << 2 << QString::fromUtf8(name);
+    }
   }
-  void emulatorGetsThePathInTheChosenForm() {
+  void emulatorGetsThePathWholeUnderEverySetting() {
     QFETCH(int, setting);
-    QFETCH(bool, oneArgument);
-    const QString rom = folder_->CopyRom("my roms/demo.nes");
+    QFETCH(QString, relative);
+    const QString rom = folder_->CopyRom(relative);
     R().SetChanged(false);  // no question about the demo's palette routine
     W().OpenROM(rom, folder_->DataFile(), false);
     const QString emulator = FakeEmulator();
@@ -356,9 +435,8 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QTest::keyClick(&W(), Qt::Key_F12);
     QVERIFY(!R().Changed());  // the launch saved the ROM first, without a message
     QVERIFY(prompt_->messages.isEmpty() && prompt_->questions.isEmpty());
-    const QStringList expected =
-        oneArgument ? QStringList{rom} : QStringList{rom.section(' ', 0, 0), rom.section(' ', 1)};
-    QCOMPARE(EmulatorArguments(emulator), expected);
+    QCOMPARE(EmulatorArguments(emulator), QStringList{rom});
+    QCOMPARE(int(W().Config().EmuFileSettings()), setting);  // the setting is kept
   }
 
   void emulatorWarningCanStopTheLaunch() {
@@ -379,13 +457,15 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QVERIFY(!R().Changed());
   }
 
-  void parameterStringsOfTheThreeSettings() {
-    QCOMPARE(*TEmulatorLauncher::ParameterString("/a b/c.nes", 0), QStringLiteral(" /a b/c.nes"));
-    QCOMPARE(*TEmulatorLauncher::ParameterString("/a b/c.nes", 2),
-             QStringLiteral(" \"/a b/c.nes\""));
-    QVERIFY(!TEmulatorLauncher::ParameterString("/a b/c.nes", 3));
+  void argumentsOfTheThreeSettings() {
+    for (int setting = 0; setting <= 2; ++setting) {
+      QCOMPARE(*TEmulatorLauncher::Arguments("/a b/\"c\".nes", setting),
+               QStringList{"/a b/\"c\".nes"});
+    }
+    QVERIFY(!TEmulatorLauncher::Arguments("/a b/c.nes", 3));
+    QVERIFY(!TEmulatorLauncher::Arguments("/a b/c.nes", -1));
     // Shell characters are only text: nothing but the program itself is run.
-    QCOMPARE(TEmulatorLauncher::Arguments(" \"/x/$(touch y);z.nes\""),
+    QCOMPARE(*TEmulatorLauncher::Arguments("/x/$(touch y);z.nes", 0),
              QStringList{"/x/$(touch y);z.nes"});
   }
 };

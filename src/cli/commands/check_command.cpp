@@ -1,6 +1,7 @@
 // The check command: the maze checks the editor runs, on a ROM from the command line.
 #include "check/maze_checker.h"
 #include "cli/check_report.h"
+#include "cli/cli_commands.h"
 #include "cli/cli_usage_error.h"
 #include "cli/cli_commands.h"
 #include "cli/command_context.h"

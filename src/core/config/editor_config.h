@@ -54,9 +54,10 @@ class TEditorConfig {
   std::string PaletteFilePath() const;
   std::string DataFilePath() const;
 
-  // Puts a ROM path in slot 0. A path already in a slot moves to the front with
-  // its stored spelling; a new one pushes the others down and slot 4 drops out.
-  // Sets Changed in every case.
+  // Puts a ROM path in slot 0, made absolute and normal (no "." or ".." parts).
+  // Paths are compared in that form, so one ROM is listed once: a path already in a
+  // slot moves to the front with its stored spelling; a new one pushes the others
+  // down and slot 4 drops out. Sets Changed in every case.
   void AddRecentFile(const std::string& FileName);
   // Slot Index (0..4); empty for an empty slot or an Index outside 0..4.
   std::string RecentFile(int Index) const;
@@ -100,12 +101,12 @@ class TEditorConfig {
   uint8_t IconOpaque() const { return iconOpaque_; }
   bool DisableEnemyDeletePrompt() const { return disableEnemyDeletePrompt_; }
   bool MirrorLevels() const { return mirrorLevels_; }
-  // Saving (and play testing) asks first when a maze check finds an error.
-  bool MazeErrorSaveWarning() const { return mazeErrorSaveWarning_; }
   // Play Test: the libretro core file, and the keys of the controller's buttons as the
   // play window writes them ("" for its default keys).
   const std::string& PlayCore() const { return playCore_; }
   const std::string& PlayKeys() const { return playKeys_; }
+  // Saving (and play testing) asks first when a maze check finds an error.
+  bool MazeErrorSaveWarning() const { return mazeErrorSaveWarning_; }
 
   // Each setter stores its value and sets Changed, without comparing.
   void SetLeftText(uint32_t Value);
@@ -127,9 +128,9 @@ class TEditorConfig {
   void SetIconTrans(bool Value);
   void SetIconOpaque(uint8_t Value);
   void SetMirrorLevels(bool Value);
-  void SetMazeErrorSaveWarning(bool Value);
   void SetPlayCore(const std::string& Value);
   void SetPlayKeys(const std::string& Value);
+  void SetMazeErrorSaveWarning(bool Value);
   // The main window's grid-line toggle: stores the value and leaves Changed alone,
   // so toggling never causes a write.
   void SetShowGridlines(bool Value) { showGridlines_ = Value; }

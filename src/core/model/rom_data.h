@@ -94,6 +94,9 @@ class TROMData {
   int SelectedLevelIndex() const { return CurrentLevelIndex; }
   TLevel* SelectedLevel() { return CurrentLevel; }
   const TLevel* SelectedLevel() const { return CurrentLevel; }
+  // The lists themselves, for the packer's own functions (TLevelStore).
+  const TLevelList& LevelList() const { return *Levels; }
+  const TFreeSpaceList& FreeSpaceList() const { return *FreeSpaces; }
   // The free space ranges in the order of the data file (Index below FreeSpaceCount).
   int FreeSpaceCount() const;
   const TFreeSpace& FreeSpaceRange(int Index) const;

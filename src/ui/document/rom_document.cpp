@@ -42,6 +42,7 @@ TRomDocument::~TRomDocument() {
 
 void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataFileName) {
   Close();
+  // The same load as korvix-cli's: the model from the two files.
   rom_ = TRomOpener::Load(ROMFileName, DataFileName);
   dataFileName_ = DataFileName;
   // The file as it is on disk now; recovered edits are only put back onto this one.

@@ -46,8 +46,9 @@ class TRomDocument : public QObject, private TUndoTarget {
   TROMData* ROM() const { return rom_.get(); }
   bool IsOpen() const { return rom_ != nullptr; }
 
-  // Closes the open game without asking, then creates the model from the two files.
-  // An error while creating it leaves no game open and travels on.
+  // Closes the open game without asking, then creates the model from the two files
+  // (TRomOpener::Load, the load korvix-cli uses too). An error while creating it
+  // leaves no game open and travels on.
   void Open(const std::string& ROMFileName, const std::string& DataFileName);
   // Forgets the open game and its history without asking.
   void Close();

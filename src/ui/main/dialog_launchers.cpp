@@ -71,7 +71,7 @@ void TfrmEditorMain::ShowPreferences() {
   // "Restore Defaults" wrote the defaults at once, so a dialog cancelled afterwards
   // still leaves settings that the window must follow. The default palette file
   // may not be there; the colours are then the built-in ones, as when opening.
-  if (!accepted && restored) FollowPreferences(true);
+  if (!accepted && restored) FollowPreferences();
 }
 
 void TfrmEditorMain::ShowProperties() {

@@ -65,6 +65,9 @@ void TEditorCommands::CreateActions() {
   actStartingStage = Make("actStartingStage", "Starting Stage", "", QS());
   actMirrorEditor = Make("actMirrorEditor", "Mirror Editor", "", QS("F11"));
   actDebugROMViewer = Make("actDebugROMViewer", "Debug ROM Viewer", "", QS());
+  actPlayTest = Make("actPlayTest", "Play Test",
+                     "Plays the level on screen, with the unsaved changes, on the emulator core.",
+                     QS("F9"), "play");
   actKeyboardLayout = Make("actKeyboardLayout", "Keyboard Layout", "", QS("Ctrl+F1"));
   actCheckMazes =
       Make("actCheckMazes", "Check Mazes", "Lists what the maze checks find.", QS("Ctrl+K"));
@@ -141,6 +144,8 @@ void TEditorCommands::CreateMenus() {
 
   mnuTools = bar->addMenu("Tools");
   mnuTools->setObjectName("mnuTools");
+  mnuTools->addAction(actPlayTest);
+  mnuTools->addSeparator();
   mnuTools->addAction(actPalette);
   mnuTools->addAction(actValuesEditor);
   mnuTools->addAction(actCheckMazes);
@@ -174,8 +179,9 @@ void TEditorCommands::CreateToolbar() {
   tlbToolbar->addAction(actUndo);
   tlbToolbar->addAction(actRedo);
   tlbToolbar->addSeparator();
+  // Going to a level and the view's two toggles share one group, so that Play Test
+  // still finds room at the end of the window's width.
   tlbToolbar->addAction(actGoToLevel);
-  tlbToolbar->addSeparator();
   tlbToolbar->addAction(actEnableGridlines);
   tlbToolbar->addAction(actMirroringMode);
   tlbToolbar->addSeparator();
@@ -186,6 +192,7 @@ void TEditorCommands::CreateToolbar() {
   tlbToolbar->addAction(actIndentLevel);
   tlbToolbar->addAction(actEraseLevel);
   tlbToolbar->addAction(actEraseLevelPellets);
+  tlbToolbar->addAction(actPlayTest);
 }
 
 }  // namespace korvix

@@ -48,6 +48,7 @@ class TEditorCommands : public QObject {
   QAction* actStartingStage;
   QAction* actMirrorEditor;
   QAction* actDebugROMViewer;
+  QAction* actPlayTest;
   QAction* actKeyboardLayout;
   QAction* actCheckMazes;
   QAction* actAbout;

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -33,6 +34,7 @@
 #include "model/homepage.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
+#include "play/play_test_launcher.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "tools/start_marker_tool.h"
@@ -41,10 +43,25 @@
 namespace korvix {
 namespace {
 
-// Status bar panels: widths and alignment while a ROM is open.
+// Status bar panels: the least widths and the alignment while a ROM is open, and
+// the longest text each panel shows (the mode, the level of 255, a maze of 594
+// pellets), which it gets room for in the window's font.
 constexpr int kPanelWidths[] = {125, 130, 50};
 constexpr Qt::Alignment kPanelAlignment[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
                                              Qt::AlignRight | Qt::AlignVCenter};
+const char* const kPanelLongestTexts[][2] = {{"Map Editing Mode", "Object Editing Mode"},
+                                             {"Level: 255", "Level: 888"},
+                                             {"Pellet Count: 594", "Pellet Count: 888"}};
+
+// The width `panel` needs to show `text` whole, its frame and indent included.
+int PanelWidthFor(const QLabel* panel, const QString& text) {
+  QLabel probe(text);
+  probe.setFont(panel->font());
+  probe.setFrameShape(panel->frameShape());
+  probe.setFrameShadow(panel->frameShadow());
+  probe.setAlignment(panel->alignment());
+  return probe.sizeHint().width();
+}
 
 // A hexadecimal number written without prefix, read the way data files are: "$"
 // in front and the text as a hexadecimal integer.
@@ -113,30 +130,7 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   // The tools edit with the mirror table and the preferences' mirror painting.
   tools_ = new TToolBox(
       *document_, *config_, *mirror_, [this] { return StartPositionShown(); }, this);
-  // Each handler reports its own errors (a level that cannot be drawn): they must
-  // not travel back through Qt's signal frames.
-  connect(imgScreen_, &TMazeView::MousePressed, this,
-          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] {
-              tools_->MousePressed(p, b, m);
-              UpdateCaption();
-            });
-          });
-  connect(imgScreen_, &TMazeView::MouseMoved, this,
-          [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] { tools_->MouseMoved(p, b, m); });
-          });
-  connect(imgScreen_, &TMazeView::MouseReleased, this,
-          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] {
-              tools_->MouseReleased(p, b, m);
-              if (ROM() && tools_->Mode() == TToolBox::TMode::ObjectEditing) UpdateCaption();
-            });
-          });
-  connect(tools_, &TToolBox::TilesAtHandChanged, this, [this](bool shown) {
-    if (shown) RedrawTileSheet();
-  });
-  connect(tools_, &TToolBox::PreviewChanged, this, [this] { RedrawScreen(); });
+  ConnectTools();
 
   // The no-ROM look, the titles, the recent items and the emulator item, and the
   // toggles as the preferences left them.
@@ -205,6 +199,7 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
   on(c.actCheckMazes, [this] { ShowMazeCheck(); });
   on(c.actAbout, [this] { ShowAbout(); });
+  on(c.actPlayTest, [this] { PlayTest(); });
   on(c.actUndo, [d] { d->UndoStack()->undo(); });
   on(c.actRedo, [d] { d->UndoStack()->redo(); });
 
@@ -235,6 +230,33 @@ void TfrmEditorMain::ConnectHistory() {
   connect(stack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("Redo")));
 }
 
+void TfrmEditorMain::ConnectTools() {
+  // Each handler reports its own errors (a level that cannot be drawn): they must
+  // not travel back through Qt's signal frames.
+  connect(imgScreen_, &TMazeView::MousePressed, this,
+          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] {
+              tools_->MousePressed(p, b, m);
+              UpdateCaption();
+            });
+          });
+  connect(imgScreen_, &TMazeView::MouseMoved, this,
+          [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] { tools_->MouseMoved(p, b, m); });
+          });
+  connect(imgScreen_, &TMazeView::MouseReleased, this,
+          [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
+            TKorvixApplication::RunReporting([&] {
+              tools_->MouseReleased(p, b, m);
+              if (ROM() && tools_->Mode() == TToolBox::TMode::ObjectEditing) UpdateCaption();
+            });
+          });
+  connect(tools_, &TToolBox::TilesAtHandChanged, this, [this](bool shown) {
+    if (shown) RedrawTileSheet();
+  });
+  connect(tools_, &TToolBox::PreviewChanged, this, [this] { RedrawScreen(); });
+}
+
 void TfrmEditorMain::ConnectDocument() {
   // The views follow the document: a changed maze redraws, a step that changed
   // what is shown (or another level) refreshes everything, and the title shows the
@@ -242,6 +264,16 @@ void TfrmEditorMain::ConnectDocument() {
   connect(document_, &TRomDocument::MazeChanged, this, [this] { RedrawScreen(); });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
   connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
+  // The play window hears of every change (and reloads when the user asked it to);
+  // it plays the game that goes when the game is closed.
+  for (auto changed : {&TRomDocument::MazeChanged, &TRomDocument::ViewChanged}) {
+    connect(document_, changed, this, [this] {
+      if (playTest_) playTest_->GameChanged();
+    });
+  }
+  connect(document_, &TRomDocument::Closed, this, [this] {
+    if (playTest_) playTest_->Close();
+  });
   // The maze checks follow the game: read afresh for each game, run again after
   // every change, the status bar and the outline following their report.
   connect(document_, &TRomDocument::Opened, this, [this] { checks_->SetGame(ROM()); });
@@ -297,6 +329,10 @@ void TfrmEditorMain::BuildWindow() {
     panels_[i]->setAlignment(kPanelAlignment[i]);
     panels_[i]->setFrameShape(QFrame::StyledPanel);
     panels_[i]->setFrameShadow(QFrame::Sunken);
+    panelWidths_[i] = kPanelWidths[i];
+    for (const char* text : kPanelLongestTexts[i]) {
+      panelWidths_[i] = std::max(panelWidths_[i], PanelWidthFor(panels_[i], QLatin1String(text)));
+    }
   }
   // The shown level's errors and warnings, in the room right of the three panels.
   lblMazeCheck_ = new QLabel(statusBar_);
@@ -363,13 +399,13 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actEraseLevelPellets, c.actIndentLevel,
                           c.actDistributeHack,    c.actCreateGhostTrap,
                           c.actMirroringMode,     c.actPalette,
-                          c.actExportLevel,       c.actImportLevel,
-                          c.actCheckMazes}) {
+                          c.actPlayTest,          c.actExportLevel,
+                          c.actImportLevel,       c.actCheckMazes}) {
     action->setEnabled(value);
   }
   c.Debug1->setEnabled(value);
   if (value) {
-    SetPanelWidths(kPanelWidths[0], kPanelWidths[1], kPanelWidths[2]);
+    SetPanelWidths(panelWidths_[0], panelWidths_[1], panelWidths_[2]);
   } else {
     panels_[0]->setText(QStringLiteral("ROM not loaded."));
     SetPanelWidths(kClientWidth, 0, 0);
@@ -480,6 +516,14 @@ void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
     TKorvixApplication::RunReporting([this] { document_->NextLevel(); });
   } else if (ROM() && event->key() == Qt::Key_PageDown) {
     TKorvixApplication::RunReporting([this] { document_->PreviousLevel(); });
+  }
+  // A key the active tool uses (to drop what it holds, say) goes no further.
+  bool used = false;
+  TKorvixApplication::RunReporting(
+      [&] { used = tools_->KeyPressed(event->key(), event->modifiers()); });
+  if (used) {
+    event->accept();
+    return;
   }
   QMainWindow::keyPressEvent(event);
 }

@@ -17,6 +17,7 @@ class QTimer;
 namespace korvix {
 
 class TBalloonHint;
+class TPlayTestLauncher;
 class TEditorCommands;
 class TEditorConfig;
 class TfrmMazeCheck;
@@ -92,7 +93,9 @@ class TfrmEditorMain : public QMainWindow {
   void VisitHomepage();
 
   // --- Opening (editor_open.cpp) --------------------------------------------------
-  void OpenROM(const QString& romFileName, const QString& dataFileName, bool autoCheck);
+  // Opens a ROM by any route. Both paths are made absolute against the working folder
+  // first, so the file saved and the recent entry are the ones the user chose.
+  void OpenROM(const QString& romPath, const QString& dataPath, bool autoCheck);
   // The data.dat entry whose signature matches the ROM, or an empty string.
   QString DetectDataFile(const QString& romFileName);
   void UpdateRecentMenu();
@@ -140,6 +143,8 @@ class TfrmEditorMain : public QMainWindow {
   void MakeBackup();
   void UpdateEmulatorItem();
   void LaunchEmulator();
+  // Play Test (F9): the level on screen, unsaved changes included, in the play window.
+  void PlayTest();
 
   // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
   void ShowDistributeHack();
@@ -175,6 +180,9 @@ class TfrmEditorMain : public QMainWindow {
   // captions naming it.
   void ConnectHistory();
   void ConnectDocument();
+  // The maze view's mouse goes to the tools; the title follows a press (and the
+  // release of a marker drag), the tile sheet a pick, the maze a tool's preview.
+  void ConnectTools();
   void SetPanelWidths(int first, int second, int third);
   void FreeROM();
   // Saves the open ROM for the unsaved-changes question; false (after saying why)
@@ -188,9 +196,8 @@ class TfrmEditorMain : public QMainWindow {
   void SaveMirrorTable();
   // Brings the window in line with the preferences: the emulator item, the mirror
   // and grid-line commands, the colours and the marker draw mode. A palette file
-  // that is not there is a file error, or with builtInColoursWhenMissing gives the
-  // built-in colours.
-  void FollowPreferences(bool builtInColoursWhenMissing);
+  // that is not there gives the built-in colours, as when opening.
+  void FollowPreferences();
   void ShowSaveFailure(const TSaveResult& Result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
@@ -214,8 +221,10 @@ class TfrmEditorMain : public QMainWindow {
   TTileSheetView* imgTiles_ = nullptr;
   QWidget* statusBar_ = nullptr;
   std::array<QLabel*, kStatusPanels> panels_{};
+  std::array<int, kStatusPanels> panelWidths_{};  // while a ROM is open
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
+  TPlayTestLauncher* playTest_ = nullptr;
   TMazeCheckState* checks_ = nullptr;
   QTimer* checkTimer_ = nullptr;
   // A child of the window, made on first use and kept (closing only hides it).

@@ -7,6 +7,7 @@
 #include "common/exe_folder.h"
 #include "common/maze_check_state.h"
 #include "common/prompt.h"
+#include "common/save_failure_message.h"
 #include "config/editor_config.h"
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
@@ -14,23 +15,14 @@
 #include "main/emulator_launcher.h"
 #include "main/toolbar_icons.h"
 #include "model/rom_data.h"
+#include "play/play_test_launcher.h"
 
 namespace korvix {
 
 // The message of today's save failure, and on a second line its cause: the
 // operating system's reason, or the level that found no room.
 void TfrmEditorMain::ShowSaveFailure(const TSaveResult& Result) {
-  const QString cause = QString::fromStdString(Result.Cause());
-  if (Result.Kind() != TSaveFailure::NoRoom) {
-    Prompt().Error(this, QStringLiteral("ROM cannot be saved. Another program is probably using "
-                                        "the file.\n") +
-                             cause);
-    return;
-  }
-  Prompt().Error(this, QStringLiteral("The mazes do not fit into the free space of this ROM: "
-                                      "%1 more bytes are needed.\n")
-                               .arg(Result.Missing()) +
-                           cause);
+  Prompt().Error(this, SaveFailureMessage(Result));
 }
 
 bool TfrmEditorMain::MazeErrorsAccepted() {
@@ -82,6 +74,15 @@ bool TfrmEditorMain::StartSaveWarningAccepted() {
                             "the ROM. Do you wish to proceed?\n\nPlease note, this "
                             "warning can be disabled in the Preferences dialog."),
              false) == TPromptAnswer::Yes;
+}
+
+void TfrmEditorMain::PlayTest() {
+  if (!ROM()) return;
+  if (!playTest_) {
+    playTest_ = new TPlayTestLauncher(
+        *config_, [this] { return ROM(); }, this);
+  }
+  playTest_->PlayTest();
 }
 
 void TfrmEditorMain::LaunchEmulator() {

@@ -143,6 +143,14 @@ void DrawRedo(QPainter& p) {
   DrawArrow(p, true);
 }
 
+// A controller's play button: a green triangle.
+void DrawPlay(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(QColor(60, 170, 70));
+  const QPoint triangle[] = {QPoint(4, 2), QPoint(13, 8), QPoint(4, 14)};
+  p.drawPolygon(triangle, 3);
+}
+
 const std::map<QString, TPainterFn>& Painters() {
   static const std::map<QString, TPainterFn> painters = {
       {"open", DrawOpen},
@@ -160,6 +168,7 @@ const std::map<QString, TPainterFn>& Painters() {
       {"emulator", DrawEmulator},
       {"undo", DrawUndo},
       {"redo", DrawRedo},
+      {"play", DrawPlay},
   };
   return painters;
 }

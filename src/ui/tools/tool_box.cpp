@@ -82,6 +82,10 @@ void TToolBox::MouseReleased(QPoint Point, Qt::MouseButton Button,
   active_->MouseReleased(Event(Point, Button, Qt::NoButton, Modifiers));
 }
 
+bool TToolBox::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) {
+  return document_.IsOpen() && active_->KeyPressed(Key, Modifiers);
+}
+
 void TToolBox::PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {
   if (Tile < 0 || Tile > 63) return;
   const bool shift = Modifiers.testFlag(Qt::ShiftModifier);

@@ -43,6 +43,10 @@ class TToolBox : public QObject {
   void MouseMoved(QPoint Point, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers);
   void MouseReleased(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
 
+  // A key that reached the window; true when the active tool used it. Nothing
+  // happens while no ROM is open.
+  bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
+
   // A press on the tile sheet: Shift with the left button, or the middle button,
   // takes the tile as the middle tile; the left button as the left tile.
   void PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);

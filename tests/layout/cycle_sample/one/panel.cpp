@@ -1,0 +1,2 @@
+#include "one/panel.h"
+#include "two/view.h"

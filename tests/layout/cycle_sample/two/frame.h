@@ -1,0 +1,3 @@
+#pragma once
+#include "one/panel.h"
+class TFrame {};

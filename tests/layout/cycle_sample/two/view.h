@@ -1,0 +1,3 @@
+#pragma once
+#include "two/frame.h"
+class TView {};
