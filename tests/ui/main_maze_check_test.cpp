@@ -83,6 +83,20 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     return nullptr;
   }
 
+  // The status panel shows the summary, or its counts alone where the words do not fit.
+  bool StatusShows(int errors, int warnings) {
+    const QString text = W().MazeCheckStatus()->text();
+    const QString words = QStringLiteral("%1 error%2, %3 warning%4")
+                              .arg(errors)
+                              .arg(errors == 1 ? "" : "s")
+                              .arg(warnings)
+                              .arg(warnings == 1 ? "" : "s");
+    return text == words || text == QStringLiteral("%1 E, %2 W").arg(errors).arg(warnings);
+  }
+
+  int WarningsOfLevel(int level) {
+    return W().MazeChecks().Report().Count(TSeverity::Warning, level);
+  }
   int ErrorsOfLevel(int level) { return W().MazeChecks().Report().Count(TSeverity::Error, level); }
 
  private slots:
@@ -131,7 +145,7 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QCOMPARE(panel->lvwFindings()->topLevelItem(0)->text(0).section(',', 0, 0),
              QStringLiteral("Level 1: 1 error"));
     QVERIFY(W().MazeCheckStatus()->toolTip().contains(QStringLiteral("level 1: 1 error,")));
-    QVERIFY(W().MazeCheckStatus()->text().startsWith(QStringLiteral("1 error")));
+    QVERIFY2(StatusShows(1, WarningsOfLevel(0)), qPrintable(W().MazeCheckStatus()->text()));
 
     // From another level a click shows the finding's level with its cell outlined.
     Key(Qt::Key_PageUp);
@@ -155,7 +169,7 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QTRY_COMPARE(ErrorsOfLevel(0), 0);
     QVERIFY(FindingOf(0) == nullptr);
     QVERIFY(W().imgScreen()->Outline().isEmpty());
-    QCOMPARE(W().MazeCheckStatus()->text(), QStringLiteral("0 errors, 0 warnings"));
+    QVERIFY2(StatusShows(0, WarningsOfLevel(0)), qPrintable(W().MazeCheckStatus()->text()));
   }
 
   void savingWithAnErrorAsksFirstAndNoKeepsTheFile() {
@@ -176,6 +190,18 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QCOMPARE(prompt_->warningQuestions.size(), 2);
     QVERIFY(prompt_->messages.contains(QStringLiteral("Changes saved.")));
     QVERIFY(ReadAll(folder_->Rom()) != before);
+  }
+
+  void playTestAsksTheSameAndNoPlaysNothing() {
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+    prompt_->answers = {TPromptAnswer::No};
+    C().actPlayTest->trigger();
+    QCOMPARE(
+        prompt_->warningQuestions,
+        QStringList{QStringLiteral("1 level has errors: play anyway?\n\nlevel 1: ") + WallText()});
+    QVERIFY(prompt_->messages.isEmpty());
+    QVERIFY(prompt_->errors.isEmpty());
   }
 
   void thePreferenceTurnsTheQuestionOff() {

@@ -40,7 +40,7 @@ QString TMazeCheckState::LevelSummary(int level) const {
       .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
 }
 
-bool TMazeCheckState::MaySave(QWidget* parent, bool ask) const {
+bool TMazeCheckState::MaySave(QWidget* parent, bool ask, const QString& going) const {
   if (!ask) return true;
   // Mazes that do not fit stop the save itself, which then says how many bytes are
   // missing; asking first would only put a question before that message.
@@ -55,8 +55,8 @@ bool TMazeCheckState::MaySave(QWidget* parent, bool ask) const {
   }
   if (!first) return true;
   const QString question = levels == 1
-                               ? QStringLiteral("1 level has errors: save anyway?")
-                               : QStringLiteral("%1 levels have errors: save anyway?").arg(levels);
+                               ? QStringLiteral("1 level has errors: ") + going
+                               : QStringLiteral("%1 levels have errors: %2").arg(levels).arg(going);
   const QString text =
       question + QStringLiteral("\n\n") + QString::fromStdString(TFindingText::Line(*first));
   return Prompt().ConfirmWarning(parent, text, false) == TPromptAnswer::Yes;

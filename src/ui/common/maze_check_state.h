@@ -41,7 +41,9 @@ class TMazeCheckState : public QObject {
   // error named, asked through the prompt; true when there is none or the user said
   // Yes. Ask false (the preference turned off) always gives true. Mazes that do not
   // fit are left to the save, which fails and says so.
-  bool MaySave(QWidget* parent, bool ask) const;
+  // Play Test asks the same, ending in Going instead ("play anyway?").
+  bool MaySave(QWidget* parent, bool ask,
+               const QString& going = QStringLiteral("save anyway?")) const;
 
  signals:
   void Checked();

@@ -78,6 +78,11 @@ bool TfrmEditorMain::StartSaveWarningAccepted() {
 
 void TfrmEditorMain::PlayTest() {
   if (!ROM()) return;
+  checkTimer_->stop();
+  checks_->Recheck();
+  if (!checks_->MaySave(this, config_->MazeErrorSaveWarning(), QStringLiteral("play anyway?"))) {
+    return;
+  }
   if (!playTest_) {
     playTest_ = new TPlayTestLauncher(
         *config_, [this] { return ROM(); }, this);

@@ -88,8 +88,17 @@ void TfrmEditorMain::UpdateMazeCheckStatus() {
   lblMazeCheck_->setToolTip(QStringLiteral("Maze checks of level %1: %2 (Ctrl+K lists them)")
                                 .arg(level + 1)
                                 .arg(summary));
+  // The panel takes the room the other three leave; when the words do not fit, the
+  // counts alone ("1 E, 2 W") do, and the tooltip has the words.
   const int room = lblMazeCheck_->contentsRect().width() - 4;
-  lblMazeCheck_->setText(lblMazeCheck_->fontMetrics().elidedText(summary, Qt::ElideRight, room));
+  const QFontMetrics metrics = lblMazeCheck_->fontMetrics();
+  QString text = summary;
+  if (metrics.horizontalAdvance(text) > room) {
+    text = QStringLiteral("%1 E, %2 W")
+               .arg(checks_->Report().Count(TSeverity::Error, level))
+               .arg(checks_->Report().Count(TSeverity::Warning, level));
+  }
+  lblMazeCheck_->setText(metrics.elidedText(text, Qt::ElideRight, room));
 }
 
 void TfrmEditorMain::ShowPelletCount() {

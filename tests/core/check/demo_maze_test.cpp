@@ -53,17 +53,14 @@ std::string Lines(const TMazeReport& report) {
   return text;
 }
 
-bool Playable() {
-  return TMemINIHexFile::FromText(DemoDataFile()).ValueExists("General", "TileClasses");
-}
-
-// The still-picture cartridge, whose data file names no tile-class table, puts its
-// start marker on the wall below a corridor; its mazes are checked from col 11 row 10,
-// on the corridor above the ghost house in every demo maze. The playable cartridge
-// is checked from its own start.
-void PutStartOnAPathUnlessPlayable(TROMData& rom) {
-  if (Playable()) return;
-  rom.SetStartPosition({11 * 8 - 4, 10 * 8 - 4});
+// The demo's data file without its TileClasses key, as for a ROM that has no table.
+std::string DataFileWithoutTable() {
+  std::istringstream in(DemoDataFile());
+  std::string line, text;
+  while (std::getline(in, line)) {
+    if (line.rfind("TileClasses=", 0) != 0) text += line + "\n";
+  }
+  return text;
 }
 
 void ExpectNoErrors(const TROMData& rom, const TTileClasses& classes) {
@@ -82,26 +79,25 @@ void ExpectNoErrors(const TROMData& rom, const TTileClasses& classes) {
   EXPECT_EQ(report.Count(TSeverity::Note), rom.LevelCount() - 4) << Lines(report);
 }
 
-TEST(DemoMazeCheckTest, ShippedMazesPassWithATilesSection) {
-  const auto rom = OpenDemo(DemoDataFile() + kDemoTilesSection);
-  PutStartOnAPathUnlessPlayable(*rom);
+TEST(DemoMazeCheckTest, ShippedMazesPassWithATilesSectionAlone) {
+  const auto rom = OpenDemo(DataFileWithoutTable() + kDemoTilesSection);
   const TTileClasses classes = TMazeChecker::ClassesOf(*rom);
-  EXPECT_EQ(classes.Source(),
-            Playable() ? TTileClasses::TSource::RomTable : TTileClasses::TSource::TilesSection);
-  ExpectNoErrors(*rom, TTileClasses::FromTilesSection(rom->OpenDataFile()));
+  EXPECT_EQ(classes.Source(), TTileClasses::TSource::TilesSection);
+  ExpectNoErrors(*rom, classes);
 }
 
 TEST(DemoMazeCheckTest, ShippedMazesPassWithTheCartridgesOwnTable) {
-  if (!Playable()) GTEST_SKIP() << "the demo's data file names no tile-class table yet";
-  const auto rom = OpenDemo(DemoDataFile());
+  ASSERT_TRUE(TMemINIHexFile::FromText(DemoDataFile()).ValueExists("General", "TileClasses"));
+  // The table wins over a Tiles section.
+  const auto rom = OpenDemo(DemoDataFile() + "\n[Tiles]\nWall=03\n");
   const TTileClasses classes = TMazeChecker::ClassesOf(*rom);
   EXPECT_EQ(classes.Source(), TTileClasses::TSource::RomTable);
+  EXPECT_EQ(classes.Of(3), TTileClass::Pellet);
   ExpectNoErrors(*rom, classes);
 }
 
 TEST(DemoMazeCheckTest, AWalledOffPelletOfTheDemoIsReported) {
-  const auto rom = OpenDemo(DemoDataFile() + kDemoTilesSection);
-  PutStartOnAPathUnlessPlayable(*rom);
+  const auto rom = OpenDemo(DemoDataFile());
   TLevel& level = rom->Level(0);
   // Find a pellet with walls above and below and wall its left and right.
   int target = -1;
