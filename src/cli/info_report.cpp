@@ -25,6 +25,8 @@ TInfoReport TInfoReport::Of(const TRomSession& session) {
   TInfoReport report;
   report.FileName = session.RomPath();
   report.FileSize = rom.FileSize();
+  report.MissingBytes = static_cast<int>(rom.NESImage().MissingBytes());
+  report.ShortFileWarning = rom.NESImage().ShortFileWarning();
   report.PRGCount = rom.PRGCount();
   report.CHRCount = rom.CHRCount();
   report.MapperNumber = rom.MapperNumber();
@@ -70,6 +72,7 @@ std::string TInfoReport::Text() const {
   };
   line("File", FileName);
   line("File size", std::to_string(FileSize) + " bytes");
+  if (!ShortFileWarning.empty()) line("Warning", ShortFileWarning);
   line("PRG count", std::to_string(PRGCount));
   line("CHR count", std::to_string(CHRCount));
   line("Memory mapper", std::to_string(MapperNumber) + " (" + MapperName + ")" +
@@ -107,6 +110,7 @@ std::string TInfoReport::Json() const {
   };
   field("file", JsonString(FileName));
   field("fileSize", std::to_string(FileSize));
+  field("missingBytes", std::to_string(MissingBytes));
   field("prgCount", std::to_string(PRGCount));
   field("chrCount", std::to_string(CHRCount));
   field("mapperNumber", std::to_string(MapperNumber));

@@ -25,6 +25,10 @@ struct TFreeRange {
 struct TInfoReport {
   std::string FileName;
   int FileSize = 0;
+  // The bytes the file lacks of what its header announces, and the warning that says
+  // so (empty for a whole file).
+  int MissingBytes = 0;
+  std::string ShortFileWarning;
   int PRGCount = 0;
   int CHRCount = 0;
   int MapperNumber = 0;

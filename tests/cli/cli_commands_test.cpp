@@ -63,6 +63,35 @@ TEST_F(CliCommandsTest, InfoJsonHoldsTheModelsFacts) {
   EXPECT_NE(text.Out.find("Levels: " + std::to_string(rom->LevelCount())), std::string::npos);
 }
 
+// A ROM cut inside its CHR data: info warns in a line naming the bytes missing, and
+// --json gives them as missingBytes (0 for a whole file).
+TEST_F(CliCommandsTest, InfoWarnsOfAFileShorterThanItsHeaderSays) {
+  Bytes bytes = ReadWholeFile(W("demo.nes"));
+  bytes.resize(bytes.size() - 2048);
+  WriteFileAtomic(W("cut.nes"), bytes);
+
+  const TRun text = Run({"info", "cut.nes"});
+  ASSERT_EQ(text.Status, 0) << text.Err;
+  EXPECT_NE(text.Out.find("\nWarning: \"cut.nes\" is 2048 bytes shorter than its header says"),
+            std::string::npos)
+      << text.Out;
+  EXPECT_NE(text.Out.find("inside its CHR data"), std::string::npos) << text.Out;
+  const TRun json = Run({"info", "cut.nes", "--json"});
+  ASSERT_EQ(json.Status, 0) << json.Err;
+  EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(json.Out))
+                .object()["missingBytes"]
+                .toInt(-1),
+            2048)
+      << json.Out;
+
+  const TRun whole = Run({"info", "demo.nes", "--json"});
+  EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(whole.Out))
+                .object()["missingBytes"]
+                .toInt(-1),
+            0);
+  EXPECT_EQ(Run({"info", "demo.nes"}).Out.find("Warning:"), std::string::npos);
+}
+
 TEST_F(CliCommandsTest, ExportAndImportMoveAMazeBetweenLevels) {
   const Bytes before = ReadWholeFile(W("demo.nes"));
   ASSERT_EQ(Run({"export-level", "demo.nes", "2", "two.pac", "--name", "Second", "--author", "Me"})

@@ -71,6 +71,17 @@ TEST_F(CliPlay, AMissingCoreNamesThePackageToInstall) {
   EXPECT_FALSE(fs::exists(W("f.png")));
 }
 
+TEST_F(CliPlay, TheCoreComesFromThePreferencesUnlessNamed) {
+  UseDemo();
+  const std::string missing = W("preferred_libretro.so");
+  const std::string options = "[PlayTest]\r\nCore=" + missing + "\r\n";
+  WriteFileAtomic((Home() / "options.ini").string(), options);
+  ExpectOneLineError(Run({"play", "demo.nes"}), missing);
+  // --core wins over the preference.
+  const TRun named = Run({"play", "demo.nes", "--core", KORVIX_NES_CORE});
+  EXPECT_EQ(named.Status, 0) << named.Err;
+}
+
 TEST_F(CliPlay, ALevelTheRomDoesNotHaveIsAnError) {
   UseDemo();
   const TRun run = Run({"play", "demo.nes", "--level", "9"});

@@ -1,6 +1,7 @@
 // The demo cartridge's game on the libretro core, the second emulator beside jsnes: a
 // bot that reads the player's position from the console's RAM clears every level, each
 // pellet counted in the score, with the tile classes the maze checks read.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <deque>
@@ -115,6 +116,9 @@ TEST_P(DemoGame, TheBotClearsTheLevelOnTheCore) {
   const int start =
       ((game->StartPosition().Y + 8) / 8) * kColumns + (game->StartPosition().X + 8) / 8;
   const std::vector<int> route = Route(maze, classes, start);
+  // The maze checks say the same of the shipped maze: nothing the player cannot reach.
+  const TMazeReport report = TMazeChecker(classes).Check(*game);
+  EXPECT_EQ(report.Count(TSeverity::Error, level), 0);
 
   auto client = MakeClient();
   PlayLevel(*client, *game, level);
@@ -154,6 +158,65 @@ TEST_P(DemoGame, TheBotClearsTheLevelOnTheCore) {
   int startScore = 0;
   for (int d = 0; d < 6; ++d) startScore = startScore * 10 + game->ScoreDigit(d);
   EXPECT_EQ(score, startScore + points);
+}
+
+// A pellet walled off in an edited maze: the bot's route leaves exactly the pellet the
+// maze checks report, and the console never clears the level.
+TEST(DemoGameEdited, TheBotAndTheMazeChecksAgreeOnAWalledOffPellet) {
+  TScratchROM file;
+  auto game = OpenAsEditor(file.Path());
+  const TTileClasses classes = TMazeChecker::ClassesOf(*game);
+  TLevel& maze = game->Level(0);
+  auto wall = [&](int c) { return classes.Of(maze.Tiles[c]) == TTileClass::Wall; };
+  int walled = -1;
+  for (int c = 2 * kColumns; c < kLevelCells - 2 * kColumns && walled < 0; ++c) {
+    const int col = c % kColumns;
+    if (col < 2 || col > kLastColumn - 1 || classes.Of(maze.Tiles[c]) != TTileClass::Pellet)
+      continue;
+    if (wall(c - kColumns) && wall(c + kColumns)) walled = c;
+  }
+  ASSERT_GE(walled, 0);
+  maze.Tiles[walled - 1] = 16;  // a wall tile
+  maze.Tiles[walled + 1] = 16;
+
+  const TMazeReport report = TMazeChecker(classes).Check(*game);
+  const TMazeFinding* error = report.FirstError();
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Level, 0);
+  EXPECT_EQ(error->Kind, TFindingKind::UnreachablePellets);
+
+  const int start =
+      ((game->StartPosition().Y + 8) / 8) * kColumns + (game->StartPosition().X + 8) / 8;
+  const std::vector<int> route = Route(maze, classes, start);
+  std::vector<int> left;
+  for (int c = 0; c < kLevelCells; ++c) {
+    if (!classes.IsPellet(maze.Tiles[c]) || c == start) continue;
+    if (std::find(route.begin(), route.end(), c) == route.end()) left.push_back(c);
+  }
+  EXPECT_EQ(left, error->Cells);
+  EXPECT_EQ(left, std::vector<int>{walled});
+
+  auto client = MakeClient();
+  PlayLevel(*client, *game, 0);
+  std::vector<uint8_t> ram = client->ReadRAM();
+  ASSERT_GE(ram.size(), 0x10u);
+  const uint8_t clearedBefore = ram[kLevelsCleared];
+  size_t next = 0;
+  for (int frames = 0; frames < kFrameLimit; ++frames) {
+    const int here = PlayerCell(ram);
+    while (next < route.size() && route[next] == here) ++next;
+    TJoypad pad;
+    if (next < route.size()) {
+      for (const TStep& s : Steps(maze, classes, here)) {
+        if (s.Cell == route[next]) pad.Set(s.Button, true);
+      }
+    }
+    client->Run(1, pad);
+    ram = client->ReadRAM();
+  }
+  EXPECT_EQ(next, route.size()) << "the bot did not finish its route";
+  EXPECT_EQ(ram[kLevelsCleared], clearedBefore) << "cleared with a pellet walled off";
+  EXPECT_EQ(ram[kPelletsLeft] + 256 * ram[kPelletsLeft + 1], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DemoGame, ::testing::Range(0, 8),

@@ -31,8 +31,8 @@ TEST(PlayFrame, EveryLevelShowsWhatTheEditorDrawsWithThePlayerAtTheStart) {
   TScratchROM file;
   auto game = OpenAsEditor(file.Path());
   auto client = MakeClient();
-  ASSERT_EQ(game->DataFileValues().NumberOfLevels, 8);
-  for (int level = 0; level < game->DataFileValues().NumberOfLevels; ++level) {
+  ASSERT_EQ(game->LevelCount(), 8);
+  for (int level = 0; level < game->LevelCount(); ++level) {
     game->SelectLevel(level);
     const TConsoleFrame& frame = PlayLevel(*client, *game, level);
     const std::string label = "level " + std::to_string(level + 1);
@@ -55,7 +55,7 @@ TEST(PlayFrame, PlayStartsAtTheLevelOnScreenNotAtTheGamesStartingStage) {
   EXPECT_EQ(ram[0x06], 5);
   EXPECT_EQ(ram[0x07], 6);
   // The game's own starting stage is untouched.
-  EXPECT_EQ(game->ByteProperties().ByName("StartStage").GetValue(), 1);
+  EXPECT_EQ(game->StartStage(), 1);
 }
 
 struct TEditCase {
@@ -149,7 +149,7 @@ TEST(PlayCopy, MazesThatDoNotFitGiveNoCopyAndLeaveTheGameAlone) {
   auto game = OpenAsEditor(file.Path());
   // Every cell differs from its neighbour and no two mazes are equal: the longest
   // packed form, far beyond the demo's free space.
-  for (int level = 0; level < game->DataFileValues().NumberOfLevels; ++level) {
+  for (int level = 0; level < game->LevelCount(); ++level) {
     for (int cell = 0; cell < 594; ++cell) {
       game->Level(level).SetTile(cell, static_cast<uint8_t>(cell % 2 ? 3 : 16 + level));
     }
@@ -161,6 +161,11 @@ TEST(PlayCopy, MazesThatDoNotFitGiveNoCopyAndLeaveTheGameAlone) {
   EXPECT_TRUE(copy.ROM.empty());
   EXPECT_GT(copy.Space.Missing, 0);
   EXPECT_EQ(copy.Space.Missing, game->PackingSpace().Missing);
+  // The failure as Save reports it.
+  const TSaveResult saved = game->Save();
+  EXPECT_EQ(copy.Result.Kind(), TSaveFailure::NoRoom);
+  EXPECT_EQ(copy.Result.Cause(), saved.Cause());
+  EXPECT_EQ(copy.Result.Missing(), saved.Missing());
   EXPECT_TRUE(std::equal(image.begin(), image.end(), game->NESImage().Bytes().begin(),
                          game->NESImage().Bytes().end()));
   EXPECT_EQ(file.Bytes(), ReadWholeFile(KORVIX_DEMO_ROM));

@@ -80,7 +80,7 @@ class MazeCheckPanelTest : public QObject {
     QCOMPARE(panel.lblSummary()->text(), QStringLiteral("No findings."));
     QCOMPARE(panel.lblClasses()->text(),
              QStringLiteral("Tile classes: the data file's Tiles section."));
-    QCOMPARE(state.LevelSummary(0), QStringLiteral("Maze: OK"));
+    QCOMPARE(state.LevelSummary(0), QStringLiteral("0 errors, 0 warnings"));
   }
 
   void aWalledInPelletIsListedChosenAndDroppedWhenTheWallGoes() {
@@ -100,8 +100,8 @@ class MazeCheckPanelTest : public QObject {
                           "  error: 1 pellet cannot be reached (col 4 row 5)"}));
     QCOMPARE(panel.lblSummary()->text(),
              QStringLiteral("1 error, 0 warnings and 0 notes in 1 level with errors"));
-    QCOMPARE(state.LevelSummary(1), QStringLiteral("Maze: 1 error, 0 warnings"));
-    QCOMPARE(state.LevelSummary(0), QStringLiteral("Maze: OK"));
+    QCOMPARE(state.LevelSummary(1), QStringLiteral("1 error, 0 warnings"));
+    QCOMPARE(state.LevelSummary(0), QStringLiteral("0 errors, 0 warnings"));
 
     QTreeWidget* tree = panel.lvwFindings();
     QTreeWidgetItem* finding = tree->topLevelItem(0)->child(0);
@@ -202,6 +202,26 @@ class MazeCheckPanelTest : public QObject {
     // With the preference off nothing is asked.
     QVERIFY(state.MaySave(nullptr, false));
     QCOMPARE(prompt.warningQuestions.size(), 3);
+  }
+
+  void mazesThatDoNotFitAreLeftToTheSaveItself() {
+    fixtures::TGameFixture fixture;
+    fixture.Mazes = {Field(), Field()};
+    fixture.Mazes[1][Cell(2, 2)] = 0;
+    fixture.FreeSpace = {{0x2000, 0x20FF}};  // room for one of the two
+    auto keys = fixture.Keys();
+    fixtures::SetKey(keys, "Tiles", "Path", "00");
+    fixtures::SetKey(keys, "Tiles", "Pellet", "03");
+    const auto rom = fixtures::OpenGame(fixture.Image(), keys);
+    TMazeCheckState state;
+    state.SetGame(rom.get());
+    const TMazeFinding* error = state.Report().FirstError();
+    QVERIFY(error);
+    QCOMPARE(error->Kind, TFindingKind::NoRoom);
+    QCOMPARE(state.Report().Count(TSeverity::Error), 1);
+    test::TScriptedPrompt prompt;
+    QVERIFY(state.MaySave(nullptr, true));
+    QVERIFY(prompt.warningQuestions.isEmpty());
   }
 };
 

@@ -118,6 +118,23 @@ class PreferencesTest : public QObject {
     QVERIFY(!dlg.cbDataFile()->isEditable());
   }
 
+  // The three filename forms are kept, and their hint says that here the path always
+  // reaches the emulator whole.
+  void emulatorFilenameSettingsSayThePathArrivesWhole() {
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.cbEmuFileSettings()->count(), 3);
+    QCOMPARE(dlg.cbEmuFileSettings()->itemText(1), QStringLiteral("Use 8.3 DOS Filename"));
+    const QString hint = dlg.cbEmuFileSettings()->toolTip();
+    QVERIFY2(hint.contains(QStringLiteral("always receives the ROM's path whole")),
+             qPrintable(hint));
+    QLabel* caption = nullptr;
+    for (QLabel* label : dlg.findChildren<QLabel*>()) {
+      if (label->text() == QStringLiteral("Emulator Filename Settings:")) caption = label;
+    }
+    QVERIFY(caption);
+    QCOMPARE(caption->toolTip(), hint);
+  }
+
   void playTestCoreAndKeysAreKept() {
     {
       TfrmPreferences dlg(*config_, false);
@@ -199,15 +216,67 @@ class PreferencesTest : public QObject {
     QCOMPARE(config_->IPSOutput(), std::string("/roms/hack.ips"));
   }
 
-  void okWithoutChangesStillSetsChangedAndForcesOpaqueColours() {
+  // OK stores what the controls show, and a setting the user left alone exactly as
+  // it was: an untouched colour keeps its alpha, a changed one is opaque.
+  void okWithoutChangesKeepsEverySettingAsItWas() {
     config_->SetLeftText(0x80112233);
+    config_->SetMidText(0x40445566);
     config_->Save();
+    const std::string before = Reload()->DataFile() + "|" + Reload()->Palette();
     TfrmPreferences dlg(*config_, false);
     Show(dlg);
     QCOMPARE(dlg.LeftTextSwatch()->Colour(), QRgb(0x00112233));
+    dlg.MidTextSwatch()->SetColour(0x00778899);
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     QVERIFY(config_->Changed());
-    QCOMPARE(config_->LeftText(), 0xFF112233u);
+    QCOMPARE(config_->LeftText(), 0x80112233u);
+    QCOMPARE(config_->MidText(), 0xFF778899u);
+    QCOMPARE(config_->DataFile() + "|" + config_->Palette(), before);
+  }
+
+  // A fresh program folder that lacks the default data file and palette: the lists
+  // show both as missing, and OK without a change stores options.ini as it was.
+  void missingDefaultFilesShowAsNotFoundAndOkKeepsThem_data() {
+    QTest::addColumn<bool>("romOpen");
+    QTest::newRow("no ROM open") << false;
+    QTest::newRow("ROM open, data file list disabled") << true;
+  }
+  void missingDefaultFilesShowAsNotFoundAndOkKeepsThem() {
+    QFETCH(bool, romOpen);
+    Write("Resources/data.dat", "Korvix Demo.ini\r\n");
+    QFile::remove(ExePath("Resources/Palettes/fx3nespal.pal"));
+    config_ = Reload();
+    config_->Save();
+    const QByteArray before = [&] {
+      QFile f(ExePath("options.ini"));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(before.contains("DataFile=Ms. Pac-Man (U) (Namco).ini"));
+    TfrmPreferences dlg(*config_, romOpen);
+    Show(dlg);
+    QCOMPARE(dlg.cbDataFile()->currentText(),
+             QStringLiteral("Ms. Pac-Man (U) (Namco).ini (not found)"));
+    QCOMPARE(dlg.cbPalette()->currentText(), QStringLiteral("fx3nespal.pal (not found)"));
+    QCOMPARE(dlg.cbPalette()->count(), 2);  // other.pal and the missing one
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(config_->DataFile(), std::string("Ms. Pac-Man (U) (Namco).ini"));
+    QCOMPARE(config_->Palette(), std::string("fx3nespal.pal"));
+    config_->Save();
+    QFile f(ExePath("options.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+  }
+
+  // A setting spelt in another case than its file stays as it was spelt.
+  void okKeepsTheStoredSpellingOfAListedFile() {
+    config_->SetPalette("OTHER.PAL");
+    config_->SetDataFile("demo cartridge.ini");
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.cbPalette()->currentText(), QStringLiteral("other.pal"));
+    QCOMPARE(dlg.cbDataFile()->currentText(), QStringLiteral("Demo Cartridge.ini"));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(config_->Palette(), std::string("OTHER.PAL"));
+    QCOMPARE(config_->DataFile(), std::string("demo cartridge.ini"));
   }
 
   void withARomOpenTheDataFileIsKept() {
@@ -220,10 +289,27 @@ class PreferencesTest : public QObject {
     QCOMPARE(config_->DataFile(), std::string("Ms. Pac-Man (U) (Namco).ini"));
   }
 
-  void unlistedDataFileSelectsNothingAndOkEmptiesIt() {
+  void anUnlistedDataFileShowsAsNotFoundUntilAnotherIsChosen() {
     config_->SetDataFile("Gone.ini");
+    {
+      TfrmPreferences dlg(*config_, false);
+      QCOMPARE(dlg.cbDataFile()->count(), 3);
+      QCOMPARE(dlg.cbDataFile()->currentText(), QStringLiteral("Gone.ini (not found)"));
+      QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+      QCOMPARE(config_->DataFile(), std::string("Gone.ini"));
+    }
+    TfrmPreferences dlg(*config_, false);
+    Show(dlg);
+    Choose(dlg.cbDataFile(), 1);
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    QCOMPARE(config_->DataFile(), std::string("Demo Cartridge.ini"));
+  }
+
+  void anEmptyDataFileSelectsNothingAndStaysEmpty() {
+    config_->SetDataFile("");
     TfrmPreferences dlg(*config_, false);
     QCOMPARE(dlg.cbDataFile()->currentIndex(), -1);
+    QCOMPARE(dlg.cbDataFile()->count(), 2);
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     QCOMPARE(config_->DataFile(), std::string());
   }
@@ -234,18 +320,29 @@ class PreferencesTest : public QObject {
     TfrmPreferences dlg(*config_, false);
     QCOMPARE(prompt.errors.size(), 1);
     QVERIFY(prompt.errors.first().contains(QStringLiteral("data.dat")));
-    QCOMPARE(dlg.cbDataFile()->count(), 0);
+    // Nothing is listed but the setting, which shows as missing.
+    QCOMPARE(dlg.cbDataFile()->count(), 1);
+    QCOMPARE(dlg.cbDataFile()->currentText(),
+             QStringLiteral("Ms. Pac-Man (U) (Namco).ini (not found)"));
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     QCOMPARE(config_->DataFile(), std::string("Ms. Pac-Man (U) (Namco).ini"));
   }
 
-  void paletteFallsBackToTheFirstFileOrNothing() {
+  void aMissingPaletteIsKeptEvenWithNoPaletteFolder() {
     config_->SetPalette("missing.pal");
     {
       TfrmPreferences dlg(*config_, false);
-      QCOMPARE(dlg.cbPalette()->currentIndex(), 0);
+      QCOMPARE(dlg.cbPalette()->currentText(), QStringLiteral("missing.pal (not found)"));
     }
     QDir(ExePath("Resources/Palettes")).removeRecursively();
+    {
+      TfrmPreferences dlg(*config_, false);
+      QCOMPARE(dlg.cbPalette()->count(), 1);
+      QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+      QCOMPARE(config_->Palette(), std::string("missing.pal"));
+    }
+    // No palette at all (the built-in colours) selects nothing and stays so.
+    config_->SetPalette("");
     TfrmPreferences dlg(*config_, false);
     QCOMPARE(dlg.cbPalette()->count(), 0);
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);

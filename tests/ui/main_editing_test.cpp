@@ -360,11 +360,19 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
       for (int x = 0; x < 32 && !differs; ++x)
         differs = W().imgTiles()->Picture().Pixel(x, y) != sheet.Pixel(x, y);
     QVERIFY(differs);
-    // A palette file that is not there is reported as the file error it is.
-    QVERIFY_THROWS_EXCEPTION(EFileError, W().ApplyPreferences([this] {
+    // A palette file that is not there (the preferences keep such a setting) gives
+    // the built-in colours, as when opening, without an error.
+    // (The demo opened with them: its default palette file is not shipped.)
+    QVERIFY(W().ApplyPreferences([this] {
       W().Config().SetPalette("gone.pal");
       return true;
     }));
+    QCOMPARE(W().Config().Palette(), std::string("gone.pal"));
+    bool same = true;
+    for (int y = 0; y < 128 && same; ++y)
+      for (int x = 0; x < 32 && same; ++x)
+        same = W().imgTiles()->Picture().Pixel(x, y) == sheet.Pixel(x, y);
+    QVERIFY(same);
   }
 
   void eraseCommandsFillAndAlwaysMarkTheRom() {

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <csignal>
 
+#include "config/editor_config.h"
 #include "document/rom_document.h"
 #include "main_test_support.h"
 #include "session/recovery_file.h"
@@ -111,6 +112,9 @@ class RecoveryTest : public QObject, protected TMainWindowFixture {
     QVERIFY(TitleMarked());
     QCOMPARE(R().StartPosition().X, 100);
 
+    // The edits leave the start on a wall; the maze checks' question before saving
+    // is not what this test is about.
+    W().Config().SetMazeErrorSaveWarning(false);
     QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(prompt_->messages, QStringList{"Changes saved."});
     QCOMPARE(ReadAll(folder_->Rom()), expected);

@@ -231,6 +231,9 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QCOMPARE(R().LevelCount(), 8);
     const QByteArray before = ReadAll(folder_->Rom());
     W().Config().SetBackup(false);
+    // These mazes have no pellets; the question the maze checks ask first is not what
+    // this test is about.
+    W().Config().SetMazeErrorSaveWarning(false);
     W().SaveROM();
     QCOMPARE(prompt_->errors,
              QStringList{"The mazes do not fit into the free space of this ROM: 492 more bytes are "
@@ -254,6 +257,9 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     }
     QVERIFY(7 * kLevelCells + 162 <= 3072 + 1280);
     W().Config().SetBackup(false);
+    // These mazes have no pellets; the question the maze checks ask first is not what
+    // this test is about.
+    W().Config().SetMazeErrorSaveWarning(false);
     W().SaveROM();
     QCOMPARE(prompt_->errors,
              QStringList{"The mazes do not fit into the free space of this ROM: 60 more bytes are "
@@ -403,17 +409,21 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
              QStringList{"There is no emulator associated, or the emulator cannot be found."});
   }
 
-  void emulatorGetsThePathInTheChosenForm_data() {
+  // Under each of the three settings the stand-in emulator receives the ROM's path
+  // as one argument, whatever blanks and quotation marks it holds.
+  void emulatorGetsThePathWholeUnderEverySetting_data() {
     QTest::addColumn<int>("setting");
-    QTest::addColumn<bool>("oneArgument");
-    QTest::newRow("0 unchanged") << 0 << false;
-    QTest::newRow("1 short form (none on Linux)") << 1 << false;
-    QTest::newRow("2 quoted") << 2 << true;
+    QTest::addColumn<QString>("relative");
+    for (const char* name : {"my roms/demo.nes", "My  ROMs/a \"quoted\" hack.nes"}) {
+      QTest::addRow("0 Normal, %s", name) << 0 << QString::fromUtf8(name);
+      QTest::addRow("1 8.3 form, %s", name) << 1 << QString::fromUtf8(name);
+      QTest::addRow("2 quoted, %s", name) << 2 << QString::fromUtf8(name);
+    }
   }
-  void emulatorGetsThePathInTheChosenForm() {
+  void emulatorGetsThePathWholeUnderEverySetting() {
     QFETCH(int, setting);
-    QFETCH(bool, oneArgument);
-    const QString rom = folder_->CopyRom("my roms/demo.nes");
+    QFETCH(QString, relative);
+    const QString rom = folder_->CopyRom(relative);
     R().SetChanged(false);  // no question about the demo's palette routine
     W().OpenROM(rom, folder_->DataFile(), false);
     const QString emulator = FakeEmulator();
@@ -425,9 +435,8 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QTest::keyClick(&W(), Qt::Key_F12);
     QVERIFY(!R().Changed());  // the launch saved the ROM first, without a message
     QVERIFY(prompt_->messages.isEmpty() && prompt_->questions.isEmpty());
-    const QStringList expected =
-        oneArgument ? QStringList{rom} : QStringList{rom.section(' ', 0, 0), rom.section(' ', 1)};
-    QCOMPARE(EmulatorArguments(emulator), expected);
+    QCOMPARE(EmulatorArguments(emulator), QStringList{rom});
+    QCOMPARE(int(W().Config().EmuFileSettings()), setting);  // the setting is kept
   }
 
   void emulatorWarningCanStopTheLaunch() {
@@ -448,13 +457,15 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QVERIFY(!R().Changed());
   }
 
-  void parameterStringsOfTheThreeSettings() {
-    QCOMPARE(*TEmulatorLauncher::ParameterString("/a b/c.nes", 0), QStringLiteral(" /a b/c.nes"));
-    QCOMPARE(*TEmulatorLauncher::ParameterString("/a b/c.nes", 2),
-             QStringLiteral(" \"/a b/c.nes\""));
-    QVERIFY(!TEmulatorLauncher::ParameterString("/a b/c.nes", 3));
+  void argumentsOfTheThreeSettings() {
+    for (int setting = 0; setting <= 2; ++setting) {
+      QCOMPARE(*TEmulatorLauncher::Arguments("/a b/\"c\".nes", setting),
+               QStringList{"/a b/\"c\".nes"});
+    }
+    QVERIFY(!TEmulatorLauncher::Arguments("/a b/c.nes", 3));
+    QVERIFY(!TEmulatorLauncher::Arguments("/a b/c.nes", -1));
     // Shell characters are only text: nothing but the program itself is run.
-    QCOMPARE(TEmulatorLauncher::Arguments(" \"/x/$(touch y);z.nes\""),
+    QCOMPARE(*TEmulatorLauncher::Arguments("/x/$(touch y);z.nes", 0),
              QStringList{"/x/$(touch y);z.nes"});
   }
 };

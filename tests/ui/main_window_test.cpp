@@ -157,6 +157,78 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     QVERIFY(prompt_->errors.isEmpty());
   }
 
+  // "korvix demo.nes" from the ROM's folder opens, lists and saves that file by its
+  // whole path: started later from another folder, the recent item is the same ROM.
+  void aRelativePathIsOpenedAndListedWhole() {
+    QVERIFY(QDir().mkpath(folder_->File("elsewhere")));
+    const QString decoy = folder_->CopyRom("elsewhere/korvix-demo.nes");
+    W().ProcessCommandLine({QStringLiteral("./korvix-demo.nes")});  // cwd: the program folder
+    QVERIFY(W().ROM());
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+    QCOMPARE(QString::fromStdString(W().Config().RecentFile(0)), folder_->Rom());
+    QCOMPARE(C().mnuRecentItem[0]->text(), folder_->Rom());
+    W().CloseROM();
+
+    QDir::setCurrent(folder_->File("elsewhere"));
+    W().OpenROM(QStringLiteral("../korvix-demo.nes"), folder_->DataFile(), false);
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+    QCOMPARE(W().Config().RecentFileCount(), 1);  // one ROM, listed once
+    W().CloseROM();
+    C().mnuRecentItem[0]->trigger();
+    QVERIFY(W().ROM());
+    QCOMPARE(QString::fromStdString(W().ROM()->FileName()), folder_->Rom());
+    QVERIFY(QString::fromStdString(W().ROM()->FileName()) != decoy);
+    QDir::setCurrent(folder_->Path());
+  }
+
+  // Every text of the status bar shows whole in the window's font: the longest mode,
+  // and the pellet count of a maze full of pellets.
+  void statusPanelsShowTheirTextsWhole() {
+    OpenDemo();
+    Key(Qt::Key_F8);  // Erase Level (Pellets): 594 pellets
+    QCOMPARE(W().StatusPanel(2)->text(), QStringLiteral("Pellet Count: 594"));
+    C().actObjectEditingMode->trigger();
+    QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Object Editing Mode"));
+    QWidget* bar = W().StatusPanel(0)->parentWidget();
+    for (int i = 0; i < TfrmEditorMain::kStatusPanels; ++i) {
+      QLabel* panel = W().StatusPanel(i);
+      QVERIFY2(panel->sizeHint().width() <= panel->width(),
+               qPrintable(QStringLiteral("panel %1 '%2' needs %3, has %4")
+                              .arg(i)
+                              .arg(panel->text())
+                              .arg(panel->sizeHint().width())
+                              .arg(panel->width())));
+      QVERIFY(bar->rect().contains(panel->geometry()));
+    }
+    QVERIFY(W().StatusPanel(0)->width() >= 125);
+    QVERIFY(W().StatusPanel(1)->width() >= 130);
+  }
+
+  // A ROM cut inside its CHR data opens with a warning naming the bytes missing,
+  // and saving writes it back as it is; a whole ROM opens without one.
+  void aRomShorterThanItsHeaderSaysOpensWithAWarning() {
+    const QString cut = folder_->CopyRom("cut.nes");
+    const QByteArray whole = ReadAll(cut);
+    {
+      QFile file(cut);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.resize(whole.size() - 2048));
+    }
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QVERIFY(prompt_->messages.isEmpty());
+    W().OpenROM(cut, folder_->DataFile(), false);
+    QVERIFY(W().ROM());
+    QCOMPARE(prompt_->messages.size(), 1);
+    QVERIFY2(prompt_->messages[0].startsWith("\"" + cut +
+                                             "\" is 2048 bytes shorter than its "
+                                             "header says"),
+             qPrintable(prompt_->messages[0]));
+    QVERIFY(prompt_->messages[0].contains("inside its CHR data"));
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(prompt_->messages.last(), QStringLiteral("Changes saved."));
+    QCOMPARE(QFileInfo(cut).size(), qint64(whole.size() - 2048));
+  }
+
   void commandLineExportsTheMazeAtAHexOffset() {
     // Learn where level 1 lies, then start again with that offset in hexadecimal.
     OpenDemo();

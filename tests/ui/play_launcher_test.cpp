@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/exe_folder.h"
+#include "common/save_failure_message.h"
 #include "config/editor_config.h"
 #include "dialog_test_support.h"
 #include "fixtures/temp_dir.h"
@@ -79,10 +80,14 @@ class PlayLauncherTest : public QObject {
         *config_, [this] { return game_.get(); }, &editor);
     QVERIFY(!launcher.PlayTest());
     QCOMPARE(prompt.errors.size(), 1);
-    QCOMPARE(prompt.errors[0],
-             QStringLiteral("The mazes do not fit into the free space of this ROM: %1 more bytes "
-                            "are needed.")
-                 .arg(game_->PackingSpace().Missing));
+    // Save's own message, cause line included.
+    const TSaveResult saved = game_->Save();
+    QVERIFY(!saved);
+    QCOMPARE(prompt.errors[0], SaveFailureMessage(saved));
+    QVERIFY(prompt.errors[0].startsWith(
+        QStringLiteral("The mazes do not fit into the free space of this ROM: %1 more bytes "
+                       "are needed.\nLevel ")
+            .arg(game_->PackingSpace().Missing)));
     QVERIFY(!launcher.Window());
   }
 

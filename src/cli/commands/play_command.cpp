@@ -32,7 +32,10 @@ struct TPress {
 
 constexpr int kMaxFrames = 10000000;
 // Frames asked of the helper in one request, well inside its reply time.
-constexpr int kFramesPerRequest = 300;
+constexpr int kFramesPerRequest = 60;
+// A script waits longer than a window would before it calls the helper silent: a
+// loaded machine must not fail a run.
+constexpr int kReplyTimeoutMs = 10000;
 
 std::vector<TPress> ParsePresses(const std::string& text) {
   std::vector<TPress> presses;
@@ -84,7 +87,9 @@ int Run(const TCommandContext& context) {
   const int levelNumber = context.Has("--level") ? TCommandContext::ParseNumber(
                                                        context.Text("--level"), "--level", 1, 255)
                                                  : 1;
-  const std::string core = context.Text("--core", kDefaultNESCore);
+  // The core Play Test uses: the preferences' one unless named here.
+  const std::string core =
+      context.Text("--core", context.Environment().Preferences().Settings().PlayCore());
   std::error_code error;
   if (!fs::is_regular_file(core, error)) {
     throw EKorvixError(core + ": no emulator core there. Install the Debian package " +
@@ -104,6 +109,7 @@ int Run(const TCommandContext& context) {
   }
 
   TConsoleClient client(HelperPath());
+  client.SetReplyTimeout(kReplyTimeoutMs);
   TConsoleSetup setup;
   setup.CoreFileName = core;
   setup.Palette = TPlayCopy::Colours(rom);
@@ -142,7 +148,7 @@ TCliCommand PlayCommand() {
             {"--frames", "N", "run N frames after the level shows (default 0)"},
             {"--press", "BUTTON@FRAME[-FRAME],...", "hold buttons on these frames (from 1)"},
             {"--png", "OUT.png", "write the last frame as a PNG picture"},
-            {"--core", "FILE", "the libretro NES core (default Nestopia's)"},
+            {"--core", "FILE", "the libretro NES core (default the one Play Test uses)"},
             kDataOption},
            "play the game on the emulator core without a window, unsaved into memory"},
           Run};

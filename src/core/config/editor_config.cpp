@@ -55,10 +55,22 @@ std::string Join(const std::string& folder, const std::string& rest) {
   return folder + "/" + rest;
 }
 
-// Recent entries are the same file when their paths are. Windows and macOS file
-// systems ignore case, so there a path in another case is the same entry; on a
-// case-sensitive system two such paths are two ROMs and must stay two entries.
-bool SamePath(const std::string& a, const std::string& b) {
+// A path made absolute (against the working folder) and lexically normal: no ".",
+// "..", or doubled separators. Symbolic links are left as they are.
+std::string NormalPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) absolute = path;
+  return absolute.lexically_normal().string();
+}
+
+// Recent entries are the same file when their absolute, normal paths are. Windows
+// and macOS file systems ignore case, so there a path in another case is the same
+// entry; on a case-sensitive system two such paths are two ROMs and stay two entries.
+bool SamePath(const std::string& first, const std::string& second) {
+  const std::string a = NormalPath(first);
+  const std::string b = NormalPath(second);
 #if defined(_WIN32) || defined(__APPLE__)
   const auto fold = [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -250,8 +262,12 @@ void TEditorConfig::AddRecentFile(const std::string& FileName) {
     }
   }
   // Not found: everything moves one slot down and slot 4 drops out. Found in slot
-  // k: slots k-1..0 move down and the entry, with its stored spelling, goes first.
-  std::string entry = found < kRecentFileSlots ? recentFiles_[found] : FileName;
+  // k: slots k-1..0 move down and the entry goes first, with its stored spelling when
+  // that is a whole path already. Every entry is absolute and normal, so that it
+  // names the same file from whatever folder the program is started.
+  const bool keepStored =
+      found < kRecentFileSlots && recentFiles_[found] == NormalPath(recentFiles_[found]);
+  std::string entry = keepStored ? recentFiles_[found] : NormalPath(FileName);
   for (int slot = std::min(found, kRecentFileSlots - 1); slot > 0; --slot) {
     recentFiles_[slot] = std::move(recentFiles_[slot - 1]);
   }

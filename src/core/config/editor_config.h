@@ -54,9 +54,10 @@ class TEditorConfig {
   std::string PaletteFilePath() const;
   std::string DataFilePath() const;
 
-  // Puts a ROM path in slot 0. A path already in a slot moves to the front with
-  // its stored spelling; a new one pushes the others down and slot 4 drops out.
-  // Sets Changed in every case.
+  // Puts a ROM path in slot 0, made absolute and normal (no "." or ".." parts).
+  // Paths are compared in that form, so one ROM is listed once: a path already in a
+  // slot moves to the front with its stored spelling; a new one pushes the others
+  // down and slot 4 drops out. Sets Changed in every case.
   void AddRecentFile(const std::string& FileName);
   // Slot Index (0..4); empty for an empty slot or an Index outside 0..4.
   std::string RecentFile(int Index) const;

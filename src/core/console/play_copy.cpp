@@ -31,6 +31,8 @@ TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8
   std::vector<uint8_t> packed = Game.PackedImageBytes();
   if (packed.empty()) {
     copy.Space = Game.PackingSpace();
+    copy.Result = TSaveResult::NoRoom(copy.Space.FailedLevel, copy.Space.FailedSize,
+                                      static_cast<int>(copy.Space.Missing));
     return copy;
   }
   copy.Fits = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/packing_space.h"
+#include "rom/save_result.h"
 
 namespace korvix {
 
@@ -19,8 +20,9 @@ class TPlayCopy {
  public:
   // Level counts from 0. Routine is the palette routine's file content (empty: the
   // image's own routine is kept as it is). When the mazes do not fit, Fits is false and
-  // ROM is empty; Space tells what is missing. ERangeError for a level that does not
-  // exist.
+  // ROM is empty; Space tells what is missing and Result says so as Save would (the
+  // level that found no room, its size, the bytes missing). ERangeError for a level
+  // that does not exist.
   static TPlayCopy Make(const TROMData& Game, int Level, std::span<const uint8_t> Routine);
 
   // The game's 64 colours as a palette file's 192 bytes (red, green, blue each), for
@@ -29,6 +31,7 @@ class TPlayCopy {
 
   bool Fits = false;
   TPackingSpace Space;
+  TSaveResult Result;
   std::vector<uint8_t> ROM;
 };
 

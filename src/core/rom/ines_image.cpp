@@ -159,6 +159,30 @@ int TiNESImage::CHRCount() const {
   return ReadByte(5);
 }
 
+int64_t TiNESImage::AnnouncedSize() const {
+  if (!isNES_ || Size() < kHeaderSize) return Size();
+  const int64_t trainer = (ReadByte(6) & 0x04) ? 512 : 0;
+  return kHeaderSize + trainer + kPRGBankSize * PRGCount() + kCHRBankSize * CHRCount();
+}
+
+int64_t TiNESImage::MissingBytes() const {
+  return std::max<int64_t>(0, AnnouncedSize() - Size());
+}
+
+std::string TiNESImage::ShortFileWarning() const {
+  const int64_t missing = MissingBytes();
+  if (missing == 0) return {};
+  const int64_t chrStart = AnnouncedSize() - kCHRBankSize * CHRCount();
+  const char* where = Size() > chrStart    ? "inside its CHR data"
+                      : Size() == chrStart ? "where its CHR data should begin"
+                                           : "inside its PRG data";
+  return "\"" + FileName() + "\" is " + std::to_string(missing) +
+         " bytes shorter than its header says: " + std::to_string(PRGCount()) + " PRG and " +
+         std::to_string(CHRCount()) + " CHR banks make " + std::to_string(AnnouncedSize()) +
+         " bytes, but the file holds " + std::to_string(Size()) + " and ends " + where +
+         ". Saving writes the file back as it is, without the missing bytes.";
+}
+
 int TiNESImage::MapperNumber() const {
   const int byte6 = ReadByte(6);
   if (HasDiskDudeTag()) return byte6 >> 4;

@@ -46,6 +46,16 @@ class TiNESImage : public TROMImage {
   // True when bytes 7..15 read exactly "DiskDude!" (false for a shorter file).
   bool HasDiskDudeTag() const;
 
+  // The size the header announces: 16 bytes, a 512-byte trainer when byte 6 says
+  // there is one, PRGCount banks of 16 KB and CHRCount banks of 8 KB. A file that is
+  // not NES, or too short for its header, announces nothing: its own size.
+  int64_t AnnouncedSize() const;
+  // How many bytes the file lacks of AnnouncedSize (0 when it has them all).
+  int64_t MissingBytes() const;
+  // For a file that lacks bytes, a warning that names the file, the bytes missing
+  // and where the file ends ("inside its CHR data"); empty for a whole file.
+  std::string ShortFileWarning() const;
+
   // The file offset of the 16 KB bank that holds Offset: offsets 0..16399 give 16.
   static int64_t BankStart(int64_t Offset);
 

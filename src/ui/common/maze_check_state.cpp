@@ -33,8 +33,7 @@ void TMazeCheckState::Recheck() {
 QString TMazeCheckState::LevelSummary(int level) const {
   const int errors = report_.Count(TSeverity::Error, level);
   const int warnings = report_.Count(TSeverity::Warning, level);
-  if (errors == 0 && warnings == 0) return QStringLiteral("Maze: OK");
-  return QStringLiteral("Maze: %1 %2, %3 %4")
+  return QStringLiteral("%1 %2, %3 %4")
       .arg(errors)
       .arg(errors == 1 ? QStringLiteral("error") : QStringLiteral("errors"))
       .arg(warnings)
@@ -42,9 +41,19 @@ QString TMazeCheckState::LevelSummary(int level) const {
 }
 
 bool TMazeCheckState::MaySave(QWidget* parent, bool ask) const {
-  const TMazeFinding* first = report_.FirstError();
-  if (!ask || !first) return true;
-  const int levels = report_.LevelsWithErrors();
+  if (!ask) return true;
+  // Mazes that do not fit stop the save itself, which then says how many bytes are
+  // missing; asking first would only put a question before that message.
+  const TMazeFinding* first = nullptr;
+  int levels = 0;
+  int lastLevel = -1;
+  for (const TMazeFinding& f : report_.Findings) {
+    if (f.Severity != TSeverity::Error || f.Kind == TFindingKind::NoRoom) continue;
+    if (!first) first = &f;
+    if (f.Level != lastLevel) ++levels;
+    lastLevel = f.Level;
+  }
+  if (!first) return true;
   const QString question = levels == 1
                                ? QStringLiteral("1 level has errors: save anyway?")
                                : QStringLiteral("%1 levels have errors: save anyway?").arg(levels);

@@ -34,12 +34,13 @@ class TMazeCheckState : public QObject {
   const TTileClasses& Classes() const { return checker_.Classes(); }
   const QString& ClassesProblem() const { return classesProblem_; }
 
-  // "Maze: 1 error, 2 warnings" for level Level (from 0); "Maze: OK" without either.
+  // "1 error, 2 warnings" for level Level (from 0).
   QString LevelSummary(int level) const;
 
   // When some level has an error: "N levels have errors: save anyway?" with the first
   // error named, asked through the prompt; true when there is none or the user said
-  // Yes. Ask false (the preference turned off) always gives true.
+  // Yes. Ask false (the preference turned off) always gives true. Mazes that do not
+  // fit are left to the save, which fails and says so.
   bool MaySave(QWidget* parent, bool ask) const;
 
  signals:

@@ -44,6 +44,41 @@ int FindEntry(const QComboBox* list, const QString& text) {
   return -1;
 }
 
+// The role of a file list's entries that holds the file name itself, and the one
+// that marks the entry standing for a stored name the folder lacks.
+constexpr int kFileNameRole = Qt::UserRole;
+constexpr int kMissingRole = Qt::UserRole + 1;
+
+void AddFiles(QComboBox* list, const QStringList& names) {
+  for (const QString& name : names) list->addItem(name, name);
+}
+
+// Selects the entry of `name` in a list of file names, without regard to case. A name
+// the list lacks gets an entry "<name> (not found)" of its own at the end, so that
+// the setting shows as it is and OK keeps it; an empty name selects nothing.
+void SelectFile(QComboBox* list, const QString& name) {
+  for (int i = list->count() - 1; i >= 0; --i) {
+    if (list->itemData(i, kMissingRole).toBool()) list->removeItem(i);
+  }
+  if (name.isEmpty()) {
+    list->setCurrentIndex(-1);
+    return;
+  }
+  int entry = FindEntry(list, name);
+  if (entry < 0) {
+    list->addItem(name + QStringLiteral(" (not found)"), name);
+    entry = list->count() - 1;
+    list->setItemData(entry, true, kMissingRole);
+  }
+  list->setCurrentIndex(entry);
+}
+
+// The file name of the selected entry; empty with none.
+std::string SelectedFile(const QComboBox* list) {
+  return list->currentIndex() < 0 ? std::string()
+                                  : list->currentData(kFileNameRole).toString().toStdString();
+}
+
 // The selected position of a list of numbered choices; a stored number that is no
 // position selects nothing and is kept.
 uint8_t Position(const QComboBox* list, uint8_t stored) {
@@ -215,10 +250,18 @@ QWidget* TfrmPreferences::MakeEmulatorPage() {
                                  QStringLiteral("Surround with quotes")});
   chkEmuDisplaySaveWarning_ =
       MakeCheck(page, "chkEmuDisplaySaveWarning", QStringLiteral("Display Emulator Save Warning"));
+  // The three forms shaped the one command-line string a Windows emulator parses; a
+  // program here gets its arguments as a list, so the path always arrives whole.
+  const QString hint = QStringLiteral(
+      "On this system the emulator always receives the ROM's path whole, as one argument,\n"
+      "whichever form is chosen; the forms are for emulators on Windows.");
+  cbEmuFileSettings_->setToolTip(hint);
+  auto* filenameCaption = new QLabel(QStringLiteral("Emulator Filename Settings:"), page);
+  filenameCaption->setToolTip(hint);
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel(QStringLiteral("Emulator Path:"), page));
   layout->addLayout(Row(txtEmulatorPath_, cmdBrowseEmulator_));
-  layout->addWidget(new QLabel(QStringLiteral("Emulator Filename Settings:"), page));
+  layout->addWidget(filenameCaption);
   layout->addWidget(cbEmuFileSettings_);
   layout->addWidget(chkEmuDisplaySaveWarning_);
   layout->addWidget(MakePlayTestGroup());
@@ -315,10 +358,10 @@ QGroupBox* TfrmPreferences::MakePatchGroup() {
 void TfrmPreferences::FillLists() {
   // Palette files by name, so the list reads the same on every system.
   const QDir palettes(ResourcesFolder() + QStringLiteral("/Palettes"));
-  cbPalette_->addItems(
-      palettes.entryList({QStringLiteral("*.pal")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+  AddFiles(cbPalette_, palettes.entryList({QStringLiteral("*.pal")}, QDir::Files,
+                                          QDir::Name | QDir::IgnoreCase));
   try {
-    cbDataFile_->addItems(ReadDataFileList());
+    AddFiles(cbDataFile_, ReadDataFileList());
     dataFileListRead_ = true;
   } catch (const std::exception& e) {
     Prompt().Error(this, Q(e.what()));
@@ -326,9 +369,8 @@ void TfrmPreferences::FillLists() {
 }
 
 void TfrmPreferences::CopySettingsToControls() {
-  cbDataFile_->setCurrentIndex(FindEntry(cbDataFile_, Q(config_.DataFile())));
-  const int palette = FindEntry(cbPalette_, Q(config_.Palette()));
-  cbPalette_->setCurrentIndex(palette >= 0 ? palette : (cbPalette_->count() > 0 ? 0 : -1));
+  SelectFile(cbDataFile_, Q(config_.DataFile()));
+  SelectFile(cbPalette_, Q(config_.Palette()));
   chkBackup_->setChecked(config_.Backup());
   chkMazeErrorSaveWarning_->setChecked(config_.MazeErrorSaveWarning());
   chkAutoCheck_->setChecked(config_.AutoCheck());
@@ -350,6 +392,10 @@ void TfrmPreferences::CopySettingsToControls() {
   }
   txtIPSOriginal_->setText(Q(config_.IPSOriginal()));
   txtIPSOutput_->setText(Q(config_.IPSOutput()));
+  // What OK compares with, so that a setting the user leaves alone is stored as it was.
+  shownDataFile_ = cbDataFile_->currentIndex();
+  shownPalette_ = cbPalette_->currentIndex();
+  shownColours_ = {config_.LeftText(), config_.MidText(), config_.Gridline()};
 }
 
 void TfrmPreferences::ChooseColour(int index) {
@@ -359,14 +405,24 @@ void TfrmPreferences::ChooseColour(int index) {
 }
 
 void TfrmPreferences::cmdOKClick() {
-  config_.SetLeftText(swatches_[0]->Colour() | kOpaque);
-  config_.SetMidText(swatches_[1]->Colour() | kOpaque);
-  config_.SetGridline(swatches_[2]->Colour() | kOpaque);
-  // A data.dat that could not be read leaves nothing to choose from: the default
-  // data file then stays as it was instead of being emptied.
-  config_.SetDataFile(dataFileListRead_ ? cbDataFile_->currentText().toStdString()
-                                        : config_.DataFile());
-  config_.SetPalette(cbPalette_->currentText().toStdString());
+  // A setting the user did not touch is stored exactly as it was: a colour keeps its
+  // alpha, a file list left at its entry keeps the stored spelling (or a missing
+  // file), and a disabled list, or one that could not be read, writes nothing.
+  const auto colour = [this](int i) {
+    const uint32_t shown = shownColours_[i];
+    return (swatches_[i]->Colour() & 0xFFFFFF) == (shown & 0xFFFFFF)
+               ? shown
+               : swatches_[i]->Colour() | kOpaque;
+  };
+  config_.SetLeftText(colour(0));
+  config_.SetMidText(colour(1));
+  config_.SetGridline(colour(2));
+  if (dataFileListRead_ && cbDataFile_->isEnabled() &&
+      cbDataFile_->currentIndex() != shownDataFile_) {
+    config_.SetDataFile(SelectedFile(cbDataFile_));
+  }
+  config_.SetPalette(cbPalette_->currentIndex() == shownPalette_ ? config_.Palette()
+                                                                 : SelectedFile(cbPalette_));
   config_.SetGridlines(chkGridlines_->isChecked());
   config_.SetBackup(chkBackup_->isChecked());
   config_.SetMazeErrorSaveWarning(chkMazeErrorSaveWarning_->isChecked());

@@ -80,6 +80,10 @@ class TfrmPreferences : public QDialog {
 
   TEditorConfig& config_;
   bool dataFileListRead_ = false;
+  // The entries and colours shown for the settings, to tell what the user changed.
+  int shownDataFile_ = -1;
+  int shownPalette_ = -1;
+  std::array<uint32_t, 3> shownColours_{};
 
   QTabWidget* pgcPreferences_ = nullptr;
   QLabel* lblDataFile_ = nullptr;

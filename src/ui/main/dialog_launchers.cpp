@@ -6,7 +6,9 @@
 // off around their dialog do so in the command wiring.
 #include <QDialog>
 #include <QPushButton>
+#include <QTimer>
 
+#include "common/maze_check_state.h"
 #include "dialogs/about.h"
 #include "dialogs/backup_management.h"
 #include "dialogs/debug_rom_viewer.h"
@@ -17,6 +19,7 @@
 #include "dialogs/import_levels.h"
 #include "dialogs/keyboard_layout.h"
 #include "dialogs/level_info.h"
+#include "dialogs/maze_check.h"
 #include "dialogs/mirror_editor.h"
 #include "dialogs/palette_editor.h"
 #include "dialogs/preferences.h"
@@ -24,6 +27,7 @@
 #include "dialogs/starting_stage.h"
 #include "dialogs/tile_editor.h"
 #include "document/rom_document.h"
+#include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
 
@@ -67,7 +71,7 @@ void TfrmEditorMain::ShowPreferences() {
   // "Restore Defaults" wrote the defaults at once, so a dialog cancelled afterwards
   // still leaves settings that the window must follow. The default palette file
   // may not be there; the colours are then the built-in ones, as when opening.
-  if (!accepted && restored) FollowPreferences(true);
+  if (!accepted && restored) FollowPreferences();
 }
 
 void TfrmEditorMain::ShowProperties() {
@@ -130,6 +134,23 @@ void TfrmEditorMain::ShowDebugROMViewer() {
   TfrmDebugROMViewer dialog(ROM()->NESImage(), this);
   dialog.exec();
 #endif
+}
+
+void TfrmEditorMain::ShowMazeCheck() {
+  if (!ROM()) return;
+  checkTimer_->stop();
+  checks_->Recheck();
+  if (!checkPanel_) {
+    checkPanel_ = new TfrmMazeCheck(*checks_, this);
+    connect(checkPanel_, &TfrmMazeCheck::FindingChosen, this,
+            [this](int level, const QList<int>& cells) { ShowFinding(level, cells); });
+    // Fixing what the panel lists is undone and saved from the panel, too.
+    checkPanel_->addActions(
+        {commands_->actUndo, commands_->actRedo, commands_->actSaveROM, commands_->actCheckMazes});
+  }
+  checkPanel_->show();
+  checkPanel_->raise();
+  checkPanel_->activateWindow();
 }
 
 void TfrmEditorMain::ShowKeyboardLayout() {

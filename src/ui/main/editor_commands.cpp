@@ -66,7 +66,12 @@ void TEditorCommands::CreateActions() {
   actStartingStage = Make("actStartingStage", "Starting Stage", "", QS());
   actMirrorEditor = Make("actMirrorEditor", "Mirror Editor", "", QS("F11"));
   actDebugROMViewer = Make("actDebugROMViewer", "Debug ROM Viewer", "", QS());
+  actPlayTest = Make("actPlayTest", "Play Test",
+                     "Plays the level on screen, with the unsaved changes, on the emulator core.",
+                     QS("F9"), "play");
   actKeyboardLayout = Make("actKeyboardLayout", "Keyboard Layout", "", QS("Ctrl+F1"));
+  actCheckMazes =
+      Make("actCheckMazes", "Check Mazes", "Lists what the maze checks find.", QS("Ctrl+K"));
   actAbout = Make("actAbout", "About...", "", QS());
   actUndo = Make("actUndo", "Undo", "", QS("Ctrl+Z"), "undo");
   actRedo = Make("actRedo", "Redo", "", QS("Ctrl+Y"), "redo");
@@ -169,6 +174,7 @@ void TEditorCommands::CreateMenus() {
 
   mnuTools = bar->addMenu("Tools");
   mnuTools->setObjectName("mnuTools");
+  mnuTools->addAction(actPlayTest);
   mnuDrawing = mnuTools->addMenu("Drawing");
   mnuDrawing->setObjectName("mnuDrawing");
   for (QAction* tool : {actBrushTool, actLineTool, actRectangleTool, actFillTool, actSelectTool}) {
@@ -177,6 +183,7 @@ void TEditorCommands::CreateMenus() {
   mnuTools->addSeparator();
   mnuTools->addAction(actPalette);
   mnuTools->addAction(actValuesEditor);
+  mnuTools->addAction(actCheckMazes);
   Debug1 = mnuTools->addMenu("Debug");
   Debug1->setObjectName("Debug1");
   Debug1->addAction(actStartingStage);
@@ -207,8 +214,9 @@ void TEditorCommands::CreateToolbar() {
   tlbToolbar->addAction(actUndo);
   tlbToolbar->addAction(actRedo);
   tlbToolbar->addSeparator();
+  // Going to a level and the view's two toggles share one group, so that Play Test
+  // still finds room at the end of the window's width.
   tlbToolbar->addAction(actGoToLevel);
-  tlbToolbar->addSeparator();
   tlbToolbar->addAction(actEnableGridlines);
   tlbToolbar->addAction(actMirroringMode);
   tlbToolbar->addSeparator();
@@ -219,6 +227,7 @@ void TEditorCommands::CreateToolbar() {
   tlbToolbar->addAction(actIndentLevel);
   tlbToolbar->addAction(actEraseLevel);
   tlbToolbar->addAction(actEraseLevelPellets);
+  tlbToolbar->addAction(actPlayTest);
 
   // The drawing tools stand in a column of their own under the tile sheet: the main
   // toolbar has no room left in the window's width.

@@ -48,7 +48,9 @@ class TEditorCommands : public QObject {
   QAction* actStartingStage;
   QAction* actMirrorEditor;
   QAction* actDebugROMViewer;
+  QAction* actPlayTest;
   QAction* actKeyboardLayout;
+  QAction* actCheckMazes;
   QAction* actAbout;
   // The drawing tools of map editing (Tools > Drawing), one checked at a time.
   QAction* actBrushTool;

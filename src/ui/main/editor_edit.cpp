@@ -103,11 +103,11 @@ bool TfrmEditorMain::ApplyMirrorTable(const TModelEdit& edit) {
 bool TfrmEditorMain::ApplyPreferences(const TModelEdit& edit) {
   if (!edit()) return false;
   config_->Save();
-  FollowPreferences(false);
+  FollowPreferences();
   return true;
 }
 
-void TfrmEditorMain::FollowPreferences(bool builtInColoursWhenMissing) {
+void TfrmEditorMain::FollowPreferences() {
   UpdateEmulatorItem();
   // "Restore Defaults" turns mirror painting off; the command shows what painting
   // does, also when a palette file below fails to load.
@@ -115,7 +115,8 @@ void TfrmEditorMain::FollowPreferences(bool builtInColoursWhenMissing) {
   TROMData* rom = ROM();
   if (!rom) return;
   const std::string palette = config_->PaletteFilePath();
-  if (builtInColoursWhenMissing && !QFileInfo(QString::fromStdString(palette)).isFile()) {
+  // The setting may name a palette file that is missing (the preferences keep it).
+  if (!QFileInfo(QString::fromStdString(palette)).isFile()) {
     rom->LoadDefaultPalette();
   } else {
     rom->LoadPaletteFile(palette);

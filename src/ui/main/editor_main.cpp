@@ -13,15 +13,18 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
 #include "common/balloon_hint.h"
 #include "common/exe_folder.h"
 #include "common/korvix_application.h"
+#include "common/maze_check_state.h"
 #include "common/prompt.h"
 #include "config/editor_config.h"
 #include "document/rom_document.h"
@@ -31,6 +34,7 @@
 #include "model/homepage.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
+#include "play/play_test_launcher.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "tools/start_marker_tool.h"
@@ -39,10 +43,25 @@
 namespace korvix {
 namespace {
 
-// Status bar panels: widths and alignment while a ROM is open.
+// Status bar panels: the least widths and the alignment while a ROM is open, and
+// the longest text each panel shows (the mode, the level of 255, a maze of 594
+// pellets), which it gets room for in the window's font.
 constexpr int kPanelWidths[] = {125, 130, 50};
 constexpr Qt::Alignment kPanelAlignment[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
                                              Qt::AlignRight | Qt::AlignVCenter};
+const char* const kPanelLongestTexts[][2] = {{"Map Editing Mode", "Object Editing Mode"},
+                                             {"Level: 255", "Level: 888"},
+                                             {"Pellet Count: 594", "Pellet Count: 888"}};
+
+// The width `panel` needs to show `text` whole, its frame and indent included.
+int PanelWidthFor(const QLabel* panel, const QString& text) {
+  QLabel probe(text);
+  probe.setFont(panel->font());
+  probe.setFrameShape(panel->frameShape());
+  probe.setFrameShadow(panel->frameShadow());
+  probe.setAlignment(panel->alignment());
+  return probe.sizeHint().width();
+}
 
 // A hexadecimal number written without prefix, read the way data files are: "$"
 // in front and the text as a hexadecimal integer.
@@ -178,6 +197,7 @@ void TfrmEditorMain::ConnectCommands() {
   });
   on(c.actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
   on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
+  on(c.actCheckMazes, [this] { ShowMazeCheck(); });
   on(c.actAbout, [this] { ShowAbout(); });
   using TDrawing = TToolBox::TDrawingTool;
   const std::pair<QAction*, TDrawing> drawingTools[] = {{c.actBrushTool, TDrawing::Brush},
@@ -202,6 +222,7 @@ void TfrmEditorMain::ConnectCommands() {
     if (tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
     tools_->SelectAll();
   });
+  on(c.actPlayTest, [this] { PlayTest(); });
   on(c.actUndo, [d] { d->UndoStack()->undo(); });
   on(c.actRedo, [d] { d->UndoStack()->redo(); });
 
@@ -282,6 +303,30 @@ void TfrmEditorMain::ConnectDocument() {
   connect(document_, &TRomDocument::MazeChanged, this, [this] { RedrawScreen(); });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
   connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
+  // The play window hears of every change (and reloads when the user asked it to);
+  // it plays the game that goes when the game is closed.
+  for (auto changed : {&TRomDocument::MazeChanged, &TRomDocument::ViewChanged}) {
+    connect(document_, changed, this, [this] {
+      if (playTest_) playTest_->GameChanged();
+    });
+  }
+  connect(document_, &TRomDocument::Closed, this, [this] {
+    if (playTest_) playTest_->Close();
+  });
+  // The maze checks follow the game: read afresh for each game, run again after
+  // every change, the status bar and the outline following their report.
+  connect(document_, &TRomDocument::Opened, this, [this] { checks_->SetGame(ROM()); });
+  connect(document_, &TRomDocument::Closed, this, [this] {
+    checkTimer_->stop();
+    checks_->SetGame(nullptr);
+  });
+  connect(document_, &TRomDocument::MazeChanged, this, [this] { ScheduleMazeCheck(); });
+  connect(document_, &TRomDocument::ViewChanged, this, [this] { ScheduleMazeCheck(); });
+  connect(checks_, &TMazeCheckState::Checked, this, [this] { UpdateMazeCheckStatus(); });
+}
+
+void TfrmEditorMain::ScheduleMazeCheck() {
+  if (ROM()) checkTimer_->start();
 }
 
 void TfrmEditorMain::BuildWindow() {
@@ -294,6 +339,12 @@ void TfrmEditorMain::BuildWindow() {
 
   commands_ = new TEditorCommands(this);
   document_ = new TRomDocument(this);
+  checks_ = new TMazeCheckState(this);
+  // A paint stroke is many changes; the checks run once the events of one are done.
+  checkTimer_ = new QTimer(this);
+  checkTimer_->setSingleShot(true);
+  checkTimer_->setInterval(0);
+  connect(checkTimer_, &QTimer::timeout, checks_, &TMazeCheckState::Recheck);
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("clientArea"));
   central->setFixedSize(kClientWidth, kClientHeight);
@@ -322,7 +373,18 @@ void TfrmEditorMain::BuildWindow() {
     panels_[i]->setAlignment(kPanelAlignment[i]);
     panels_[i]->setFrameShape(QFrame::StyledPanel);
     panels_[i]->setFrameShadow(QFrame::Sunken);
+    panelWidths_[i] = kPanelWidths[i];
+    for (const char* text : kPanelLongestTexts[i]) {
+      panelWidths_[i] = std::max(panelWidths_[i], PanelWidthFor(panels_[i], QLatin1String(text)));
+    }
   }
+  // The shown level's errors and warnings, in the room right of the three panels.
+  lblMazeCheck_ = new QLabel(statusBar_);
+  lblMazeCheck_->setObjectName(QStringLiteral("StatusMazeCheck"));
+  lblMazeCheck_->setAlignment(Qt::AlignCenter);
+  lblMazeCheck_->setFrameShape(QFrame::StyledPanel);
+  lblMazeCheck_->setFrameShadow(QFrame::Sunken);
+  lblMazeCheck_->setVisible(false);
 
   // The invisible anchor of the palette notice, at the lower left of the window.
   label1_ = new QLabel(central);
@@ -364,6 +426,9 @@ void TfrmEditorMain::SetPanelWidths(int first, int second, int third) {
     panels_[i]->setVisible(widths[i] > 0);
     x += widths[i];
   }
+  const bool open = third > 0;
+  lblMazeCheck_->setGeometry(x, 0, kClientWidth - x, statusBar_->height());
+  lblMazeCheck_->setVisible(open && x < kClientWidth);
 }
 
 void TfrmEditorMain::EnableROMControls(bool value) {
@@ -391,8 +456,10 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actCreateGhostTrap,
                           c.actMirroringMode,
                           c.actPalette,
+                          c.actPlayTest,
                           c.actExportLevel,
                           c.actImportLevel,
+                          c.actCheckMazes,
                           c.actBrushTool,
                           c.actLineTool,
                           c.actRectangleTool,
@@ -407,7 +474,7 @@ void TfrmEditorMain::EnableROMControls(bool value) {
   }
   c.Debug1->setEnabled(value);
   if (value) {
-    SetPanelWidths(kPanelWidths[0], kPanelWidths[1], kPanelWidths[2]);
+    SetPanelWidths(panelWidths_[0], panelWidths_[1], panelWidths_[2]);
   } else {
     panels_[0]->setText(QStringLiteral("ROM not loaded."));
     SetPanelWidths(kClientWidth, 0, 0);
@@ -513,16 +580,20 @@ void TfrmEditorMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
-  // Escape drops what the active tool holds: a floating paste, a shape, a selection.
-  if (event->key() == Qt::Key_Escape && tools_->KeyPressed(event->key(), event->modifiers())) {
-    event->accept();
-    return;
-  }
   // The level keys act wherever the focus is and are left for others to see too.
   if (ROM() && event->key() == Qt::Key_PageUp) {
     TKorvixApplication::RunReporting([this] { document_->NextLevel(); });
   } else if (ROM() && event->key() == Qt::Key_PageDown) {
     TKorvixApplication::RunReporting([this] { document_->PreviousLevel(); });
+  }
+  // A key the active tool uses (Escape drops a floating paste, a shape being drawn
+  // or the selection) goes no further.
+  bool used = false;
+  TKorvixApplication::RunReporting(
+      [&] { used = tools_->KeyPressed(event->key(), event->modifiers()); });
+  if (used) {
+    event->accept();
+    return;
   }
   QMainWindow::keyPressEvent(event);
 }

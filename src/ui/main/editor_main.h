@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -11,12 +12,16 @@
 #include "model/start_marker.h"
 
 class QLabel;
+class QTimer;
 
 namespace korvix {
 
 class TBalloonHint;
+class TPlayTestLauncher;
 class TEditorCommands;
 class TEditorConfig;
+class TfrmMazeCheck;
+class TMazeCheckState;
 class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
@@ -71,6 +76,11 @@ class TfrmEditorMain : public QMainWindow {
   TTileSheetView* imgTiles() const { return imgTiles_; }
   QLabel* StatusPanel(int index) const { return panels_[index]; }
   TBalloonHint* BalloonHint() const { return balloon_; }
+  // The maze checks of the open game, their panel while it is open, and the status
+  // bar panel with the shown level's errors and warnings.
+  TMazeCheckState& MazeChecks() { return *checks_; }
+  TfrmMazeCheck* MazeCheckPanel() const { return checkPanel_; }
+  QLabel* MazeCheckStatus() const { return lblMazeCheck_; }
   const TIconList& Icons() const { return icons_; }
 
   // --- Window state (editor_main.cpp) ---------------------------------------------
@@ -83,7 +93,9 @@ class TfrmEditorMain : public QMainWindow {
   void VisitHomepage();
 
   // --- Opening (editor_open.cpp) --------------------------------------------------
-  void OpenROM(const QString& romFileName, const QString& dataFileName, bool autoCheck);
+  // Opens a ROM by any route. Both paths are made absolute against the working folder
+  // first, so the file saved and the recent entry are the ones the user chose.
+  void OpenROM(const QString& romPath, const QString& dataPath, bool autoCheck);
   // The data.dat entry whose signature matches the ROM, or an empty string.
   QString DetectDataFile(const QString& romFileName);
   void UpdateRecentMenu();
@@ -102,6 +114,10 @@ class TfrmEditorMain : public QMainWindow {
   void ToggleGridlines();
   void ToggleStartPosition();
   bool StartPositionShown() const;
+  // Shows level Level and outlines Cells on the maze while that level is shown; a
+  // level of -1 takes the outline away.
+  void ShowFinding(int level, const QList<int>& cells);
+  void UpdateMazeCheckStatus();
 
   // --- Modes, the tile sheet and dialog results (editor_edit.cpp) -----------------
   void SetMapEditingMode();
@@ -132,6 +148,8 @@ class TfrmEditorMain : public QMainWindow {
   void MakeBackup();
   void UpdateEmulatorItem();
   void LaunchEmulator();
+  // Play Test (F9): the level on screen, unsaved changes included, in the play window.
+  void PlayTest();
 
   // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
   void ShowDistributeHack();
@@ -148,6 +166,8 @@ class TfrmEditorMain : public QMainWindow {
   void ShowMirrorEditor();
   void ShowDebugROMViewer();
   void ShowKeyboardLayout();
+  // The Check Mazes panel, not modal: made on first use, then brought up again.
+  void ShowMazeCheck();
   void ShowAbout();
   void ShowTileEditor(int tile);
 
@@ -181,15 +201,19 @@ class TfrmEditorMain : public QMainWindow {
   void SaveMirrorTable();
   // Brings the window in line with the preferences: the emulator item, the mirror
   // and grid-line commands, the colours and the marker draw mode. A palette file
-  // that is not there is a file error, or with builtInColoursWhenMissing gives the
-  // built-in colours.
-  void FollowPreferences(bool builtInColoursWhenMissing);
+  // that is not there gives the built-in colours, as when opening.
+  void FollowPreferences();
   void ShowSaveFailure(const TSaveResult& Result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
   QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName,
                                  bool autoCheck) const;
   bool StartSaveWarningAccepted();
+  // The maze checks run again once the current burst of changes is over.
+  void ScheduleMazeCheck();
+  // Before the game is written: when a maze has an error (and the preference asks)
+  // "N levels have errors: save anyway?"; true when saving may go on.
+  bool MazeErrorsAccepted();
 
   std::unique_ptr<TEditorConfig> config_;
   std::unique_ptr<TMirrorConfiguration> mirror_;
@@ -202,9 +226,19 @@ class TfrmEditorMain : public QMainWindow {
   TTileSheetView* imgTiles_ = nullptr;
   QWidget* statusBar_ = nullptr;
   std::array<QLabel*, kStatusPanels> panels_{};
+  std::array<int, kStatusPanels> panelWidths_{};  // while a ROM is open
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
   QString toolMessage_;
+  TPlayTestLauncher* playTest_ = nullptr;
+  TMazeCheckState* checks_ = nullptr;
+  QTimer* checkTimer_ = nullptr;
+  // A child of the window, made on first use and kept (closing only hides it).
+  TfrmMazeCheck* checkPanel_ = nullptr;
+  QLabel* lblMazeCheck_ = nullptr;
+  // The finding outlined on the maze and its level (-1 for none).
+  int outlineLevel_ = -1;
+  QList<int> outlineCells_;
 };
 
 }  // namespace korvix

@@ -39,6 +39,13 @@ bool FileExists(const QString& path) {
   return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+// The absolute, clean form of a path as the working folder gives it now, so that
+// the ROM saved and the recent entry are the file the user chose, whatever folder
+// the program is in later.
+QString WholePath(const QString& path) {
+  return path.isEmpty() ? path : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 }  // namespace
 
 void TfrmEditorMain::OpenROMCommand() {
@@ -108,8 +115,10 @@ bool TfrmEditorMain::MayDropROM() {
   }
 }
 
-void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFileName,
-                             bool autoCheck) {
+void TfrmEditorMain::OpenROM(const QString& romPath, const QString& dataPath, bool autoCheck) {
+  // Every route (dialog, recent item, drop, command line) comes through here.
+  const QString romFileName = WholePath(romPath);
+  const QString dataFileName = WholePath(dataPath);
   // Nothing changes until the ROM and its data file are known to exist; the data
   // file may come from the signature check.
   if (!FileExists(romFileName)) return;
@@ -173,6 +182,10 @@ void TfrmEditorMain::OpenROM(const QString& romFileName, const QString& dataFile
   UpdateEmulatorItem();
   RefreshView();
   UpdateCaption();
+  // A file cut short (inside its CHR data, say) opens, but not without a word.
+  if (const std::string warning = rom->NESImage().ShortFileWarning(); !warning.empty()) {
+    Prompt().Information(this, QString::fromStdString(warning));
+  }
 }
 
 void TfrmEditorMain::OfferRecovery() {

@@ -2,9 +2,12 @@
 #include <QAction>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "common/exe_folder.h"
+#include "common/maze_check_state.h"
 #include "common/prompt.h"
+#include "common/save_failure_message.h"
 #include "config/editor_config.h"
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
@@ -12,27 +15,25 @@
 #include "main/emulator_launcher.h"
 #include "main/toolbar_icons.h"
 #include "model/rom_data.h"
+#include "play/play_test_launcher.h"
 
 namespace korvix {
 
 // The message of today's save failure, and on a second line its cause: the
 // operating system's reason, or the level that found no room.
 void TfrmEditorMain::ShowSaveFailure(const TSaveResult& Result) {
-  const QString cause = QString::fromStdString(Result.Cause());
-  if (Result.Kind() != TSaveFailure::NoRoom) {
-    Prompt().Error(this, QStringLiteral("ROM cannot be saved. Another program is probably using "
-                                        "the file.\n") +
-                             cause);
-    return;
-  }
-  Prompt().Error(this, QStringLiteral("The mazes do not fit into the free space of this ROM: "
-                                      "%1 more bytes are needed.\n")
-                               .arg(Result.Missing()) +
-                           cause);
+  Prompt().Error(this, SaveFailureMessage(Result));
+}
+
+bool TfrmEditorMain::MazeErrorsAccepted() {
+  checkTimer_->stop();
+  checks_->Recheck();
+  return checks_->MaySave(this, config_->MazeErrorSaveWarning());
 }
 
 void TfrmEditorMain::SaveROM() {
   if (!ROM()) return;
+  if (!MazeErrorsAccepted()) return;
   if (config_->Backup()) MakeBackup();
   if (const TSaveResult saved = document_->Save(); saved) {
     Prompt().Information(this, QStringLiteral("Changes saved."));
@@ -75,6 +76,15 @@ bool TfrmEditorMain::StartSaveWarningAccepted() {
              false) == TPromptAnswer::Yes;
 }
 
+void TfrmEditorMain::PlayTest() {
+  if (!ROM()) return;
+  if (!playTest_) {
+    playTest_ = new TPlayTestLauncher(
+        *config_, [this] { return ROM(); }, this);
+  }
+  playTest_->PlayTest();
+}
+
 void TfrmEditorMain::LaunchEmulator() {
   if (!ROM()) return;
   const QString emulator = QString::fromStdString(config_->EmulatorPath());
@@ -84,6 +94,7 @@ void TfrmEditorMain::LaunchEmulator() {
     return;
   }
   if (!StartSaveWarningAccepted()) return;
+  if (!MazeErrorsAccepted()) return;
   const TSaveResult saved = document_->Save();
   // A launch that saved leaves the title without its mark of unsaved changes.
   UpdateCaption();

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QLabel>
 
+#include "common/maze_check_state.h"
+
 #include "config/editor_config.h"
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
@@ -57,6 +59,37 @@ void TfrmEditorMain::RedrawTileSheet() {
 void TfrmEditorMain::ShowLevelNumber() {
   if (!ROM()) return;
   panels_[1]->setText(QStringLiteral("Level: %1").arg(ROM()->SelectedLevelIndex() + 1));
+  // The outline of a finding belongs to its level.
+  const bool outlined = outlineLevel_ >= 0 && outlineLevel_ == ROM()->SelectedLevelIndex();
+  imgScreen_->SetOutline(outlined ? outlineCells_ : QList<int>(),
+                         QColor::fromRgb(config_->SpecOutline()));
+  UpdateMazeCheckStatus();
+}
+
+void TfrmEditorMain::ShowFinding(int level, const QList<int>& cells) {
+  if (!ROM() || level >= ROM()->LevelCount()) return;
+  outlineLevel_ = level;
+  outlineCells_ = level < 0 ? QList<int>() : cells;
+  if (level >= 0 && level != ROM()->SelectedLevelIndex()) {
+    document_->GoToLevel(level);  // the new level's view shows the outline
+  } else {
+    ShowLevelNumber();
+  }
+}
+
+void TfrmEditorMain::UpdateMazeCheckStatus() {
+  if (!ROM() || ROM()->SelectedLevelIndex() < 0) {
+    lblMazeCheck_->clear();
+    lblMazeCheck_->setToolTip(QString());
+    return;
+  }
+  const int level = ROM()->SelectedLevelIndex();
+  const QString summary = checks_->LevelSummary(level);
+  lblMazeCheck_->setToolTip(QStringLiteral("Maze checks of level %1: %2 (Ctrl+K lists them)")
+                                .arg(level + 1)
+                                .arg(summary));
+  const int room = lblMazeCheck_->contentsRect().width() - 4;
+  lblMazeCheck_->setText(lblMazeCheck_->fontMetrics().elidedText(summary, Qt::ElideRight, room));
 }
 
 void TfrmEditorMain::ShowPelletCount() {

@@ -7,23 +7,21 @@
 namespace korvix {
 
 // Starts the user's emulator on a ROM. The program is started directly, never
-// through a shell, so no character of a path can change what runs; the path is
-// handed over as the preference EmuFileSettings asks and split into arguments the
-// way a command line is.
+// through a shell, so no character of a path can change what runs.
+//
+// The preference EmuFileSettings keeps the three forms a Windows command line gave
+// the path in (0 as it is, 1 its 8.3 short form, 2 in double quotation marks), which
+// the emulator there parsed out of one string. Here a program receives a list of
+// arguments and no string to parse, so the ROM's path is one whole argument under
+// every one of the three settings, blanks, quotation marks and all.
 class TEmulatorLauncher {
  public:
-  // The parameter string for setting 0 (a blank and the path), 1 (the short form
-  // of the path; Linux has none, so the path unchanged) and 2 (a blank and the path
-  // in double quotation marks). Nothing for any other setting.
-  static std::optional<QString> ParameterString(const QString& romPath, int setting);
+  // The emulator's arguments for romPath under `setting`: the path alone for 0, 1
+  // and 2; nothing for any other setting.
+  static std::optional<QStringList> Arguments(const QString& romPath, int setting);
 
-  // The parameter string split into arguments: blanks separate them, double
-  // quotation marks group. So setting 2 gives the path as one argument, setting 0
-  // with a blank in the path gives two.
-  static QStringList Arguments(const QString& parameterString);
-
-  // Starts `program` detached with the arguments for romPath and setting. False
-  // when the setting names no form or the program could not be started.
+  // Starts `program` detached with those arguments. False when the setting names no
+  // form or the program could not be started.
   static bool Start(const QString& program, const QString& romPath, int setting);
 };
 

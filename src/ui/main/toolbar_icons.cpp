@@ -178,6 +178,14 @@ void DrawSelectTool(QPainter& p) {
   p.drawRect(1, 2, 13, 11);
 }
 
+// A controller's play button: a green triangle.
+void DrawPlay(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(QColor(60, 170, 70));
+  const QPoint triangle[] = {QPoint(4, 2), QPoint(13, 8), QPoint(4, 14)};
+  p.drawPolygon(triangle, 3);
+}
+
 const std::map<QString, TPainterFn>& Painters() {
   static const std::map<QString, TPainterFn> painters = {
       {"open", DrawOpen},
@@ -200,6 +208,7 @@ const std::map<QString, TPainterFn>& Painters() {
       {"rectangle", DrawRectangleTool},
       {"fill", DrawFillTool},
       {"select", DrawSelectTool},
+      {"play", DrawPlay},
   };
   return painters;
 }

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 #include "config/play_defaults.h"
 #include "console/console_client.h"
@@ -25,9 +24,6 @@ namespace korvix {
 
 namespace {
 
-// Frames run at once to catch up after a late tick; further behind, the pace starts
-// afresh instead of racing through the backlog.
-constexpr int kMaxCatchUp = 4;
 // How often a helper that is not being asked anything (a paused game) is looked at.
 constexpr int kWatchIntervalMs = 250;
 // Edits come in bursts (a drag paints many cells): one reload after the last of them.
@@ -38,7 +34,8 @@ constexpr int kReloadDelayMs = 150;
 TfrmPlayTest::TfrmPlayTest(TSettings Settings, QWidget* parent)
     : QMainWindow(parent),
       settings_(std::move(Settings)),
-      client_(std::make_unique<TConsoleClient>(settings_.HelperFileName.toStdString())) {
+      client_(std::make_unique<TConsoleClient>(settings_.HelperFileName.toStdString())),
+      pacer_(kNESFramesPerSecond) {
   setWindowTitle(QStringLiteral("Play Test"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::StrongFocus);
@@ -185,33 +182,19 @@ bool TfrmPlayTest::Boot() {
 
 void TfrmPlayTest::StartPacing() {
   clock_.start();
-  framesSinceClock_ = 0;
+  pacer_.Start(0);
   ScheduleNext();
 }
 
 void TfrmPlayTest::ScheduleNext() {
   if (!playing_ || paused_) return;
-  // The next frame is due at (n + 1) / 60.1 s after the clock started.
-  const double dueMs = (framesSinceClock_ + 1) * 1000.0 / kNESFramesPerSecond;
-  const double waitMs = dueMs - static_cast<double>(clock_.nsecsElapsed()) / 1e6;
-  frameTimer_->start(std::max(0, static_cast<int>(std::ceil(waitMs))));
+  frameTimer_->start(pacer_.MillisecondsToNext(clock_.nsecsElapsed()));
 }
 
 void TfrmPlayTest::Tick() {
   if (!playing_ || paused_) return;
-  const double elapsed = static_cast<double>(clock_.nsecsElapsed()) / 1e9;
-  const auto due = static_cast<int64_t>(elapsed * kNESFramesPerSecond);
-  int64_t behind = due - framesSinceClock_;
-  if (behind > kMaxCatchUp) {
-    // Far behind (a busy machine, a window being dragged): show the next frame and
-    // keep the pace from here on.
-    framesSinceClock_ = due - 1;
-    behind = 1;
-  }
-  if (behind > 0) {
-    RunFrames(static_cast<int>(behind));
-    framesSinceClock_ += behind;
-  }
+  const int due = pacer_.FramesDue(clock_.nsecsElapsed());
+  if (due > 0) RunFrames(due);
   ScheduleNext();
 }
 

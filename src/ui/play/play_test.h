@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/play_key_map.h"
+#include "console/frame_pacer.h"
 #include "console/joypad.h"
 #include "play/play_game.h"
 
@@ -23,7 +24,7 @@ class TPlaySound;
 
 // The Play Test window: the game being edited, running on the emulator core in the
 // helper process, paced to the console's 60.1 frames a second from the elapsed time
-// (frames late are caught up, so the pace never drifts), with the keyboard as the
+// (TFramePacer: late frames are caught up, so the pace never drifts), with the keyboard as the
 // first controller and the sound through Qt Multimedia where there is any.
 //
 // Its own keys: P pauses, Ctrl+R resets the console, F5 asks the editor for the game
@@ -105,7 +106,7 @@ class TfrmPlayTest : public QMainWindow {
   QTimer* watchTimer_ = nullptr;
   QTimer* reloadTimer_ = nullptr;
   QElapsedTimer clock_;
-  int64_t framesSinceClock_ = 0;
+  TFramePacer pacer_;
   bool playing_ = false;
   bool paused_ = false;
   TJoypad pad_;

@@ -7,6 +7,7 @@
 #include "common/exe_folder.h"
 #include "common/play_key_map.h"
 #include "common/prompt.h"
+#include "common/save_failure_message.h"
 #include "config/editor_config.h"
 #include "config/play_defaults.h"
 #include "console/console_defaults.h"
@@ -33,12 +34,6 @@ QString TPlayTestLauncher::NoCoreMessage(const QString& CoreFileName) {
       .arg(CoreFileName, QLatin1String(kNESCorePackage));
 }
 
-QString TPlayTestLauncher::NoRoomMessage(long long Missing) {
-  return QStringLiteral(
-             "The mazes do not fit into the free space of this ROM: %1 more bytes are needed.")
-      .arg(Missing);
-}
-
 QString TPlayTestLauncher::HelperFileName() const {
   // The helper is installed beside the editor, never looked up on the PATH.
   return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kConsoleHelperName));
@@ -62,7 +57,7 @@ bool TPlayTestLauncher::PlayTest() {
     return false;
   }
   if (!copy.Fits) {
-    Prompt().Error(parent_, NoRoomMessage(copy.Space.Missing));
+    Prompt().Error(parent_, SaveFailureMessage(copy.Result));
     return false;
   }
   if (!window_) {
@@ -82,6 +77,8 @@ bool TPlayTestLauncher::PlayTest() {
   return window_->Play({std::move(copy.ROM), TPlayCopy::Colours(*game), level});
 }
 
+TfrmPlayTest* TPlayTestLauncher::Window() const { return window_.data(); }
+
 void TPlayTestLauncher::GameChanged() {
   if (window_) window_->GameChanged();
 }
@@ -95,7 +92,7 @@ void TPlayTestLauncher::Reload() {
         *game, level, ReadWholeFile(ResourcePath(QStringLiteral("palhack.bin")).toStdString()));
     if (!copy.Fits) {
       // Said in the window: a box on every edit would stop the user's work.
-      window_->ShowNotice(NoRoomMessage(copy.Space.Missing));
+      window_->ShowNotice(SaveFailureMessage(copy.Result));
       return;
     }
     window_->Play({std::move(copy.ROM), TPlayCopy::Colours(*game), level});

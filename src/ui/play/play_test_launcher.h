@@ -31,12 +31,11 @@ class TPlayTestLauncher : public QObject {
   // The editor's game changed (an edit, an undo, another level shown).
   void GameChanged();
   // The window while it is open.
-  TfrmPlayTest* Window() const { return window_; }
+  TfrmPlayTest* Window() const;
   // Ends the play window and its helper (the editor closes the game or itself).
   void Close();
 
   static QString NoCoreMessage(const QString& CoreFileName);
-  static QString NoRoomMessage(long long Missing);
 
  private:
   void Reload();

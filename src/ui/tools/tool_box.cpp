@@ -87,11 +87,6 @@ void TToolBox::SetDrawingTool(TDrawingTool Tool) {
   if (changed) emit DrawingToolChanged();
 }
 
-bool TToolBox::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) {
-  if (!document_.IsOpen()) return false;
-  return active_->KeyPressed(Key, Modifiers);
-}
-
 QString TToolBox::Copy() {
   if (!document_.IsOpen()) return {};
   if (active_ != select_ || select_->Selection().isEmpty()) {
@@ -171,6 +166,10 @@ void TToolBox::MouseReleased(QPoint Point, Qt::MouseButton Button,
   document_.EndStroke();
   if (!document_.IsOpen()) return;
   active_->MouseReleased(Event(Point, Button, Qt::NoButton, Modifiers));
+}
+
+bool TToolBox::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) {
+  return document_.IsOpen() && active_->KeyPressed(Key, Modifiers);
 }
 
 void TToolBox::PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {

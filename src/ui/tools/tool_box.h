@@ -50,9 +50,6 @@ class TToolBox : public QObject {
   void SetDrawingTool(TDrawingTool Tool);
   TEditTool& Tool(TDrawingTool Tool) const;
 
-  // A key for the active tool (Escape); true when the tool used it.
-  bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
-
   // The selection and the clipboard. Each returns a short message for the status
   // when it did nothing (nothing selected, no cells on the clipboard), "" otherwise.
   // Select All and Paste switch to the Select tool; a paste floats under the pointer.
@@ -66,6 +63,10 @@ class TToolBox : public QObject {
   void MousePressed(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
   void MouseMoved(QPoint Point, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers);
   void MouseReleased(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+
+  // A key that reached the window; true when the active tool used it. Nothing
+  // happens while no ROM is open.
+  bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
 
   // A press on the tile sheet: Shift with the left button, or the middle button,
   // takes the tile as the middle tile; the left button as the left tile.

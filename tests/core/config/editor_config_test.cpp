@@ -288,6 +288,46 @@ TEST_F(EditorConfig, EmptySlotsMoveLikeEntriesAndVanishedRomsArePrunedAtStart) {
   EXPECT_EQ(config.RecentFileCount(), 3);
 }
 
+// A ROM is listed once, under its absolute, normal path, whatever folder a path was
+// given from or how it was written.
+TEST_F(EditorConfig, RecentPathsAreAbsoluteAndNormalAndListedOnce) {
+  const fs::path before = fs::current_path();
+  fs::create_directories(dir_ / "roms");
+  fs::current_path(dir_);
+  TEditorConfig config = Create();
+  const std::string rom = (dir_ / "roms" / "demo.nes").string();
+  config.AddRecentFile("roms/demo.nes");
+  EXPECT_EQ(config.RecentFile(0), rom);
+  config.AddRecentFile("/elsewhere/other.nes");
+  for (const std::string& same :
+       {std::string("./roms/demo.nes"), std::string("roms/../roms/demo.nes"),
+        (dir_ / "roms" / "." / "demo.nes").string(), (dir_ / "roms//demo.nes").string()}) {
+    config.AddRecentFile(same);
+    EXPECT_EQ(config.RecentFile(0), rom) << same;
+    EXPECT_EQ(config.RecentFileCount(), 2) << same;
+  }
+  // From another folder the same relative name is another ROM.
+  fs::current_path(dir_ / "roms");
+  config.AddRecentFile("roms/demo.nes");
+  EXPECT_EQ(config.RecentFile(0), (dir_ / "roms" / "roms" / "demo.nes").string());
+  EXPECT_EQ(config.RecentFileCount(), 3);
+  fs::current_path(before);
+}
+
+// An entry stored relative or unnormal by an older options.ini is found by the file
+// it names, and replaced by the whole path.
+TEST_F(EditorConfig, AStoredRelativeEntryIsFoundAndMadeWhole) {
+  const fs::path before = fs::current_path();
+  const std::string p = Rom("P.nes");
+  const std::string q = Rom("Q.nes");
+  fs::current_path(dir_);
+  WriteOptions("[Recent]\r\nRecentFile0=" + q + "\r\nRecentFile1=./P.nes\r\n");
+  TEditorConfig config = Create();
+  config.AddRecentFile(p);
+  EXPECT_EQ(config.RecentFiles(), (std::array<std::string, 5>{p, q, "", "", ""}));
+  fs::current_path(before);
+}
+
 TEST_F(EditorConfig, RecentPathsDifferingInCaseFollowTheFileSystem) {
   TEditorConfig config = Create();
   config.AddRecentFile("/roms/Game.nes");

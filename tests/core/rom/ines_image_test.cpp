@@ -61,6 +61,47 @@ TEST(INesHeader, CountsComeFromBytesFourAndFive) {
                ERangeError);
 }
 
+// A file shorter than its header announces names the bytes it lacks and where it
+// ends; a whole file, a longer one and a file that is no NES file lack nothing.
+TEST(INesHeader, AFileShorterThanItsHeaderSaysNamesTheMissingBytes) {
+  struct TCase {
+    const char* What;
+    int64_t Size;  // of the two-bank image, 40976 bytes whole
+    uint8_t Byte6;
+    int64_t Missing;
+    const char* Where;  // nullptr: no warning
+  };
+  const TCase cases[] = {
+      {"whole", 40976, 0, 0, nullptr},
+      {"longer", 41000, 0, 0, nullptr},
+      {"cut inside the CHR data", 40976 - 4096, 0, 4096, "ends inside its CHR data"},
+      {"without CHR data", 32784, 0, 8192, "ends where its CHR data should begin"},
+      {"cut inside the PRG data", 20000, 0, 20976, "ends inside its PRG data"},
+      {"trainer announced", 40976, 0x04, 512, "ends inside its CHR data"},
+      {"header only", 16, 0, 40960, "ends inside its PRG data"},
+  };
+  for (const TCase& c : cases) {
+    std::vector<uint8_t> bytes = TwoBankImage();
+    bytes[6] = c.Byte6;
+    bytes.resize(static_cast<size_t>(c.Size), 0);
+    const TiNESImage image(bytes, "cut.nes");
+    EXPECT_EQ(image.MissingBytes(), c.Missing) << c.What;
+    const std::string warning = image.ShortFileWarning();
+    if (!c.Where) {
+      EXPECT_EQ(warning, "") << c.What;
+      continue;
+    }
+    EXPECT_THAT(warning, HasSubstr("\"cut.nes\" is " + std::to_string(c.Missing) +
+                                   " bytes shorter than its header says"))
+        << c.What;
+    EXPECT_THAT(warning, HasSubstr(c.Where)) << c.What;
+    EXPECT_THAT(warning, HasSubstr("holds " + std::to_string(c.Size))) << c.What;
+  }
+  // Not NES, or too short for a header: nothing is announced.
+  EXPECT_EQ(TiNESImage(std::vector<uint8_t>{'N', 'E', 'Z', 0x1A, 2, 1}, "x").MissingBytes(), 0);
+  EXPECT_EQ(TiNESImage(std::vector<uint8_t>{'N', 'E', 'S', 0x1A, 2, 1}, "x").MissingBytes(), 0);
+}
+
 TEST(INesHeader, MapperNumberHonoursTheDiskDudeTag) {
   struct TCase {
     uint8_t Byte6;

@@ -1,0 +1,193 @@
+// The maze checks in the main window: Tools > Check Mazes (Ctrl+K), the panel that
+// follows edits and outlines a finding's cells, the status bar panel, and the
+// question before saving a maze with an error, with its preference.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "common/maze_check_state.h"
+#include "config/editor_config.h"
+#include "dialogs/maze_check.h"
+#include "document/rom_document.h"
+#include "main/editor_commands.h"
+#include "main/editor_main.h"
+#include "main/maze_view.h"
+#include "main_test_support.h"
+#include "model/level_packer.h"
+#include "model/rom_data.h"
+
+using namespace korvix;
+using namespace korvix::test;
+
+class MainMazeCheckTest : public QObject, public TMainWindowFixture {
+  Q_OBJECT
+
+  int wallCell_ = -1;     // the pellet walled in by WallInAPellet
+  uint8_t leftTile_ = 0;  // what the cell left of it held before
+
+  // The demo's tile classes: from its own table when its data file names one, else
+  // from a Tiles section added to the program folder's copy of the data file.
+  void GiveTheDemoTileClasses() {
+    QByteArray text = ReadAll(folder_->DataFile());
+    if (text.contains("TileClasses=")) return;
+    text += "\r\n[Tiles]\r\nPath=00\r\nPellet=03\r\nPowerPellet=04\r\nDoor=09\r\nTunnel=07,08\r\n";
+    WriteFile(QStringLiteral("Resources/Korvix Demo.ini"), text);
+  }
+
+  // Paints walls left and right of the first pellet of the shown level that has
+  // walls above and below, with two clicks of the left button.
+  void WallInAPellet() {
+    const TLevel& level = *R().SelectedLevel();
+    auto wall = [&](int c) {
+      const uint8_t t = level.Tiles[c];
+      return t != 0 && t != 2 && t != 3 && t != 4 && t != 7 && t != 8;
+    };
+    for (int c = 2 * kLevelColumns; c < kLevelCells - 2 * kLevelColumns; ++c) {
+      const int col = c % kLevelColumns;
+      if (col < 2 || col > 20 || level.Tiles[c] != 3) continue;
+      if (!wall(c - kLevelColumns) || !wall(c + kLevelColumns)) continue;
+      wallCell_ = c;
+      break;
+    }
+    QVERIFY(wallCell_ >= 0);
+    W().Tools().Tiles().Left = 16;
+    const int col = wallCell_ % kLevelColumns;
+    const int row = wallCell_ / kLevelColumns;
+    leftTile_ = R().GetTile(col - 1, row);
+    for (int side : {col - 1, col + 1}) {
+      QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(side * 16 + 8, row * 16 + 8));
+    }
+    QCOMPARE(R().GetTile(col - 1, row), uint8_t(16));
+  }
+
+  QString WallText() const {
+    return QStringLiteral("error: 1 pellet cannot be reached (col %1 row %2)")
+        .arg(wallCell_ % kLevelColumns)
+        .arg(wallCell_ / kLevelColumns);
+  }
+
+  QTreeWidgetItem* FindingOf(int level) {
+    QTreeWidget* tree = W().MazeCheckPanel()->lvwFindings();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* group = tree->topLevelItem(i);
+      for (int j = 0; j < group->childCount(); ++j) {
+        QTreeWidgetItem* item = group->child(j);
+        if (item->data(0, TfrmMazeCheck::kLevelRole).toInt() == level &&
+            item->text(0).startsWith(QStringLiteral("error:"))) {
+          return item;
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  int ErrorsOfLevel(int level) { return W().MazeChecks().Report().Count(TSeverity::Error, level); }
+
+ private slots:
+  void init() {
+    QVERIFY(StartFolder());
+    GiveTheDemoTileClasses();
+    QVERIFY(ShowActiveWindow());
+    OpenDemo();
+    if (QTest::currentTestFailed()) return;
+    // On the corridor above the ghost house in every demo maze (col 11 row 10).
+    W().Document().MoveStart(11 * 8 - 4, 10 * 8 - 4);
+    W().Document().EndStroke();
+    QTRY_COMPARE(ErrorsOfLevel(0), 0);
+  }
+  void cleanup() { Close(); }
+
+  void ctrlKOpensThePanelBesideTheWindow() {
+    QVERIFY(C().actCheckMazes->isEnabled());
+    QCOMPARE(C().actCheckMazes->text(), QStringLiteral("Check Mazes"));
+    QVERIFY(C().mnuTools->actions().contains(C().actCheckMazes));
+    QVERIFY(!W().MazeCheckPanel());
+    Key(Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(W().MazeCheckPanel());
+    QVERIFY(W().MazeCheckPanel()->isVisible());
+    QVERIFY(!W().MazeCheckPanel()->isModal());
+    QVERIFY(W().MazeCheckStatus()->isVisible());
+    QCOMPARE(W().MazeCheckStatus()->toolTip(),
+             QStringLiteral("Maze checks of level 1: 0 errors, 0 warnings (Ctrl+K lists them)"));
+    // Closing the ROM leaves nothing listed and the command off.
+    W().MazeCheckPanel()->close();
+    W().CloseROM();
+    QVERIFY(!C().actCheckMazes->isEnabled());
+    QVERIFY(!W().MazeCheckStatus()->isVisible());
+    QCOMPARE(W().MazeChecks().Report().Findings.size(), size_t(0));
+  }
+
+  void aWallAroundAPelletShowsItsErrorAClickOutlinesItAndUndoClearsIt() {
+    Key(Qt::Key_K, Qt::ControlModifier);
+    TfrmMazeCheck* panel = W().MazeCheckPanel();
+    QVERIFY(panel);
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+
+    QTRY_VERIFY(FindingOf(0) != nullptr);
+    QCOMPARE(FindingOf(0)->text(0), WallText());
+    QCOMPARE(panel->lvwFindings()->topLevelItem(0)->text(0).section(',', 0, 0),
+             QStringLiteral("Level 1: 1 error"));
+    QVERIFY(W().MazeCheckStatus()->toolTip().contains(QStringLiteral("level 1: 1 error,")));
+    QVERIFY(W().MazeCheckStatus()->text().startsWith(QStringLiteral("1 error")));
+
+    // From another level a click shows the finding's level with its cell outlined.
+    Key(Qt::Key_PageUp);
+    QCOMPARE(R().SelectedLevelIndex(), 1);
+    QTRY_VERIFY(FindingOf(0) != nullptr);
+    QTreeWidget* tree = panel->lvwFindings();
+    tree->scrollToItem(FindingOf(0));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(FindingOf(0)).center());
+    QCOMPARE(R().SelectedLevelIndex(), 0);
+    QCOMPARE(W().imgScreen()->Outline(), QList<int>({wallCell_}));
+
+    // Undo, pressed in the panel, takes both walls away: the error, its outline and
+    // the status go.
+    QVERIFY(C().actUndo->isEnabled());
+    QApplication::setActiveWindow(panel);
+    QVERIFY(QTest::qWaitForWindowActive(panel));
+    QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(tree, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(R().GetTile(wallCell_ % kLevelColumns - 1, wallCell_ / kLevelColumns), leftTile_);
+    QTRY_COMPARE(ErrorsOfLevel(0), 0);
+    QVERIFY(FindingOf(0) == nullptr);
+    QVERIFY(W().imgScreen()->Outline().isEmpty());
+    QCOMPARE(W().MazeCheckStatus()->text(), QStringLiteral("0 errors, 0 warnings"));
+  }
+
+  void savingWithAnErrorAsksFirstAndNoKeepsTheFile() {
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+    const QByteArray before = ReadAll(folder_->Rom());
+    prompt_->answers = {TPromptAnswer::No};
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(prompt_->warningQuestions.size(), 1);
+    QCOMPARE(prompt_->warningQuestions[0],
+             QStringLiteral("1 level has errors: save anyway?\n\nlevel 1: ") + WallText());
+    QVERIFY(!prompt_->messages.contains(QStringLiteral("Changes saved.")));
+    QCOMPARE(ReadAll(folder_->Rom()), before);
+    QVERIFY(TitleMarked());
+
+    prompt_->answers = {TPromptAnswer::Yes};
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(prompt_->warningQuestions.size(), 2);
+    QVERIFY(prompt_->messages.contains(QStringLiteral("Changes saved.")));
+    QVERIFY(ReadAll(folder_->Rom()) != before);
+  }
+
+  void thePreferenceTurnsTheQuestionOff() {
+    W().Config().SetMazeErrorSaveWarning(false);
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+    Key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(prompt_->warningQuestions.isEmpty());
+    QVERIFY(prompt_->messages.contains(QStringLiteral("Changes saved.")));
+    QVERIFY(!TitleMarked());
+  }
+};
+
+QTEST_MAIN(MainMazeCheckTest)
+#include "main_maze_check_test.moc"
