@@ -99,11 +99,15 @@ class AboutTest : public QObject {
     QVERIFY(!box.isVisible());
   }
 
-  void keyboardLayoutHoldsTheSixteenLines() {
+  void keyboardLayoutHoldsItsLines() {
     TfrmKeyboardLayout box;
     QCOMPARE(box.windowTitle(), QStringLiteral("Keyboard Layout"));
     const QStringList lines = box.txtLayout()->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 16);
+    // The sixteen lines of the commands, then the drawing tools and the clipboard.
+    QCOMPARE(lines.size(), 27);
+    QCOMPARE(lines.at(14), QStringLiteral("B - Brush tool"));
+    QCOMPARE(lines.at(19), QStringLiteral("Ctrl + A - Select the whole maze"));
+    QCOMPARE(lines.at(21), QStringLiteral("Shift + Del - Cut the selected cells"));
     QCOMPARE(lines.first(), QStringLiteral("Ctrl + Alt + P - Preferences"));
     QCOMPARE(lines.at(5), QStringLiteral("Ctrl + K - Check Mazes"));
     QCOMPARE(lines.at(13), QStringLiteral("F12 - Launch associated emulator"));

@@ -139,6 +139,38 @@ class DocumentUndoTest : public QObject {
              return true;
            });
          }},
+        // The drawing tools' steps: one write of many cells each.
+        {TEditStep::Line, nullptr,
+         [this](TRomDocument& d) {
+           d.WriteCells(TEditStep::Line, std::vector{Fresh(0, 0), Fresh(1, 1), Fresh(2, 1)});
+         }},
+        {TEditStep::Rectangle, nullptr,
+         [this](TRomDocument& d) {
+           d.WriteCells(TEditStep::Rectangle, std::vector{Fresh(3, 3), Fresh(4, 3), Fresh(3, 4)});
+         }},
+        {TEditStep::Fill, nullptr,
+         [this](TRomDocument& d) {
+           std::vector<TCellWrite> all;
+           for (int r = 0; r < 27; ++r)
+             for (int c = 0; c < 22; ++c) all.push_back(Fresh(c, r));
+           d.WriteCells(TEditStep::Fill, all);
+         }},
+        {TEditStep::Paste, nullptr,
+         [this](TRomDocument& d) {
+           d.WriteCells(TEditStep::Paste, std::vector{Fresh(20, 25), Fresh(21, 26)});
+         }},
+        {TEditStep::MoveSelection, nullptr,
+         [this](TRomDocument& d) {
+           d.WriteCells(TEditStep::MoveSelection, std::vector{TCellWrite{5, 5, 0}, Fresh(6, 5)});
+         }},
+        {TEditStep::DeleteSelection, [this](TRomDocument&) { R().SetTile(8, 8, 4); },
+         [](TRomDocument& d) {
+           d.WriteCells(TEditStep::DeleteSelection, std::vector{TCellWrite{8, 8, 0}});
+         }},
+        {TEditStep::Cut, [this](TRomDocument&) { R().SetTile(9, 9, 4); },
+         [](TRomDocument& d) {
+           d.WriteCells(TEditStep::Cut, std::vector{TCellWrite{9, 9, 0}});
+         }},
         {TEditStep::RestoreHeader,
          [this](TRomDocument&) { R().NESImage().WriteByte(9, R().NESImage().ReadByte(9) ^ 0x5A); },
          [this](TRomDocument& d) {

@@ -150,7 +150,8 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     QCOMPARE(R().GetTile(16, 2), W().Mirror().PartnerOf(5));
   }
 
-  void leftDragPaintsTheCellsItLandsOn() {
+  // A fast drag paints every cell on its way, not only those the events land on.
+  void leftDragPaintsEveryCellOnItsWay() {
     W().Tools().Tiles().Left = 2;
     R().SelectedLevel()->Fill(0);
     Press(Screen(), QPoint(0, 0), Qt::LeftButton);
@@ -161,7 +162,9 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     QList<int> painted;
     for (int c = 0; c < 22; ++c)
       if (R().GetTile(c, 0) == 2) painted << c;
-    QCOMPARE(painted, (QList<int>{0, 2, 7, 21}));
+    QList<int> everyColumn;
+    for (int c = 0; c < 22; ++c) everyColumn << c;
+    QCOMPARE(painted, everyColumn);
     QCOMPARE(R().GetTile(0, 1), uint8_t(0));
   }
 

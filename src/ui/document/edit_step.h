@@ -21,6 +21,13 @@ enum class TEditStep {
   EditValues,
   EditStartingStage,
   RestoreHeader,
+  Line,
+  Rectangle,
+  Fill,
+  Paste,
+  MoveSelection,
+  DeleteSelection,
+  Cut,
   Count  // the number of steps, not a step
 };
 
@@ -56,6 +63,13 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::EditValues, TEditArea::Image, "Edit Values", false},
     {TEditStep::EditStartingStage, TEditArea::Image, "Edit Starting Stage", false},
     {TEditStep::RestoreHeader, TEditArea::Image, "Restore Header", false},
+    {TEditStep::Line, TEditArea::Cells, "Line", false},
+    {TEditStep::Rectangle, TEditArea::Cells, "Rectangle", false},
+    {TEditStep::Fill, TEditArea::Cells, "Fill", false},
+    {TEditStep::Paste, TEditArea::Cells, "Paste", false},
+    {TEditStep::MoveSelection, TEditArea::Cells, "Move Selection", false},
+    {TEditStep::DeleteSelection, TEditArea::Cells, "Delete Selection", false},
+    {TEditStep::Cut, TEditArea::Cells, "Cut", false},
 };
 
 namespace detail {

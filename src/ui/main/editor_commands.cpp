@@ -1,6 +1,7 @@
 #include "main/editor_commands.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,6 +77,29 @@ void TEditorCommands::CreateActions() {
   actRedo = Make("actRedo", "Redo", "", QS("Ctrl+Y"), "redo");
   actRedo->setShortcuts({QS("Ctrl+Y"), QS("Ctrl+Shift+Z")});
 
+  actBrushTool =
+      Make("actBrushTool", "Brush", "Paints the cells under the pointer.", QS("B"), "brush");
+  actLineTool = Make("actLineTool", "Line", "Draws a straight line of cells.", QS("L"), "line");
+  actRectangleTool = Make("actRectangleTool", "Rectangle",
+                          "Draws a rectangle of cells; filled with Shift.", QS("R"), "rectangle");
+  actFillTool = Make("actFillTool", "Fill", "Fills a region of equal tiles.", QS("F"), "fill");
+  actSelectTool = Make("actSelectTool", "Select", "Selects cells to move, delete, copy or cut.",
+                       QS("S"), "select");
+  auto* drawingTools = new QActionGroup(this);
+  drawingTools->setExclusive(true);
+  for (QAction* tool : {actBrushTool, actLineTool, actRectangleTool, actFillTool, actSelectTool}) {
+    tool->setCheckable(true);
+    tool->setIconVisibleInMenu(false);
+    drawingTools->addAction(tool);
+  }
+  actBrushTool->setChecked(true);
+  // Ctrl+X stays Exit, so Cut has the other customary key.
+  actCut = Make("actCut", "Cut", "", QS("Shift+Del"));
+  actCopy = Make("actCopy", "Copy", "", QS("Ctrl+C"));
+  actPaste = Make("actPaste", "Paste", "", QS("Ctrl+V"));
+  actDeleteSelection = Make("actDeleteSelection", "Delete Selection", "", QS("Del"));
+  actSelectAll = Make("actSelectAll", "Select All", "", QS("Ctrl+A"));
+
   for (QAction* toggle :
        {actSetMapEditingMode, actObjectEditingMode, actEnableGridlines, actMirroringMode}) {
     toggle->setCheckable(true);
@@ -133,6 +157,12 @@ void TEditorCommands::CreateMenus() {
   mnuEdit->addAction(actIndentLevel);
   mnuEdit->addAction(actEraseLevel);
   mnuEdit->addAction(actEraseLevelPellets);
+  mnuEdit->addSeparator();
+  mnuEdit->addAction(actCut);
+  mnuEdit->addAction(actCopy);
+  mnuEdit->addAction(actPaste);
+  mnuEdit->addAction(actDeleteSelection);
+  mnuEdit->addAction(actSelectAll);
 
   // Level Information has no visible menu item: only its shortcut reaches it.
   mnuView = bar->addMenu("View");
@@ -145,6 +175,11 @@ void TEditorCommands::CreateMenus() {
   mnuTools = bar->addMenu("Tools");
   mnuTools->setObjectName("mnuTools");
   mnuTools->addAction(actPlayTest);
+  mnuDrawing = mnuTools->addMenu("Drawing");
+  mnuDrawing->setObjectName("mnuDrawing");
+  for (QAction* tool : {actBrushTool, actLineTool, actRectangleTool, actFillTool, actSelectTool}) {
+    mnuDrawing->addAction(tool);
+  }
   mnuTools->addSeparator();
   mnuTools->addAction(actPalette);
   mnuTools->addAction(actValuesEditor);
@@ -193,6 +228,20 @@ void TEditorCommands::CreateToolbar() {
   tlbToolbar->addAction(actEraseLevel);
   tlbToolbar->addAction(actEraseLevelPellets);
   tlbToolbar->addAction(actPlayTest);
+
+  // The drawing tools stand in a column of their own under the tile sheet: the main
+  // toolbar has no room left in the window's width.
+  tlbDrawing = new QToolBar(window_);
+  tlbDrawing->setObjectName("tlbDrawing");
+  tlbDrawing->setOrientation(Qt::Vertical);
+  tlbDrawing->setMovable(false);
+  tlbDrawing->setFloatable(false);
+  tlbDrawing->setIconSize(QSize(16, 16));
+  tlbDrawing->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  tlbDrawing->setContextMenuPolicy(Qt::PreventContextMenu);
+  for (QAction* tool : {actBrushTool, actLineTool, actRectangleTool, actFillTool, actSelectTool}) {
+    tlbDrawing->addAction(tool);
+  }
 }
 
 }  // namespace korvix

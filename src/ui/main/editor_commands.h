@@ -52,6 +52,18 @@ class TEditorCommands : public QObject {
   QAction* actKeyboardLayout;
   QAction* actCheckMazes;
   QAction* actAbout;
+  // The drawing tools of map editing (Tools > Drawing), one checked at a time.
+  QAction* actBrushTool;
+  QAction* actLineTool;
+  QAction* actRectangleTool;
+  QAction* actFillTool;
+  QAction* actSelectTool;
+  // The selection and the clipboard.
+  QAction* actCut;
+  QAction* actCopy;
+  QAction* actPaste;
+  QAction* actDeleteSelection;
+  QAction* actSelectAll;
   // Undo and Redo of the open ROM's history; their captions name the step.
   QAction* actUndo;
   QAction* actRedo;
@@ -68,9 +80,11 @@ class TEditorCommands : public QObject {
   QMenu* mnuEdit;
   QMenu* mnuView;
   QMenu* mnuTools;
+  QMenu* mnuDrawing;
   QMenu* Debug1;
   QMenu* mnuHelp;
   QToolBar* tlbToolbar;
+  QToolBar* tlbDrawing;
 
  private:
   void CreateActions();

@@ -202,6 +202,29 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
   on(c.actCheckMazes, [this] { ShowMazeCheck(); });
   on(c.actAbout, [this] { ShowAbout(); });
+  using TDrawing = TToolBox::TDrawingTool;
+  const std::pair<QAction*, TDrawing> drawingTools[] = {{c.actBrushTool, TDrawing::Brush},
+                                                        {c.actLineTool, TDrawing::Line},
+                                                        {c.actRectangleTool, TDrawing::Rectangle},
+                                                        {c.actFillTool, TDrawing::Fill},
+                                                        {c.actSelectTool, TDrawing::Select}};
+  for (const auto& [action, tool] : drawingTools) {
+    on(action, [this, tool] {
+      SetMapEditingMode();
+      tools_->SetDrawingTool(tool);
+    });
+  }
+  on(c.actCopy, [this] { ShowToolMessage(tools_->Copy()); });
+  on(c.actCut, [this] { ShowToolMessage(tools_->Cut()); });
+  on(c.actPaste, [this] {
+    if (tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
+    ShowToolMessage(tools_->Paste());
+  });
+  on(c.actDeleteSelection, [this] { ShowToolMessage(tools_->DeleteSelection()); });
+  on(c.actSelectAll, [this] {
+    if (tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
+    tools_->SelectAll();
+  });
   on(c.actPlayTest, [this] { PlayTest(); });
   on(c.actUndo, [d] { d->UndoStack()->undo(); });
   on(c.actRedo, [d] { d->UndoStack()->redo(); });
@@ -258,6 +281,22 @@ void TfrmEditorMain::ConnectTools() {
     if (shown) RedrawTileSheet();
   });
   connect(tools_, &TToolBox::PreviewChanged, this, [this] { RedrawScreen(); });
+  // Paste and Select All choose the Select tool themselves: the toolbar follows.
+  connect(tools_, &TToolBox::DrawingToolChanged, this, [this] {
+    TEditorCommands& c = *commands_;
+    QAction* const checked[] = {c.actBrushTool, c.actLineTool, c.actRectangleTool, c.actFillTool,
+                                c.actSelectTool};
+    checked[static_cast<int>(tools_->DrawingTool())]->setChecked(true);
+  });
+  // A floating paste follows the pointer also with no button held.
+  imgScreen_->setMouseTracking(true);
+}
+
+void TfrmEditorMain::ShowToolMessage(const QString& text) {
+  if (text.isEmpty()) return;
+  balloon_->ShowAt(imgScreen_->isVisible() ? static_cast<QWidget*>(imgScreen_) : this,
+                   QStringLiteral("Korvix"), text, kBalloonMilliseconds);
+  toolMessage_ = text;
 }
 
 void TfrmEditorMain::ConnectDocument() {
@@ -322,6 +361,11 @@ void TfrmEditorMain::BuildWindow() {
   imgScreen_->move(0, 26);
   imgTiles_ = new TTileSheetView(central);
   imgTiles_->move(358, 26);
+  // The drawing tools in the free space under the tile sheet.
+  QToolBar* drawing = commands_->tlbDrawing;
+  drawing->setParent(central);
+  drawing->setGeometry(imgTiles_->x(), imgTiles_->y() + TTileSheetView::kHeight + 8,
+                       TTileSheetView::kWidth, 5 * 26 + 10);
 
   statusBar_ = new QWidget(central);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
@@ -358,9 +402,11 @@ void TfrmEditorMain::BuildWindow() {
   ConnectCommands();
   ConnectHistory();
   ConnectDocument();
-  for (QAction* action : toolbar->actions()) {
-    QWidget* button = toolbar->widgetForAction(action);
-    if (button && !action->isSeparator()) button->setFixedSize(25, 23);
+  for (QToolBar* bar : {toolbar, drawing}) {
+    for (QAction* action : bar->actions()) {
+      QWidget* button = bar->widgetForAction(action);
+      if (button && !action->isSeparator()) button->setFixedSize(25, 23);
+    }
   }
 
   // A fixed size: the window refuses every resize and has no maximise button.
@@ -409,18 +455,41 @@ void TfrmEditorMain::EnableROMControls(bool value) {
   imgScreen_->setVisible(value);
   imgTiles_->setVisible(value);
   TEditorCommands& c = *commands_;
-  for (QAction* action : {c.actLevelInfo,         c.mnuLaunchAssociatedEmulator,
-                          c.actSetMapEditingMode, c.actObjectEditingMode,
-                          c.actValuesEditor,      c.actStartingStage,
-                          c.actSaveROM,           c.actCloseROM,
-                          c.actProperties,        c.actGoToLevel,
-                          c.actDebugROMViewer,    c.mnuStartPosition,
-                          c.actEnableGridlines,   c.actEraseLevel,
-                          c.actEraseLevelPellets, c.actIndentLevel,
-                          c.actDistributeHack,    c.actCreateGhostTrap,
-                          c.actMirroringMode,     c.actPalette,
-                          c.actPlayTest,          c.actExportLevel,
-                          c.actImportLevel,       c.actCheckMazes}) {
+  c.tlbDrawing->setVisible(value);
+  for (QAction* action : {c.actLevelInfo,
+                          c.mnuLaunchAssociatedEmulator,
+                          c.actSetMapEditingMode,
+                          c.actObjectEditingMode,
+                          c.actValuesEditor,
+                          c.actStartingStage,
+                          c.actSaveROM,
+                          c.actCloseROM,
+                          c.actProperties,
+                          c.actGoToLevel,
+                          c.actDebugROMViewer,
+                          c.mnuStartPosition,
+                          c.actEnableGridlines,
+                          c.actEraseLevel,
+                          c.actEraseLevelPellets,
+                          c.actIndentLevel,
+                          c.actDistributeHack,
+                          c.actCreateGhostTrap,
+                          c.actMirroringMode,
+                          c.actPalette,
+                          c.actPlayTest,
+                          c.actExportLevel,
+                          c.actImportLevel,
+                          c.actCheckMazes,
+                          c.actBrushTool,
+                          c.actLineTool,
+                          c.actRectangleTool,
+                          c.actFillTool,
+                          c.actSelectTool,
+                          c.actCut,
+                          c.actCopy,
+                          c.actPaste,
+                          c.actDeleteSelection,
+                          c.actSelectAll}) {
     action->setEnabled(value);
   }
   c.Debug1->setEnabled(value);
@@ -537,7 +606,8 @@ void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
   } else if (ROM() && event->key() == Qt::Key_PageDown) {
     TKorvixApplication::RunReporting([this] { document_->PreviousLevel(); });
   }
-  // A key the active tool uses (to drop what it holds, say) goes no further.
+  // A key the active tool uses (Escape drops a floating paste, a shape being drawn
+  // or the selection) goes no further.
   bool used = false;
   TKorvixApplication::RunReporting(
       [&] { used = tools_->KeyPressed(event->key(), event->modifiers()); });

@@ -124,6 +124,11 @@ class TfrmEditorMain : public QMainWindow {
   void SetObjectEditingMode();
   void TilesMousePressed(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void ToggleMirrorMaze();
+  // A short message of a tool command that did nothing (nothing selected, no cells on
+  // the clipboard), shown in a balloon over the maze; "" shows nothing.
+  void ShowToolMessage(const QString& text);
+  // The latest such message.
+  const QString& ToolMessage() const { return toolMessage_; }
 
   // A dialog that edits the model: shows itself, changes what it edits when the
   // user confirms, and returns true then. The Apply operations run it and bring the
@@ -227,6 +232,7 @@ class TfrmEditorMain : public QMainWindow {
   std::array<int, kStatusPanels> panelWidths_{};  // while a ROM is open
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
+  QString toolMessage_;
   TPlayTestLauncher* playTest_ = nullptr;
   TMazeCheckState* checks_ = nullptr;
   QTimer* checkTimer_ = nullptr;

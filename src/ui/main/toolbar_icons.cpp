@@ -143,6 +143,41 @@ void DrawRedo(QPainter& p) {
   DrawArrow(p, true);
 }
 
+void DrawBrush(QPainter& p) {
+  p.setPen(QPen(kInk, 2));
+  p.drawLine(13, 2, 7, 8);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBlue);
+  p.drawEllipse(QRect(2, 8, 6, 6));
+}
+
+void DrawLineTool(QPainter& p) {
+  p.setPen(QPen(kBlue, 2));
+  p.drawLine(2, 13, 13, 2);
+}
+
+void DrawRectangleTool(QPainter& p) {
+  p.setPen(QPen(kBlue, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(2, 3, 11, 9);
+}
+
+void DrawFillTool(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(kYellow);
+  p.drawPolygon(QPolygon({{2, 7}, {7, 2}, {12, 7}, {7, 12}}));
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBlue);
+  p.drawEllipse(QRect(11, 10, 4, 5));
+}
+
+void DrawSelectTool(QPainter& p) {
+  QPen pen(kInk, 1, Qt::DashLine);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(1, 2, 13, 11);
+}
+
 // A controller's play button: a green triangle.
 void DrawPlay(QPainter& p) {
   p.setPen(kInk);
@@ -168,6 +203,11 @@ const std::map<QString, TPainterFn>& Painters() {
       {"emulator", DrawEmulator},
       {"undo", DrawUndo},
       {"redo", DrawRedo},
+      {"brush", DrawBrush},
+      {"line", DrawLineTool},
+      {"rectangle", DrawRectangleTool},
+      {"fill", DrawFillTool},
+      {"select", DrawSelectTool},
       {"play", DrawPlay},
   };
   return painters;

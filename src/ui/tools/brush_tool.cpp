@@ -63,6 +63,7 @@ void TBrushTool::Act(Qt::MouseButton Button, const TToolEvent& Event, bool Press
 }
 
 void TBrushTool::MousePressed(const TToolEvent& Event) {
+  last_ = CellOf(Event);
   Act(Event.Button, Event, true);
 }
 
@@ -70,13 +71,34 @@ void TBrushTool::MouseMoved(const TToolEvent& Event) {
   if (!Event.Inside) return;
   // The first held button in this order decides.
   for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-    if (Event.Buttons.testFlag(button)) {
-      Act(button, Event, false);
-      return;
+    if (!Event.Buttons.testFlag(button)) continue;
+    const TCellPos to = CellOf(Event);
+    std::vector<TCellPos> path = TCellShapes::Line(last_.value_or(to), to);
+    last_ = to;
+    // The path's first cell got its paint from the event before; a move within one
+    // cell paints it again, as every move does.
+    if (path.size() > 1) path.erase(path.begin());
+    const bool shift = Event.Modifiers.testFlag(Qt::ShiftModifier);
+    if (button == Qt::RightButton || (button == Qt::MiddleButton && shift)) {
+      // Picks (with the middle button's partner write) follow the path cell by cell.
+      for (const TCellPos cell : path) {
+        TToolEvent at = Event;
+        at.Column = cell.Column;
+        at.Row = cell.Row;
+        Act(button, at, false);
+      }
+    } else {
+      const TTilesAtHand& tiles = Context().Tiles;
+      const uint8_t tile = button == Qt::LeftButton && !shift ? tiles.Left : tiles.Middle;
+      // The whole path is one write, so the maze redraws once per move.
+      Context().Document.WriteCells(TEditStep::Paint, Painted(path, tile));
     }
+    return;
   }
 }
 
-void TBrushTool::MouseReleased(const TToolEvent&) {}
+void TBrushTool::MouseReleased(const TToolEvent&) {
+  last_.reset();
+}
 
 }  // namespace korvix

@@ -12,7 +12,9 @@ namespace korvix {
 // and still makes the mirror write. With mirror painting on, every painted cell
 // also writes its partner cell (the mirror column of the data file, 21 - c unless it
 // says otherwise) with the partner tile of
-// the mirror table. A press and the moves until the release are one undo step.
+// the mirror table. A press and the moves until the release are one undo step. A
+// move paints every cell on the straight path from the cell of the event before it,
+// so that a fast stroke leaves no gaps.
 class TBrushTool final : public TEditTool {
   Q_OBJECT
  public:
@@ -29,6 +31,9 @@ class TBrushTool final : public TEditTool {
   uint8_t Pick(const TToolEvent& Event);
   // What a held button does at the cell under the pointer (a press, or a move).
   void Act(Qt::MouseButton Button, const TToolEvent& Event, bool Press);
+
+  // The cell of the stroke's latest event; none before the first press.
+  std::optional<TCellPos> last_;
 };
 
 }  // namespace korvix

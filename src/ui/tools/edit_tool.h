@@ -6,9 +6,12 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "document/rom_document.h"
+#include "model/cell_shapes.h"
 
 namespace korvix {
 
@@ -88,6 +91,20 @@ class TEditTool : public QObject {
 
  protected:
   TToolContext& Context() const { return context_; }
+  static TCellPos CellOf(const TToolEvent& Event) { return {Event.Column, Event.Row}; }
+  // The tile the button paints: the left tile for the left button, the middle tile
+  // for the middle button; nullopt for any other button.
+  std::optional<uint8_t> TileFor(Qt::MouseButton Button) const;
+  // The right button picks the tile under the pointer into the left tile (the middle
+  // tile with Shift) in every tool; true when Event was such a pick.
+  bool PickWithRight(const TToolEvent& Event);
+  // Writes as they go to the document: with mirror painting on, each write also
+  // writes its partner cell (the data file's mirror column) with the partner tile of
+  // the mirror table, as the brush paints; the partners come first, so that the
+  // written cells themselves win where the two meet.
+  std::vector<TCellWrite> Mirrored(std::span<const TCellWrite> Writes) const;
+  // Cells each given Tile, mirrored.
+  std::vector<TCellWrite> Painted(std::span<const TCellPos> Cells, uint8_t Tile) const;
 
  private:
   QString name_;

@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "model/level_packer.h"
+#include "model/rom_data.h"
 #include "tools/brush_tool.h"
+#include "tools/cell_clipboard.h"
+#include "tools/fill_tool.h"
+#include "tools/line_tool.h"
+#include "tools/rectangle_tool.h"
+#include "tools/select_tool.h"
 #include "tools/start_marker_tool.h"
 
 namespace korvix {
@@ -24,7 +30,12 @@ TToolBox::TToolBox(TRomDocument& Document, const TEditorConfig& Config,
   setObjectName(QStringLiteral("ToolBox"));
   brush_ = new TBrushTool(context_, this);
   startMarker_ = new TStartMarkerTool(context_, this);
-  for (TEditTool* tool : {static_cast<TEditTool*>(brush_), static_cast<TEditTool*>(startMarker_)}) {
+  line_ = new TLineTool(context_, this);
+  rectangle_ = new TRectangleTool(context_, this);
+  fill_ = new TFillTool(context_, this);
+  select_ = new TSelectTool(context_, this);
+  for (TEditTool* tool :
+       std::initializer_list<TEditTool*>{brush_, startMarker_, line_, rectangle_, fill_, select_}) {
     connect(tool, &TEditTool::TilesAtHandChanged, this, &TToolBox::TilesAtHandChanged);
     connect(tool, &TEditTool::PreviewChanged, this, &TToolBox::PreviewChanged);
   }
@@ -45,9 +56,80 @@ void TToolBox::Activate(TEditTool& Tool) {
 
 void TToolBox::SetMode(TMode Mode) {
   mode_ = Mode;
-  Activate(Mode == TMode::ObjectEditing ? static_cast<TEditTool&>(*startMarker_)
-                                        : static_cast<TEditTool&>(*brush_));
+  Activate(Mode == TMode::ObjectEditing ? static_cast<TEditTool&>(*startMarker_) : Tool(drawing_));
   emit ModeChanged();
+}
+
+TEditTool& TToolBox::Tool(TDrawingTool Tool) const {
+  switch (Tool) {
+    case TDrawingTool::Line:
+      return *line_;
+    case TDrawingTool::Rectangle:
+      return *rectangle_;
+    case TDrawingTool::Fill:
+      return *fill_;
+    case TDrawingTool::Select:
+      return *select_;
+    case TDrawingTool::Brush:
+      break;
+  }
+  return *brush_;
+}
+
+void TToolBox::SetDrawingTool(TDrawingTool Tool) {
+  const bool changed = Tool != drawing_;
+  drawing_ = Tool;
+  if (mode_ != TMode::MapEditing) {
+    SetMode(TMode::MapEditing);
+  } else {
+    Activate(this->Tool(Tool));
+  }
+  if (changed) emit DrawingToolChanged();
+}
+
+QString TToolBox::Copy() {
+  if (!document_.IsOpen()) return {};
+  if (active_ != select_ || select_->Selection().isEmpty()) {
+    return QStringLiteral("Select cells to copy first.");
+  }
+  const TCellBlock block = select_->SelectedCells();
+  TCellClipboard::Put(block, TCellClipboard::Picture(*document_.ROM(), block));
+  return {};
+}
+
+QString TToolBox::Cut() {
+  if (!document_.IsOpen()) return {};
+  if (active_ != select_ || select_->Selection().isEmpty()) {
+    return QStringLiteral("Select cells to cut first.");
+  }
+  Copy();
+  select_->BlankSelection(TEditStep::Cut);
+  return {};
+}
+
+QString TToolBox::DeleteSelection() {
+  if (!document_.IsOpen()) return {};
+  if (active_ != select_ || select_->Selection().isEmpty()) {
+    return QStringLiteral("Select cells to delete first.");
+  }
+  select_->BlankSelection(TEditStep::DeleteSelection);
+  return {};
+}
+
+QString TToolBox::Paste() {
+  if (!document_.IsOpen()) return {};
+  QString why;
+  const std::optional<TCellBlock> block = TCellClipboard::Take(why);
+  if (!block) return why;
+  SetDrawingTool(TDrawingTool::Select);
+  select_->StartPaste(*block, pointer_);
+  return {};
+}
+
+void TToolBox::SelectAll() {
+  if (!document_.IsOpen()) return;
+  SetDrawingTool(TDrawingTool::Select);
+  select_->SelectAll();
 }
 
 TToolEvent TToolBox::Event(QPoint Point, Qt::MouseButton Button, Qt::MouseButtons Buttons,
@@ -66,12 +148,16 @@ TToolEvent TToolBox::Event(QPoint Point, Qt::MouseButton Button, Qt::MouseButton
 
 void TToolBox::MousePressed(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {
   if (!document_.IsOpen()) return;
-  active_->MousePressed(Event(Point, Button, Button, Modifiers));
+  const TToolEvent event = Event(Point, Button, Button, Modifiers);
+  pointer_ = {event.Column, event.Row};
+  active_->MousePressed(event);
 }
 
 void TToolBox::MouseMoved(QPoint Point, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
   if (!document_.IsOpen()) return;
-  active_->MouseMoved(Event(Point, Qt::NoButton, Buttons, Modifiers));
+  const TToolEvent event = Event(Point, Qt::NoButton, Buttons, Modifiers);
+  pointer_ = {event.Column, event.Row};
+  active_->MouseMoved(event);
 }
 
 void TToolBox::MouseReleased(QPoint Point, Qt::MouseButton Button,

@@ -11,6 +11,10 @@
 namespace korvix {
 
 class TBrushTool;
+class TFillTool;
+class TLineTool;
+class TRectangleTool;
+class TSelectTool;
 class TStartMarkerTool;
 
 // The editing tools of the maze view and what they share: the tiles at hand, the
@@ -23,6 +27,8 @@ class TToolBox : public QObject {
   // The two modes of the Edit menu: the brush paints (map editing), the start
   // marker tool drags the marker (object editing).
   enum class TMode : uint8_t { MapEditing = 0, ObjectEditing = 1 };
+  // The drawing tools of map editing, one active at a time; the brush at first.
+  enum class TDrawingTool : uint8_t { Brush, Line, Rectangle, Fill, Select };
 
   // StartShown tells whether the start marker is shown.
   TToolBox(TRomDocument& Document, const TEditorConfig& Config, const TMirrorConfiguration& Mirror,
@@ -37,6 +43,21 @@ class TToolBox : public QObject {
   TEditTool& ActiveTool() const { return *active_; }
   TBrushTool& Brush() const { return *brush_; }
   TStartMarkerTool& StartMarker() const { return *startMarker_; }
+  TSelectTool& Select() const { return *select_; }
+
+  // The drawing tool map editing uses; choosing one switches to map editing.
+  TDrawingTool DrawingTool() const { return drawing_; }
+  void SetDrawingTool(TDrawingTool Tool);
+  TEditTool& Tool(TDrawingTool Tool) const;
+
+  // The selection and the clipboard. Each returns a short message for the status
+  // when it did nothing (nothing selected, no cells on the clipboard), "" otherwise.
+  // Select All and Paste switch to the Select tool; a paste floats under the pointer.
+  QString Copy();
+  QString Cut();
+  QString Paste();
+  QString DeleteSelection();
+  void SelectAll();
 
   // The maze view's mouse, in its own pixels; nothing happens while no ROM is open.
   void MousePressed(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
@@ -56,6 +77,7 @@ class TToolBox : public QObject {
   void TilesAtHandChanged(bool Shown);
   void PreviewChanged();
   void ModeChanged();
+  void DrawingToolChanged();
 
  private:
   void Activate(TEditTool& Tool);
@@ -68,7 +90,14 @@ class TToolBox : public QObject {
   TMode mode_ = TMode::MapEditing;
   TBrushTool* brush_ = nullptr;
   TStartMarkerTool* startMarker_ = nullptr;
+  TLineTool* line_ = nullptr;
+  TRectangleTool* rectangle_ = nullptr;
+  TFillTool* fill_ = nullptr;
+  TSelectTool* select_ = nullptr;
   TEditTool* active_ = nullptr;
+  TDrawingTool drawing_ = TDrawingTool::Brush;
+  // The cell under the pointer at its latest move: where a paste starts to float.
+  TCellPos pointer_;
 };
 
 }  // namespace korvix

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/level_packer.h"
+
+namespace korvix {
+
+// A rectangle of maze cells lifted out of a level: what the selection copies, moves
+// and pastes. Its text form is one line per row of cells, each cell its tile as two
+// hexadecimal digits, separated by spaces ("01 02 3F"), so that it goes through a
+// text editor and back.
+class TCellBlock {
+ public:
+  TCellBlock() = default;
+  // Width x Height cells, every one Tile.
+  TCellBlock(int Width, int Height, uint8_t Tile = 0);
+
+  // The cells of the rectangle (Column, Row, Width, Height) of a level's 594 cells,
+  // clipped to the maze; an empty block when nothing of it lies inside.
+  static TCellBlock Copy(std::span<const uint8_t, kLevelCells> Cells, int Column, int Row,
+                         int Width, int Height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool IsEmpty() const { return width_ == 0 || height_ == 0; }
+  // The tile (low 6 bits) at (X, Y) of the block.
+  uint8_t At(int X, int Y) const { return tiles_[Y * width_ + X]; }
+  void Set(int X, int Y, uint8_t Tile) { tiles_[Y * width_ + X] = Tile & 0x3F; }
+
+  std::string ToText() const;
+  // The block a text form describes. Blank lines around it, spaces or tabs between
+  // cells and Windows line ends are accepted; anything else (a cell that is not two
+  // hexadecimal digits, a tile above 3F, rows of different lengths, no cells, more
+  // than a maze's 22 columns or 27 rows) gives no block and Error says why.
+  static std::optional<TCellBlock> FromText(std::string_view Text, std::string& Error);
+
+  friend bool operator==(const TCellBlock&, const TCellBlock&) = default;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> tiles_;
+};
+
+}  // namespace korvix

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tools/edit_tool.h"
+
+namespace korvix {
+
+// A click replaces the 4-connected region of equal tiles under the pointer with the
+// tile at hand (the left tile for the left button, the middle tile for the middle
+// button), as one undo step; the right button picks.
+class TFillTool final : public TEditTool {
+  Q_OBJECT
+ public:
+  TFillTool(TToolContext& Context, QObject* Parent);
+
+  void MousePressed(const TToolEvent& Event) override;
+  void MouseMoved(const TToolEvent&) override {}
+  void MouseReleased(const TToolEvent&) override {}
+};
+
+}  // namespace korvix

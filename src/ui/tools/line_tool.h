@@ -1,0 +1,18 @@
+#pragma once
+
+#include "tools/shape_tool.h"
+
+namespace korvix {
+
+// Press, drag, release: a straight line of cells (Bresenham) in the tile at hand.
+class TLineTool final : public TShapeTool {
+  Q_OBJECT
+ public:
+  TLineTool(TToolContext& Context, QObject* Parent);
+
+ protected:
+  std::vector<TCellPos> Shape(TCellPos From, TCellPos To,
+                              Qt::KeyboardModifiers Modifiers) const override;
+};
+
+}  // namespace korvix

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tools/shape_tool.h"
+
+namespace korvix {
+
+// Press, drag, release: the outline of the rectangle between the two cells in the
+// tile at hand, or the whole rectangle when Shift is held at the release.
+class TRectangleTool final : public TShapeTool {
+  Q_OBJECT
+ public:
+  TRectangleTool(TToolContext& Context, QObject* Parent);
+
+ protected:
+  std::vector<TCellPos> Shape(TCellPos From, TCellPos To,
+                              Qt::KeyboardModifiers Modifiers) const override;
+};
+
+}  // namespace korvix

@@ -1,0 +1,168 @@
+#include "tools/select_tool.h"
+
+#include <algorithm>
+
+#include "model/level.h"
+#include "model/rom_data.h"
+
+namespace korvix {
+namespace {
+
+const QRect kMaze(0, 0, kLevelColumns, kLevelRows);
+
+QRect Spanned(TCellPos A, TCellPos B) {
+  return QRect(QPoint(std::min(A.Column, B.Column), std::min(A.Row, B.Row)),
+               QPoint(std::max(A.Column, B.Column), std::max(A.Row, B.Row)));
+}
+
+}  // namespace
+
+TSelectTool::TSelectTool(TToolContext& Context, QObject* Parent)
+    : TEditTool(QStringLiteral("Select"), Context, Parent) {}
+
+void TSelectTool::Deactivated() {
+  selection_ = QRect();
+  drag_ = TDrag::None;
+  floating_.reset();
+  emit PreviewChanged();
+}
+
+void TSelectTool::SetSelection(const QRect& Cells) {
+  selection_ = Cells.normalized() & kMaze;
+  emit PreviewChanged();
+}
+
+void TSelectTool::SelectAll() {
+  SetSelection(kMaze);
+}
+
+TCellBlock TSelectTool::SelectedCells() const {
+  const TROMData* rom = Context().Document.ROM();
+  if (selection_.isEmpty() || !rom || !rom->SelectedLevel()) return {};
+  return TCellBlock::Copy(rom->SelectedLevel()->Tiles, selection_.x(), selection_.y(),
+                          selection_.width(), selection_.height());
+}
+
+std::vector<TCellWrite> TSelectTool::Placed(const TCellBlock& Block, int Column, int Row) const {
+  std::vector<TCellWrite> writes;
+  for (int y = 0; y < Block.Height(); ++y) {
+    for (int x = 0; x < Block.Width(); ++x) {
+      const TCellPos cell{Column + x, Row + y};
+      if (TCellShapes::InMaze(cell)) writes.push_back({cell.Column, cell.Row, Block.At(x, y)});
+    }
+  }
+  return writes;
+}
+
+void TSelectTool::BlankSelection(TEditStep Step) {
+  if (selection_.isEmpty()) return;
+  const TCellBlock blank(selection_.width(), selection_.height(), kBlankTile);
+  Context().Document.WriteCells(Step, Mirrored(Placed(blank, selection_.x(), selection_.y())));
+}
+
+void TSelectTool::StartPaste(const TCellBlock& Block, TCellPos At) {
+  if (Block.IsEmpty()) return;
+  drag_ = TDrag::None;
+  floating_ = Block;
+  pointer_ = At;
+  emit PreviewChanged();
+}
+
+bool TSelectTool::DropPaste() {
+  if (!floating_) return false;
+  floating_.reset();
+  emit PreviewChanged();
+  return true;
+}
+
+QRect TSelectTool::Moved() const {
+  return selection_.translated(pointer_.Column - anchor_.Column, pointer_.Row - anchor_.Row);
+}
+
+std::vector<TCellWrite> TSelectTool::MoveWrites() const {
+  // The blanks first, so that the moved cells win where the two overlap.
+  const TCellBlock blank(selection_.width(), selection_.height(), kBlankTile);
+  std::vector<TCellWrite> writes = Mirrored(Placed(blank, selection_.x(), selection_.y()));
+  const QRect to = Moved();
+  const std::vector<TCellWrite> moved = Mirrored(Placed(lifted_, to.x(), to.y()));
+  writes.insert(writes.end(), moved.begin(), moved.end());
+  return writes;
+}
+
+void TSelectTool::MousePressed(const TToolEvent& Event) {
+  if (drag_ != TDrag::None) return;
+  if (PickWithRight(Event)) return;
+  if (Event.Button != Qt::LeftButton) return;
+  pointer_ = CellOf(Event);
+  if (floating_) {
+    const TCellBlock block = *floating_;
+    floating_.reset();
+    Context().Document.WriteCells(TEditStep::Paste,
+                                  Mirrored(Placed(block, pointer_.Column, pointer_.Row)));
+    SetSelection(QRect(pointer_.Column, pointer_.Row, block.Width(), block.Height()));
+    return;
+  }
+  anchor_ = pointer_;
+  if (selection_.contains(pointer_.Column, pointer_.Row)) {
+    drag_ = TDrag::Moving;
+    lifted_ = SelectedCells();
+  } else {
+    drag_ = TDrag::Selecting;
+  }
+  emit PreviewChanged();
+}
+
+void TSelectTool::MouseMoved(const TToolEvent& Event) {
+  const TCellPos cell = CellOf(Event);
+  if (cell == pointer_) return;
+  pointer_ = cell;
+  if (drag_ != TDrag::None || floating_) emit PreviewChanged();
+}
+
+void TSelectTool::MouseReleased(const TToolEvent& Event) {
+  if (Event.Button != Qt::LeftButton || drag_ == TDrag::None) return;
+  pointer_ = CellOf(Event);
+  const TDrag drag = drag_;
+  drag_ = TDrag::None;
+  if (drag == TDrag::Selecting) {
+    SetSelection(Spanned(anchor_, pointer_));
+    return;
+  }
+  if (pointer_ != anchor_) {
+    Context().Document.WriteCells(TEditStep::MoveSelection, MoveWrites());
+    selection_ = Moved() & kMaze;
+  }
+  emit PreviewChanged();
+}
+
+bool TSelectTool::KeyPressed(int Key, Qt::KeyboardModifiers) {
+  if (Key != Qt::Key_Escape) return false;
+  if (DropPaste()) return true;
+  if (drag_ != TDrag::None) {
+    drag_ = TDrag::None;
+    emit PreviewChanged();
+    return true;
+  }
+  if (selection_.isEmpty()) return false;
+  SetSelection(QRect());
+  return true;
+}
+
+TToolPreview TSelectTool::Preview() const {
+  TToolPreview preview;
+  if (floating_) {
+    preview.Cells = Mirrored(Placed(*floating_, pointer_.Column, pointer_.Row));
+    preview.Frame =
+        QRect(pointer_.Column, pointer_.Row, floating_->Width(), floating_->Height()) & kMaze;
+  } else if (drag_ == TDrag::Selecting) {
+    preview.Frame = Spanned(anchor_, pointer_);
+  } else if (drag_ == TDrag::Moving) {
+    preview.Cells = MoveWrites();
+    preview.Frame = Moved() & kMaze;
+  } else {
+    preview.Frame = selection_;
+  }
+  return preview;
+}
+
+}  // namespace korvix
