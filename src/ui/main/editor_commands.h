@@ -43,6 +43,10 @@ class TEditorCommands : public QObject {
   QAction* actEnableGridlines;
   QAction* actLevelInfo;
   QAction* actGoToLevel;
+  // The maze's zoom, 1x to 6x; Actual Size is 1x.
+  QAction* actZoomIn;
+  QAction* actZoomOut;
+  QAction* actActualSize;
   QAction* actPalette;
   QAction* actValuesEditor;
   QAction* actStartingStage;

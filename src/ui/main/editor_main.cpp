@@ -13,9 +13,13 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -39,10 +43,26 @@
 namespace korvix {
 namespace {
 
-// Status bar panels: widths and alignment while a ROM is open.
-constexpr int kPanelWidths[] = {125, 130, 50};
-constexpr Qt::Alignment kPanelAlignment[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
-                                             Qt::AlignRight | Qt::AlignVCenter};
+// Status bar panels, left to right: width while a ROM is open, and alignment. A new
+// panel is one more row here (and one more in kStatusPanels).
+struct TPanelLayout {
+  int Width;
+  Qt::Alignment Alignment;
+};
+constexpr std::array<TPanelLayout, TfrmEditorMain::kStatusPanels> kPanels = {{
+    {125, Qt::AlignLeft | Qt::AlignVCenter},  // the edit mode
+    {130, Qt::AlignCenter},                   // the level number
+    {50, Qt::AlignRight | Qt::AlignVCenter},  // the pellet count
+    {122, Qt::AlignLeft | Qt::AlignVCenter},  // the cell under the pointer
+}};
+
+// The client area around the maze: the toolbar above it, the tile sheet with its gaps
+// beside it, the status bar with its gap below it.
+constexpr int kViewsTop = 26;
+constexpr int kSheetGap = 6;
+constexpr int kRightMargin = 5;
+constexpr int kStatusGap = 4;
+constexpr int kStatusHeight = 19;
 
 // A hexadecimal number written without prefix, read the way data files are: "$"
 // in front and the text as a hexadecimal integer.
@@ -112,6 +132,12 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   tools_ = new TToolBox(
       *document_, *config_, *mirror_, [this] { return StartPositionShown(); }, this);
   ConnectTools();
+  // The zoom the last run left, and the window centred on the screen at its size.
+  ShowZoom(config_->Zoom());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
 
   // The no-ROM look, the titles, the recent items and the emulator item, and the
   // toggles as the preferences left them.
@@ -168,6 +194,9 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actEnableGridlines, [this] { ToggleGridlines(); });
   on(c.actLevelInfo, [this] { ShowLevelInfo(); });
   on(c.actGoToLevel, paused(&TfrmEditorMain::ShowGoToLevel));
+  on(c.actZoomIn, [this] { ZoomIn(); });
+  on(c.actZoomOut, [this] { ZoomOut(); });
+  on(c.actActualSize, [this] { ZoomActualSize(); });
   on(c.actPalette, [this] { ShowPaletteEditor(); });
   on(c.actValuesEditor, [this] { ShowValuesEditor(); });
   on(c.actStartingStage, [this] { ShowStartingStage(); });
@@ -215,14 +244,22 @@ void TfrmEditorMain::ConnectTools() {
   connect(imgScreen_, &TMazeView::MousePressed, this,
           [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
             TKorvixApplication::RunReporting([&] {
+              FollowPointer(p);
               tools_->MousePressed(p, b, m);
               UpdateCaption();
             });
           });
   connect(imgScreen_, &TMazeView::MouseMoved, this,
           [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] { tools_->MouseMoved(p, b, m); });
+            TKorvixApplication::RunReporting([&] {
+              FollowPointer(p);
+              tools_->MouseMoved(p, b, m);
+            });
           });
+  connect(imgScreen_, &TMazeView::PointerLeft, this, [this] { FollowPointer(std::nullopt); });
+  connect(imgScreen_, &TMazeView::ZoomWheel, this, [this](int steps, QPoint p) {
+    TKorvixApplication::RunReporting([&] { ZoomAround(Zoom() + steps, p); });
+  });
   connect(imgScreen_, &TMazeView::MouseReleased, this,
           [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
             TKorvixApplication::RunReporting([&] {
@@ -240,7 +277,10 @@ void TfrmEditorMain::ConnectDocument() {
   // The views follow the document: a changed maze redraws, a step that changed
   // what is shown (or another level) refreshes everything, and the title shows the
   // changed flag.
-  connect(document_, &TRomDocument::MazeChanged, this, [this] { RedrawScreen(); });
+  connect(document_, &TRomDocument::MazeChanged, this, [this] {
+    RedrawScreen();
+    ShowCellUnderPointer();
+  });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
   connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
 }
@@ -264,18 +304,30 @@ void TfrmEditorMain::BuildWindow() {
   toolbar->setParent(central);
   toolbar->setGeometry(0, 0, kClientWidth, 25);
 
-  imgScreen_ = new TMazeView(central);
-  imgScreen_->move(0, 26);
+  // The maze view sits in a scroll area that shows all of it unless the window at the
+  // zoom would not fit the screen.
+  scrScreen_ = new QScrollArea(central);
+  scrScreen_->setObjectName(QStringLiteral("imgScreenArea"));
+  scrScreen_->setFrameShape(QFrame::NoFrame);
+  scrScreen_->setWidgetResizable(false);
+  scrScreen_->setBackgroundRole(QPalette::Dark);
+  {
+    QPalette black = scrScreen_->palette();
+    black.setColor(QPalette::Dark, Qt::black);
+    scrScreen_->setPalette(black);
+  }
+  // The level keys are the window's: the scroll area must not take them to scroll.
+  scrScreen_->installEventFilter(this);
+  imgScreen_ = new TMazeView(scrScreen_);
+  scrScreen_->setWidget(imgScreen_);
   imgTiles_ = new TTileSheetView(central);
-  imgTiles_->move(358, 26);
 
   statusBar_ = new QWidget(central);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
-  statusBar_->setGeometry(0, 462, kClientWidth, 19);
   for (int i = 0; i < kStatusPanels; ++i) {
     panels_[i] = new QLabel(statusBar_);
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    panels_[i]->setAlignment(kPanelAlignment[i]);
+    panels_[i]->setAlignment(kPanels[i].Alignment);
     panels_[i]->setFrameShape(QFrame::StyledPanel);
     panels_[i]->setFrameShadow(QFrame::Sunken);
   }
@@ -283,7 +335,6 @@ void TfrmEditorMain::BuildWindow() {
   // The invisible anchor of the palette notice, at the lower left of the window.
   label1_ = new QLabel(central);
   label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setGeometry(8, 464, 31, 13);
   label1_->setVisible(false);
   balloon_ = new TBalloonHint(this);
   balloon_->setObjectName(QStringLiteral("PaletteHackNotice"));
@@ -301,17 +352,62 @@ void TfrmEditorMain::BuildWindow() {
     if (button && !action->isSeparator()) button->setFixedSize(25, 23);
   }
 
-  // A fixed size: the window refuses every resize and has no maximise button.
+  // A fixed size for each zoom: the window refuses every resize and has no maximise
+  // button. It starts centred on the screen.
   menuBar()->adjustSize();
-  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+  LayOutViews();
+}
+
+void TfrmEditorMain::LayOutViews() {
+  const QSize maze = imgScreen_->size();
+  // The room the screen leaves for the client area, when the window is on one.
+  QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (const QScreen* shown = screen()) {
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    room = shown->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+  }
+  const int beside = kSheetGap + TTileSheetView::kWidth + kRightMargin;
+  const int around = kViewsTop + kStatusGap + kStatusHeight;
+  const QSize most(std::max(room.width() - beside, 2 * TMazeView::kCellSize),
+                   std::max(room.height() - around, 2 * TMazeView::kCellSize));
+  // A scroll bar along one side takes room from the other.
+  const int bar = scrScreen_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  bool across = maze.width() > most.width();
+  bool down = maze.height() > most.height();
+  if (across && !down) down = maze.height() + bar > most.height();
+  if (down && !across) across = maze.width() + bar > most.width();
+  const QSize area(std::min(maze.width() + (down ? bar : 0), most.width()),
+                   std::min(maze.height() + (across ? bar : 0), most.height()));
+  scrScreen_->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  scrScreen_->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+
+  const int viewsHeight = std::max(area.height(), TTileSheetView::kHeight);
+  const int statusTop = kViewsTop + viewsHeight + kStatusGap;
+  const int width = std::max(kClientWidth, area.width() + beside);
+  QWidget* central = centralWidget();
+  central->setFixedSize(width, statusTop + kStatusHeight);
+  commands_->tlbToolbar->setGeometry(0, 0, width, kViewsTop - 1);
+  scrScreen_->setGeometry(0, kViewsTop, area.width(), area.height());
+  imgTiles_->move(area.width() + kSheetGap, kViewsTop);
+  statusBar_->setGeometry(0, statusTop, width, kStatusHeight);
+  label1_->setGeometry(8, statusTop + 2, 31, 13);
+  EnablePanels(ROM() != nullptr);
+
+  const QSize before = size();
+  setFixedSize(central->width(), central->height() + menuBar()->sizeHint().height());
+  // A window that grew past the screen's edge comes back onto it.
+  if (isVisible() && size() != before && screen()) {
+    const QRect available = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.right() > available.right()) frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
+    if (frame.left() < available.left()) frame.moveLeft(available.left());
+    if (frame.top() < available.top()) frame.moveTop(available.top());
+    move(frame.topLeft());
   }
 }
 
-void TfrmEditorMain::SetPanelWidths(int first, int second, int third) {
-  const int widths[] = {first, second, third};
+void TfrmEditorMain::SetPanelWidths(const std::array<int, kStatusPanels>& widths) {
   int x = 0;
   for (int i = 0; i < kStatusPanels; ++i) {
     panels_[i]->setGeometry(x, 0, widths[i], statusBar_->height());
@@ -320,30 +416,53 @@ void TfrmEditorMain::SetPanelWidths(int first, int second, int third) {
   }
 }
 
+void TfrmEditorMain::EnablePanels(bool romOpen) {
+  std::array<int, kStatusPanels> widths{};
+  if (romOpen) {
+    for (int i = 0; i < kStatusPanels; ++i) widths[i] = kPanels[i].Width;
+  } else {
+    // "ROM not loaded." across the whole width.
+    widths[0] = statusBar_->width();
+  }
+  SetPanelWidths(widths);
+}
+
 void TfrmEditorMain::EnableROMControls(bool value) {
+  scrScreen_->setVisible(value);
   imgScreen_->setVisible(value);
   imgTiles_->setVisible(value);
   TEditorCommands& c = *commands_;
-  for (QAction* action : {c.actLevelInfo,         c.mnuLaunchAssociatedEmulator,
-                          c.actSetMapEditingMode, c.actObjectEditingMode,
-                          c.actValuesEditor,      c.actStartingStage,
-                          c.actSaveROM,           c.actCloseROM,
-                          c.actProperties,        c.actGoToLevel,
-                          c.actDebugROMViewer,    c.mnuStartPosition,
-                          c.actEnableGridlines,   c.actEraseLevel,
-                          c.actEraseLevelPellets, c.actIndentLevel,
-                          c.actDistributeHack,    c.actCreateGhostTrap,
-                          c.actMirroringMode,     c.actPalette,
-                          c.actExportLevel,       c.actImportLevel}) {
+  for (QAction* action : {c.actLevelInfo,
+                          c.mnuLaunchAssociatedEmulator,
+                          c.actSetMapEditingMode,
+                          c.actObjectEditingMode,
+                          c.actValuesEditor,
+                          c.actStartingStage,
+                          c.actSaveROM,
+                          c.actCloseROM,
+                          c.actProperties,
+                          c.actGoToLevel,
+                          c.actDebugROMViewer,
+                          c.mnuStartPosition,
+                          c.actEnableGridlines,
+                          c.actEraseLevel,
+                          c.actEraseLevelPellets,
+                          c.actIndentLevel,
+                          c.actDistributeHack,
+                          c.actCreateGhostTrap,
+                          c.actMirroringMode,
+                          c.actPalette,
+                          c.actExportLevel,
+                          c.actImportLevel,
+                          c.actZoomIn,
+                          c.actZoomOut,
+                          c.actActualSize}) {
     action->setEnabled(value);
   }
   c.Debug1->setEnabled(value);
-  if (value) {
-    SetPanelWidths(kPanelWidths[0], kPanelWidths[1], kPanelWidths[2]);
-  } else {
-    panels_[0]->setText(QStringLiteral("ROM not loaded."));
-    SetPanelWidths(kClientWidth, 0, 0);
-  }
+  UpdateZoomCommands();
+  if (!value) panels_[0]->setText(QStringLiteral("ROM not loaded."));
+  EnablePanels(value);
 #ifndef KORVIX_DEBUG
   c.actDebugROMViewer->setVisible(false);
   c.actDebugROMViewer->setEnabled(false);
@@ -452,6 +571,32 @@ void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
     TKorvixApplication::RunReporting([this] { document_->PreviousLevel(); });
   }
   QMainWindow::keyPressEvent(event);
+}
+
+bool TfrmEditorMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scrScreen_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+      // Handled here once; accepted, so that it does not travel on to the window.
+      keyPressEvent(static_cast<QKeyEvent*>(event));
+      event->accept();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmEditorMain::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // On another screen the device pixel ratio may differ: the maze is composed anew
+  // at the new one's pixels, and the window fits the new screen.
+  if (event->type() == QEvent::ScreenChangeInternal && tools_) {
+    TKorvixApplication::RunReporting([this] {
+      LayOutViews();
+      RedrawScreen();
+    });
+  }
+  return handled;
 }
 
 void TfrmEditorMain::dragEnterEvent(QDragEnterEvent* event) {
