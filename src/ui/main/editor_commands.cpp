@@ -65,6 +65,8 @@ void TEditorCommands::CreateActions() {
   actZoomIn->setShortcuts({QS("Ctrl++"), QS("Ctrl+=")});
   actZoomOut = Make("actZoomOut", "Zoom Out", "", QS("Ctrl+-"));
   actActualSize = Make("actActualSize", "Actual Size", "", QS("Ctrl+0"));
+  actLevelOverview = Make("actLevelOverview", "Level Overview", "", QS("Ctrl+L"));
+  actLevelOverview->setCheckable(true);
   actPalette = Make("actPalette", "Palette Editor", "", QS());
   actValuesEditor = Make("actValuesEditor", "Values Editor", "", QS());
   actStartingStage = Make("actStartingStage", "Starting Stage", "", QS());
@@ -144,6 +146,7 @@ void TEditorCommands::CreateMenus() {
   mnuView->addAction(actZoomOut);
   mnuView->addAction(actActualSize);
   mnuView->addSeparator();
+  mnuView->addAction(actLevelOverview);
   mnuView->addAction(actGoToLevel);
 
   mnuTools = bar->addMenu("Tools");

@@ -47,6 +47,8 @@ class TEditorCommands : public QObject {
   QAction* actZoomIn;
   QAction* actZoomOut;
   QAction* actActualSize;
+  // Shows or hides the dock of the level overview.
+  QAction* actLevelOverview;
   QAction* actPalette;
   QAction* actValuesEditor;
   QAction* actStartingStage;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -30,6 +31,7 @@
 #include "config/editor_config.h"
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
+#include "main/level_overview_view.h"
 #include "main/maze_view.h"
 #include "main/tile_sheet_view.h"
 #include "model/homepage.h"
@@ -37,6 +39,7 @@
 #include "model/rom_data.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
+#include "session/level_overview.h"
 #include "tools/start_marker_tool.h"
 #include "tools/tool_box.h"
 
@@ -150,7 +153,13 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());
 }
 
-TfrmEditorMain::~TfrmEditorMain() = default;
+TfrmEditorMain::~TfrmEditorMain() {
+  // The dock and the document go with the window's children, after the members they
+  // would call on: nothing they signal on the way reaches the window.
+  disconnect(dckLevelOverview_->toggleViewAction(), nullptr, this, nullptr);
+  disconnect(dckLevelOverview_, nullptr, this, nullptr);
+  disconnect(document_, nullptr, this, nullptr);
+}
 
 TROMData* TfrmEditorMain::ROM() const {
   return document_->ROM();
@@ -283,6 +292,13 @@ void TfrmEditorMain::ConnectDocument() {
   });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
   connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
+  // The overview follows every edit, undo and level change, and the game that opens
+  // or closes.
+  for (auto signal :
+       {&TRomDocument::MazeChanged, &TRomDocument::ViewChanged, &TRomDocument::ModifiedChanged,
+        &TRomDocument::Opened, &TRomDocument::Closed}) {
+    connect(document_, signal, this, [this] { RefreshOverview(); });
+  }
 }
 
 void TfrmEditorMain::BuildWindow() {
@@ -339,6 +355,41 @@ void TfrmEditorMain::BuildWindow() {
   balloon_ = new TBalloonHint(this);
   balloon_->setObjectName(QStringLiteral("PaletteHackNotice"));
 
+  // The level overview, a dock beside the window's client area, hidden at start.
+  overview_ = std::make_unique<TLevelOverview>();
+  dckLevelOverview_ = new QDockWidget(QStringLiteral("Level Overview"), this);
+  dckLevelOverview_->setObjectName(QStringLiteral("dckLevelOverview"));
+  dckLevelOverview_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  auto* overviewArea = new QScrollArea(dckLevelOverview_);
+  overviewArea->setObjectName(QStringLiteral("lvwLevelOverviewArea"));
+  overviewArea->setWidgetResizable(true);
+  overviewArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  overviewArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  imgLevelOverview_ = new TLevelOverviewView(overviewArea);
+  overviewArea->setWidget(imgLevelOverview_);
+  overviewArea->setFixedWidth(imgLevelOverview_->sizeHint().width() +
+                              overviewArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                              2 * overviewArea->frameWidth());
+  overviewArea->setMinimumHeight(TTileSheetView::kHeight / 2);
+  dckLevelOverview_->setWidget(overviewArea);
+  addDockWidget(Qt::RightDockWidgetArea, dckLevelOverview_);
+  dckLevelOverview_->hide();
+  connect(imgLevelOverview_, &TLevelOverviewView::LevelChosen, this, [this](int index) {
+    TKorvixApplication::RunReporting([&] { document_->GoToLevel(index); });
+  });
+  connect(commands_->actLevelOverview, &QAction::toggled, dckLevelOverview_,
+          &QDockWidget::setVisible);
+  connect(dckLevelOverview_->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
+    commands_->actLevelOverview->setChecked(shown);
+    // The window grows by the docked overview, and shrinks again without it.
+    TKorvixApplication::RunReporting([&] {
+      LayOutViews();
+      RefreshOverview();
+    });
+  });
+  connect(dckLevelOverview_, &QDockWidget::topLevelChanged, this,
+          [this] { TKorvixApplication::RunReporting([&] { LayOutViews(); }); });
+
   // A tile editor that fails reports its error here.
   connect(imgTiles_, &TTileSheetView::TilePressed, this,
           [this](int tile, Qt::MouseButton b, Qt::KeyboardModifiers m) {
@@ -394,7 +445,13 @@ void TfrmEditorMain::LayOutViews() {
   EnablePanels(ROM() != nullptr);
 
   const QSize before = size();
-  setFixedSize(central->width(), central->height() + menuBar()->sizeHint().height());
+  // The docked level overview stands beside the client area, as tall as it.
+  int dock = 0;
+  if (dckLevelOverview_ && !dckLevelOverview_->isHidden() && !dckLevelOverview_->isFloating()) {
+    dock = dckLevelOverview_->sizeHint().width() +
+           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+  }
+  setFixedSize(central->width() + dock, central->height() + menuBar()->sizeHint().height());
   // A window that grew past the screen's edge comes back onto it.
   if (isVisible() && size() != before && screen()) {
     const QRect available = screen()->availableGeometry();

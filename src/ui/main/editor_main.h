@@ -12,6 +12,7 @@
 
 #include "model/start_marker.h"
 
+class QDockWidget;
 class QLabel;
 class QScrollArea;
 
@@ -20,6 +21,8 @@ namespace korvix {
 class TBalloonHint;
 class TEditorCommands;
 class TEditorConfig;
+class TLevelOverview;
+class TLevelOverviewView;
 class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
@@ -77,6 +80,9 @@ class TfrmEditorMain : public QMainWindow {
   TMazeView* imgScreen() const { return imgScreen_; }
   // Holds the maze view; scrolls it where the window at the zoom would not fit the screen.
   QScrollArea* ScreenArea() const { return scrScreen_; }
+  // The dock of the level overview, and the pictures in it.
+  QDockWidget* LevelOverviewDock() const { return dckLevelOverview_; }
+  TLevelOverviewView* imgLevelOverview() const { return imgLevelOverview_; }
   TTileSheetView* imgTiles() const { return imgTiles_; }
   QLabel* StatusPanel(int index) const { return panels_[index]; }
   TBalloonHint* BalloonHint() const { return balloon_; }
@@ -121,6 +127,8 @@ class TfrmEditorMain : public QMainWindow {
   // The status panel of the cell under the pointer: "(column, row) Tile: hex" while
   // the pointer is over the maze, empty otherwise.
   void ShowCellUnderPointer();
+  // Brings the level overview in line with the game, while its dock is shown.
+  void RefreshOverview();
 
   // --- Modes, the tile sheet and dialog results (editor_edit.cpp) -----------------
   void SetMapEditingMode();
@@ -229,6 +237,9 @@ class TfrmEditorMain : public QMainWindow {
   QScrollArea* scrScreen_ = nullptr;
   TMazeView* imgScreen_ = nullptr;
   std::optional<QPoint> pointer_;
+  QDockWidget* dckLevelOverview_ = nullptr;
+  TLevelOverviewView* imgLevelOverview_ = nullptr;
+  std::unique_ptr<TLevelOverview> overview_;
   TTileSheetView* imgTiles_ = nullptr;
   QWidget* statusBar_ = nullptr;
   std::array<QLabel*, kStatusPanels> panels_{};

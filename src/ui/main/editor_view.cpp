@@ -1,6 +1,7 @@
 // The level view: composing the maze and the tile sheet, the status texts, level
 // navigation, grid lines, the start marker item and the zoom.
 #include <QAction>
+#include <QDockWidget>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,11 +11,13 @@
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
+#include "main/level_overview_view.h"
 #include "main/maze_view.h"
 #include "main/tile_sheet_view.h"
 #include "model/level_packer.h"
 #include "model/level_renderer.h"
 #include "model/rom_data.h"
+#include "session/level_overview.h"
 #include "session/screen_composer.h"
 #include "tools/tool_box.h"
 
@@ -177,6 +180,21 @@ void TfrmEditorMain::ShowCellUnderPointer() {
     }
   }
   panels_[kCellPanel]->setText(text);
+}
+
+// --- The level overview ------------------------------------------------------------
+
+void TfrmEditorMain::RefreshOverview() {
+  // A hidden overview waits: showing its dock brings it up to date.
+  if (!overview_ || dckLevelOverview_->isHidden()) return;
+  const TROMData* rom = ROM();
+  if (!rom || !rom->SelectedLevel()) {
+    overview_->Clear();
+    imgLevelOverview_->SetOverview(overview_.get(), -1);
+    return;
+  }
+  overview_->Update(*rom);
+  imgLevelOverview_->SetOverview(overview_.get(), rom->SelectedLevelIndex());
 }
 
 }  // namespace korvix
