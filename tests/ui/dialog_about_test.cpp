@@ -103,14 +103,18 @@ class AboutTest : public QObject {
     TfrmKeyboardLayout box;
     QCOMPARE(box.windowTitle(), QStringLiteral("Keyboard Layout"));
     const QStringList lines = box.txtLayout()->toPlainText().split(QLatin1Char('\n'));
-    // The sixteen lines of the commands, then the drawing tools and the clipboard.
-    QCOMPARE(lines.size(), 27);
-    QCOMPARE(lines.at(14), QStringLiteral("B - Brush tool"));
-    QCOMPARE(lines.at(19), QStringLiteral("Ctrl + A - Select the whole maze"));
-    QCOMPARE(lines.at(21), QStringLiteral("Shift + Del - Cut the selected cells"));
+    // The seventeen lines of the commands, then the drawing tools, the clipboard and
+    // the view.
+    QCOMPARE(lines.size(), 33);
+    QCOMPARE(lines.at(13), QStringLiteral("F9 - Play Test"));
+    QCOMPARE(lines.at(15), QStringLiteral("B - Brush tool"));
+    QCOMPARE(lines.at(20), QStringLiteral("Ctrl + A - Select the whole maze"));
+    QCOMPARE(lines.at(22), QStringLiteral("Shift + Del - Cut the selected cells"));
+    QCOMPARE(lines.at(26), QStringLiteral("Ctrl + + - Zoom In"));
+    QCOMPARE(lines.at(30), QStringLiteral("Ctrl + L - Level Overview"));
     QCOMPARE(lines.first(), QStringLiteral("Ctrl + Alt + P - Preferences"));
     QCOMPARE(lines.at(5), QStringLiteral("Ctrl + K - Check Mazes"));
-    QCOMPARE(lines.at(13), QStringLiteral("F12 - Launch associated emulator"));
+    QCOMPARE(lines.at(14), QStringLiteral("F12 - Launch associated emulator"));
     QCOMPARE(lines.last(), QStringLiteral("Page Down - Go to the previous level"));
     QVERIFY(box.txtLayout()->isReadOnly());
     QCOMPARE(box.txtLayout()->font().family(),

@@ -199,6 +199,8 @@ void TEditorConfig::LoadGeneral(const TMemINIHexFile& ini) {
   iconOpaque_ = ReadByteSetting(ini, "IconOpaque", 200);
   mirrorLevels_ = ini.ReadBool(kGeneral, "MirrorLevels", false);
   mazeErrorSaveWarning_ = ini.ReadBool(kGeneral, "MazeErrorSaveWarning", true);
+  const int32_t zoom = ini.ReadInteger(kGeneral, "Zoom", kDefaultZoom);
+  zoom_ = zoom >= kMinZoom && zoom <= kMaxZoom ? zoom : kDefaultZoom;
 }
 
 void TEditorConfig::Save() {
@@ -224,6 +226,7 @@ void TEditorConfig::Save() {
   ini.WriteString(kPlayTest, "Core", playCore_);
   ini.WriteString(kPlayTest, "Keys", playKeys_);
   ini.WriteBool(kGeneral, "MazeErrorSaveWarning", mazeErrorSaveWarning_);
+  ini.WriteInteger(kGeneral, "Zoom", zoom_);
   ini.UpdateFile();
   changed_ = false;
 }
@@ -357,6 +360,10 @@ void TEditorConfig::SetMirrorLevels(bool Value) {
 }
 void TEditorConfig::SetMazeErrorSaveWarning(bool Value) {
   Store(mazeErrorSaveWarning_, Value);
+}
+
+void TEditorConfig::SetZoom(int Value) {
+  Store(zoom_, std::clamp(Value, kMinZoom, kMaxZoom));
 }
 
 void TEditorConfig::SetPlayCore(const std::string& Value) {

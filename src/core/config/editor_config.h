@@ -107,6 +107,12 @@ class TEditorConfig {
   const std::string& PlayKeys() const { return playKeys_; }
   // Saving (and play testing) asks first when a maze check finds an error.
   bool MazeErrorSaveWarning() const { return mazeErrorSaveWarning_; }
+  // How many times its size the main window shows the maze: kMinZoom..kMaxZoom, key
+  // Zoom in [General]; a missing key or one out of range reads kDefaultZoom.
+  static constexpr int kMinZoom = 1;
+  static constexpr int kMaxZoom = 6;
+  static constexpr int kDefaultZoom = 2;
+  int Zoom() const { return zoom_; }
 
   // Each setter stores its value and sets Changed, without comparing.
   void SetLeftText(uint32_t Value);
@@ -131,6 +137,8 @@ class TEditorConfig {
   void SetPlayCore(const std::string& Value);
   void SetPlayKeys(const std::string& Value);
   void SetMazeErrorSaveWarning(bool Value);
+  // Kept within kMinZoom..kMaxZoom.
+  void SetZoom(int Value);
   // The main window's grid-line toggle: stores the value and leaves Changed alone,
   // so toggling never causes a write.
   void SetShowGridlines(bool Value) { showGridlines_ = Value; }
@@ -174,6 +182,7 @@ class TEditorConfig {
   std::string ipsOutput_;
   uint8_t patchFormat_ = 0;
   bool autoObjMode_ = true;
+  int zoom_ = kDefaultZoom;
   uint32_t specOutline_ = 0;
   bool iconTrans_ = false;
   uint8_t iconOpaque_ = 200;

@@ -439,6 +439,29 @@ void TROMData::DrawTiles(TBitmap32& Bitmap, std::span<const uint8_t> Cells) cons
   TLevelRenderer::DrawTiles(TileBitmap.get(), Cells, Bitmap);
 }
 
+std::array<uint8_t, 4> TROMData::LevelOwnSubPalette(int Index) const {
+  std::array<uint8_t, kSubPaletteSize> palette{};
+  if (Index == CurrentLevelIndex) {
+    std::copy_n(LevelPalette.begin(), kSubPaletteSize, palette.begin());
+    return palette;
+  }
+  if (Index < 0 || Index >= Levels->Count()) {
+    throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist.");
+  }
+  const int64_t at =
+      PropertyOffset("ASMHackInstallOffset") + ASMHackPalLoc + int64_t{kSubPaletteSize} * Index;
+  const std::span<const uint8_t> bytes = Image->ReadBytes(at, kSubPaletteSize);
+  std::copy(bytes.begin(), bytes.end(), palette.begin());
+  return palette;
+}
+
+void TROMData::DrawLevelInOwnColours(int Index, TBitmap32& Bitmap) const {
+  const std::array<uint8_t, kSubPaletteSize> palette = LevelOwnSubPalette(Index);
+  TBitmap32 strip(kTileBitmapWidth, kTileBitmapHeight);
+  TLevelRenderer::RenderTiles(*Image, TileCache, palette, &strip);
+  TLevelRenderer::DrawLevel(&strip, &Level(Index), 0, 0, false, {}, Bitmap);
+}
+
 void TROMData::DrawTileSheet(TBitmap32& Bitmap) const {
   TLevelRenderer::DrawTileSheet(TileBitmap.get(), Bitmap);
 }

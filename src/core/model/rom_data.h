@@ -203,6 +203,13 @@ class TROMData {
   void DrawTiles(TBitmap32& Bitmap, std::span<const uint8_t> Cells) const;
   void DrawTileSheet(TBitmap32& Bitmap) const;
   static TRect TileSheetRect(uint8_t Tile);
+  // Sub-palette 0 of level Index, the colours its maze is drawn in: the cache's for the
+  // selected level (which may hold edits not yet written), the per-level table's in
+  // the image for the others (ERangeError for a level or an entry that is not there).
+  std::array<uint8_t, 4> LevelOwnSubPalette(int Index) const;
+  // Draws level Index into a maze bitmap in its own colours, without the start marker,
+  // whichever level is selected; the selected level and the tile bitmap stay as they are.
+  void DrawLevelInOwnColours(int Index, TBitmap32& Bitmap) const;
 
   // Level files (their bytes by TLevelFile). Texts are UTF-8, stored as Windows-1252
   // (at most 255 characters each). ImportLevel gives 0 (accepted, and read into level

@@ -39,6 +39,8 @@ void TBitmapView::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (scaling_ == TScaling::Stretch) {
     painter.drawImage(rect(), image);
+  } else if (!shownSize_.isEmpty()) {
+    painter.drawImage(QRect(QPoint(0, 0), shownSize_), image);
   } else {
     painter.drawImage(QRect(0, 0, image.width() * zoom_, image.height() * zoom_), image);
   }

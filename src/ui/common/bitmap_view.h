@@ -31,6 +31,10 @@ class TBitmapView : public QWidget {
 
   // Nearest-pixel enlargement of an Actual view.
   void SetZoom(int zoom) { zoom_ = zoom; }
+  // The size in view pixels an Actual view shows its bitmap at, nearest-pixel, in
+  // place of the zoom; an empty size goes back to the zoom. A bitmap composed at the
+  // screen's device pixels is shown this way at its size in view pixels.
+  void SetShownSize(QSize size) { shownSize_ = size; }
   // What the picture leaves uncovered gets this colour instead of the window's;
   // the view then paints every pixel of itself.
   void SetBackground(QColor colour);
@@ -55,6 +59,7 @@ class TBitmapView : public QWidget {
 
   TScaling scaling_;
   int zoom_ = 1;
+  QSize shownSize_;
   std::optional<QColor> background_;
   TBitmap32 bitmap_;
 };

@@ -61,6 +61,13 @@ void TEditorCommands::CreateActions() {
   actEnableGridlines = Make("actEnableGridlines", "Gridlines", "", QS("Shift+F5"), "grid");
   actLevelInfo = Make("actLevelInfo", "Level Information", "", QS("Ctrl+Alt+I"));
   actGoToLevel = Make("actGoToLevel", "Go To Level...", "Go to level...", QS("Ctrl+J"), "goto");
+  actZoomIn = Make("actZoomIn", "Zoom In", "", QS("Ctrl++"));
+  // Plus shares its key with "=" on many keyboards: either zooms in.
+  actZoomIn->setShortcuts({QS("Ctrl++"), QS("Ctrl+=")});
+  actZoomOut = Make("actZoomOut", "Zoom Out", "", QS("Ctrl+-"));
+  actActualSize = Make("actActualSize", "Actual Size", "", QS("Ctrl+0"));
+  actLevelOverview = Make("actLevelOverview", "Level Overview", "", QS("Ctrl+L"));
+  actLevelOverview->setCheckable(true);
   actPalette = Make("actPalette", "Palette Editor", "", QS());
   actValuesEditor = Make("actValuesEditor", "Values Editor", "", QS());
   actStartingStage = Make("actStartingStage", "Starting Stage", "", QS());
@@ -170,6 +177,11 @@ void TEditorCommands::CreateMenus() {
   mnuView->addAction(mnuStartPosition);
   mnuView->addAction(actEnableGridlines);
   mnuView->addSeparator();
+  mnuView->addAction(actZoomIn);
+  mnuView->addAction(actZoomOut);
+  mnuView->addAction(actActualSize);
+  mnuView->addSeparator();
+  mnuView->addAction(actLevelOverview);
   mnuView->addAction(actGoToLevel);
 
   mnuTools = bar->addMenu("Tools");

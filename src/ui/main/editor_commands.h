@@ -43,6 +43,12 @@ class TEditorCommands : public QObject {
   QAction* actEnableGridlines;
   QAction* actLevelInfo;
   QAction* actGoToLevel;
+  // The maze's zoom, 1x to 6x; Actual Size is 1x.
+  QAction* actZoomIn;
+  QAction* actZoomOut;
+  QAction* actActualSize;
+  // Shows or hides the dock of the level overview.
+  QAction* actLevelOverview;
   QAction* actPalette;
   QAction* actValuesEditor;
   QAction* actStartingStage;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -14,6 +15,9 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
@@ -29,6 +33,7 @@
 #include "config/editor_config.h"
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
+#include "main/level_overview_view.h"
 #include "main/maze_view.h"
 #include "main/tile_sheet_view.h"
 #include "model/homepage.h"
@@ -37,24 +42,32 @@
 #include "play/play_test_launcher.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
+#include "session/level_overview.h"
 #include "tools/start_marker_tool.h"
 #include "tools/tool_box.h"
 
 namespace korvix {
 namespace {
 
-// Status bar panels: the designed widths and the alignment while a ROM is open, and
-// the longest text each panel shows (the mode, the level of 255, a maze of 594
-// pellets), which it always gets room for in the window's font. The maze checks'
-// summary takes the rest of the bar; where it would not fit, the designed widths of
-// the level and then the mode panel give way, down to what their texts need.
-constexpr int kPanelWidths[] = {125, 130, 50};
+// Status bar panels, left to right: the designed width while a ROM is open, the
+// alignment, and the longest texts the panel shows (the mode, the level of 255, a maze
+// of 594 pellets, the cell farthest down the maze), which it always gets room for in
+// the window's font. The maze checks' summary takes the rest of the bar; where it
+// would not fit, the designed widths of the level and then the mode panel give way,
+// down to what their texts need, and then the summary shows its counts alone. A new
+// panel is one more row here (and one more in kStatusPanels).
+struct TPanelLayout {
+  int Width;
+  Qt::Alignment Alignment;
+  std::array<const char*, 2> Longest;
+};
+constexpr std::array<TPanelLayout, TfrmEditorMain::kStatusPanels> kPanels = {{
+    {125, Qt::AlignLeft | Qt::AlignVCenter, {"Map Editing Mode", "Object Editing Mode"}},
+    {130, Qt::AlignCenter, {"Level: 255", "Level: 888"}},
+    {50, Qt::AlignRight | Qt::AlignVCenter, {"Pellet Count: 594", "Pellet Count: 888"}},
+    {0, Qt::AlignCenter, {"(21, 26) Tile: 3F", "(88, 88) Tile: 8E"}},
+}};
 constexpr char kLongestCheckSummary[] = "88 errors, 88 warnings";
-constexpr Qt::Alignment kPanelAlignment[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
-                                             Qt::AlignRight | Qt::AlignVCenter};
-const char* const kPanelLongestTexts[][2] = {{"Map Editing Mode", "Object Editing Mode"},
-                                             {"Level: 255", "Level: 888"},
-                                             {"Pellet Count: 594", "Pellet Count: 888"}};
 
 // The width `panel` needs to show `text` whole, its frame and indent included.
 int PanelWidthFor(const QLabel* panel, const QString& text) {
@@ -65,6 +78,18 @@ int PanelWidthFor(const QLabel* panel, const QString& text) {
   probe.setAlignment(panel->alignment());
   return probe.sizeHint().width();
 }
+
+// The client area around the maze: the toolbar above it, the tile sheet with its gaps
+// beside it, the drawing tools under or beside the sheet, the status bar with its gap
+// below it.
+constexpr int kViewsTop = 26;
+constexpr int kSheetGap = 6;
+constexpr int kRightMargin = 5;
+constexpr int kStatusGap = 4;
+constexpr int kStatusHeight = 19;
+constexpr int kToolsGap = 8;
+constexpr int kToolsWidth = 27;
+constexpr int kToolsHeight = 5 * 26 + 10;
 
 // A hexadecimal number written without prefix, read the way data files are: "$"
 // in front and the text as a hexadecimal integer.
@@ -134,6 +159,12 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   tools_ = new TToolBox(
       *document_, *config_, *mirror_, [this] { return StartPositionShown(); }, this);
   ConnectTools();
+  // The zoom the last run left, and the window centred on the screen at its size.
+  ShowZoom(config_->Zoom());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
 
   // The no-ROM look, the titles, the recent items and the emulator item, and the
   // toggles as the preferences left them.
@@ -146,7 +177,13 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());
 }
 
-TfrmEditorMain::~TfrmEditorMain() = default;
+TfrmEditorMain::~TfrmEditorMain() {
+  // The dock and the document go with the window's children, after the members they
+  // would call on: nothing they signal on the way reaches the window.
+  disconnect(dckLevelOverview_->toggleViewAction(), nullptr, this, nullptr);
+  disconnect(dckLevelOverview_, nullptr, this, nullptr);
+  disconnect(document_, nullptr, this, nullptr);
+}
 
 TROMData* TfrmEditorMain::ROM() const {
   return document_->ROM();
@@ -190,6 +227,9 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actEnableGridlines, [this] { ToggleGridlines(); });
   on(c.actLevelInfo, [this] { ShowLevelInfo(); });
   on(c.actGoToLevel, paused(&TfrmEditorMain::ShowGoToLevel));
+  on(c.actZoomIn, [this] { ZoomIn(); });
+  on(c.actZoomOut, [this] { ZoomOut(); });
+  on(c.actActualSize, [this] { ZoomActualSize(); });
   on(c.actPalette, [this] { ShowPaletteEditor(); });
   on(c.actValuesEditor, [this] { ShowValuesEditor(); });
   on(c.actStartingStage, [this] { ShowStartingStage(); });
@@ -262,14 +302,22 @@ void TfrmEditorMain::ConnectTools() {
   connect(imgScreen_, &TMazeView::MousePressed, this,
           [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
             TKorvixApplication::RunReporting([&] {
+              FollowPointer(p);
               tools_->MousePressed(p, b, m);
               UpdateCaption();
             });
           });
   connect(imgScreen_, &TMazeView::MouseMoved, this,
           [this](QPoint p, Qt::MouseButtons b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] { tools_->MouseMoved(p, b, m); });
+            TKorvixApplication::RunReporting([&] {
+              FollowPointer(p);
+              tools_->MouseMoved(p, b, m);
+            });
           });
+  connect(imgScreen_, &TMazeView::PointerLeft, this, [this] { FollowPointer(std::nullopt); });
+  connect(imgScreen_, &TMazeView::ZoomWheel, this, [this](int steps, QPoint p) {
+    TKorvixApplication::RunReporting([&] { ZoomAround(Zoom() + steps, p); });
+  });
   connect(imgScreen_, &TMazeView::MouseReleased, this,
           [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
             TKorvixApplication::RunReporting([&] {
@@ -303,9 +351,19 @@ void TfrmEditorMain::ConnectDocument() {
   // The views follow the document: a changed maze redraws, a step that changed
   // what is shown (or another level) refreshes everything, and the title shows the
   // changed flag.
-  connect(document_, &TRomDocument::MazeChanged, this, [this] { RedrawScreen(); });
+  connect(document_, &TRomDocument::MazeChanged, this, [this] {
+    RedrawScreen();
+    ShowCellUnderPointer();
+  });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
   connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
+  // The overview follows every edit, undo and level change, and the game that opens
+  // or closes.
+  for (auto signal :
+       {&TRomDocument::MazeChanged, &TRomDocument::ViewChanged, &TRomDocument::ModifiedChanged,
+        &TRomDocument::Opened, &TRomDocument::Closed}) {
+    connect(document_, signal, this, [this] { RefreshOverview(); });
+  }
   // The play window hears of every change (and reloads when the user asked it to);
   // it plays the game that goes when the game is closed.
   for (auto changed : {&TRomDocument::MazeChanged, &TRomDocument::ViewChanged}) {
@@ -357,23 +415,34 @@ void TfrmEditorMain::BuildWindow() {
   toolbar->setParent(central);
   toolbar->setGeometry(0, 0, kClientWidth, 25);
 
-  imgScreen_ = new TMazeView(central);
-  imgScreen_->move(0, 26);
+  // The maze view sits in a scroll area that shows all of it unless the window at the
+  // zoom would not fit the screen.
+  scrScreen_ = new QScrollArea(central);
+  scrScreen_->setObjectName(QStringLiteral("imgScreenArea"));
+  scrScreen_->setFrameShape(QFrame::NoFrame);
+  scrScreen_->setWidgetResizable(false);
+  scrScreen_->setBackgroundRole(QPalette::Dark);
+  {
+    QPalette black = scrScreen_->palette();
+    black.setColor(QPalette::Dark, Qt::black);
+    scrScreen_->setPalette(black);
+  }
+  // The level keys are the window's: the scroll area must not take them to scroll.
+  scrScreen_->installEventFilter(this);
+  imgScreen_ = new TMazeView(scrScreen_);
+  scrScreen_->setWidget(imgScreen_);
   imgTiles_ = new TTileSheetView(central);
   imgTiles_->move(358, 26);
   // The drawing tools in the free space under the tile sheet.
   QToolBar* drawing = commands_->tlbDrawing;
   drawing->setParent(central);
-  drawing->setGeometry(imgTiles_->x(), imgTiles_->y() + TTileSheetView::kHeight + 8,
-                       TTileSheetView::kWidth, 5 * 26 + 10);
 
   statusBar_ = new QWidget(central);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
-  statusBar_->setGeometry(0, 462, kClientWidth, 19);
   for (int i = 0; i < kStatusPanels; ++i) {
     panels_[i] = new QLabel(statusBar_);
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    panels_[i]->setAlignment(kPanelAlignment[i]);
+    panels_[i]->setAlignment(kPanels[i].Alignment);
     panels_[i]->setFrameShape(QFrame::StyledPanel);
     panels_[i]->setFrameShadow(QFrame::Sunken);
   }
@@ -384,15 +453,48 @@ void TfrmEditorMain::BuildWindow() {
   lblMazeCheck_->setFrameShape(QFrame::StyledPanel);
   lblMazeCheck_->setFrameShadow(QFrame::Sunken);
   lblMazeCheck_->setVisible(false);
-  FitStatusPanels();
 
   // The invisible anchor of the palette notice, at the lower left of the window.
   label1_ = new QLabel(central);
   label1_->setObjectName(QStringLiteral("Label1"));
-  label1_->setGeometry(8, 464, 31, 13);
   label1_->setVisible(false);
   balloon_ = new TBalloonHint(this);
   balloon_->setObjectName(QStringLiteral("PaletteHackNotice"));
+
+  // The level overview, a dock beside the window's client area, hidden at start.
+  overview_ = std::make_unique<TLevelOverview>();
+  dckLevelOverview_ = new QDockWidget(QStringLiteral("Level Overview"), this);
+  dckLevelOverview_->setObjectName(QStringLiteral("dckLevelOverview"));
+  dckLevelOverview_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  auto* overviewArea = new QScrollArea(dckLevelOverview_);
+  overviewArea->setObjectName(QStringLiteral("lvwLevelOverviewArea"));
+  overviewArea->setWidgetResizable(true);
+  overviewArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  overviewArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  imgLevelOverview_ = new TLevelOverviewView(overviewArea);
+  overviewArea->setWidget(imgLevelOverview_);
+  overviewArea->setFixedWidth(imgLevelOverview_->sizeHint().width() +
+                              overviewArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                              2 * overviewArea->frameWidth());
+  overviewArea->setMinimumHeight(TTileSheetView::kHeight / 2);
+  dckLevelOverview_->setWidget(overviewArea);
+  addDockWidget(Qt::RightDockWidgetArea, dckLevelOverview_);
+  dckLevelOverview_->hide();
+  connect(imgLevelOverview_, &TLevelOverviewView::LevelChosen, this, [this](int index) {
+    TKorvixApplication::RunReporting([&] { document_->GoToLevel(index); });
+  });
+  connect(commands_->actLevelOverview, &QAction::toggled, dckLevelOverview_,
+          &QDockWidget::setVisible);
+  connect(dckLevelOverview_->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
+    commands_->actLevelOverview->setChecked(shown);
+    // The window grows by the docked overview, and shrinks again without it.
+    TKorvixApplication::RunReporting([&] {
+      LayOutViews();
+      RefreshOverview();
+    });
+  });
+  connect(dckLevelOverview_, &QDockWidget::topLevelChanged, this,
+          [this] { TKorvixApplication::RunReporting([&] { LayOutViews(); }); });
 
   // A tile editor that fails reports its error here.
   connect(imgTiles_, &TTileSheetView::TilePressed, this,
@@ -409,27 +511,89 @@ void TfrmEditorMain::BuildWindow() {
     }
   }
 
-  // A fixed size: the window refuses every resize and has no maximise button.
+  // A fixed size for each zoom: the window refuses every resize and has no maximise
+  // button. It starts centred on the screen.
   menuBar()->adjustSize();
-  setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+  LayOutViews();
+}
+
+void TfrmEditorMain::LayOutViews() {
+  const QSize maze = imgScreen_->size();
+  // The room the screen leaves for the client area, when the window is on one.
+  QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (const QScreen* shown = screen()) {
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    room = shown->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+  }
+  const int beside = kSheetGap + TTileSheetView::kWidth + kRightMargin;
+  const int around = kViewsTop + kStatusGap + kStatusHeight;
+  const QSize most(std::max(room.width() - beside, 2 * TMazeView::kCellSize),
+                   std::max(room.height() - around, 2 * TMazeView::kCellSize));
+  // A scroll bar along one side takes room from the other.
+  const int bar = scrScreen_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  bool across = maze.width() > most.width();
+  bool down = maze.height() > most.height();
+  if (across && !down) down = maze.height() + bar > most.height();
+  if (down && !across) across = maze.width() + bar > most.width();
+  const QSize area(std::min(maze.width() + (down ? bar : 0), most.width()),
+                   std::min(maze.height() + (across ? bar : 0), most.height()));
+  scrScreen_->setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  scrScreen_->setVerticalScrollBarPolicy(down ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+
+  const int viewsHeight = std::max(area.height(), TTileSheetView::kHeight);
+  const int statusTop = kViewsTop + viewsHeight + kStatusGap;
+  // The drawing tools stand under the tile sheet where the views are tall enough for
+  // them (2x and more), beside it otherwise.
+  const QRect sheet(area.width() + kSheetGap, kViewsTop, TTileSheetView::kWidth,
+                    TTileSheetView::kHeight);
+  QRect tools(sheet.left(), sheet.bottom() + 1 + kToolsGap, sheet.width(), kToolsHeight);
+  if (tools.bottom() >= kViewsTop + viewsHeight) {
+    tools = QRect(sheet.right() + 1 + kSheetGap, kViewsTop, kToolsWidth, kToolsHeight);
+  }
+  const int width = std::max({kClientWidth, area.width() + beside, tools.right() + 1 + kRightMargin});
+  QWidget* central = centralWidget();
+  central->setFixedSize(width, statusTop + kStatusHeight);
+  commands_->tlbToolbar->setGeometry(0, 0, width, kViewsTop - 1);
+  scrScreen_->setGeometry(0, kViewsTop, area.width(), area.height());
+  imgTiles_->move(sheet.topLeft());
+  commands_->tlbDrawing->setGeometry(tools);
+  statusBar_->setGeometry(0, statusTop, width, kStatusHeight);
+  label1_->setGeometry(8, statusTop + 2, 31, 13);
+  FitStatusPanels();
+  EnablePanels(ROM() != nullptr);
+
+  const QSize before = size();
+  // The docked level overview stands beside the client area, as tall as it.
+  int dock = 0;
+  if (dckLevelOverview_ && !dckLevelOverview_->isHidden() && !dckLevelOverview_->isFloating()) {
+    dock = dckLevelOverview_->sizeHint().width() +
+           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+  }
+  setFixedSize(central->width() + dock, central->height() + menuBar()->sizeHint().height());
+  // A window that grew past the screen's edge comes back onto it.
+  if (isVisible() && size() != before && screen()) {
+    const QRect available = screen()->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.right() > available.right()) frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom()) frame.moveBottom(available.bottom());
+    if (frame.left() < available.left()) frame.moveLeft(available.left());
+    if (frame.top() < available.top()) frame.moveTop(available.top());
+    move(frame.topLeft());
   }
 }
 
 void TfrmEditorMain::FitStatusPanels() {
+  const int bar = statusBar_->width();
   std::array<int, kStatusPanels> needs{};
   int total = 0;
   for (int i = 0; i < kStatusPanels; ++i) {
-    for (const char* text : kPanelLongestTexts[i]) {
+    for (const char* text : kPanels[i].Longest) {
       needs[i] = std::max(needs[i], PanelWidthFor(panels_[i], QLatin1String(text)));
     }
-    panelWidths_[i] = std::max(kPanelWidths[i], needs[i]);
+    panelWidths_[i] = std::max(kPanels[i].Width, needs[i]);
     total += panelWidths_[i];
   }
-  int excess =
-      total + PanelWidthFor(lblMazeCheck_, QLatin1String(kLongestCheckSummary)) - kClientWidth;
+  int excess = total + PanelWidthFor(lblMazeCheck_, QLatin1String(kLongestCheckSummary)) - bar;
   for (const int i : {1, 0}) {
     const int give = std::min(excess, panelWidths_[i] - needs[i]);
     if (give <= 0) continue;
@@ -438,20 +602,33 @@ void TfrmEditorMain::FitStatusPanels() {
   }
 }
 
-void TfrmEditorMain::SetPanelWidths(int first, int second, int third) {
-  const int widths[] = {first, second, third};
+void TfrmEditorMain::SetPanelWidths(const std::array<int, kStatusPanels>& widths) {
   int x = 0;
   for (int i = 0; i < kStatusPanels; ++i) {
     panels_[i]->setGeometry(x, 0, widths[i], statusBar_->height());
     panels_[i]->setVisible(widths[i] > 0);
     x += widths[i];
   }
-  const bool open = third > 0;
-  lblMazeCheck_->setGeometry(x, 0, kClientWidth - x, statusBar_->height());
-  lblMazeCheck_->setVisible(open && x < kClientWidth);
+  const bool open = widths[1] > 0;
+  const int bar = statusBar_->width();
+  lblMazeCheck_->setGeometry(x, 0, std::max(bar - x, 0), statusBar_->height());
+  lblMazeCheck_->setVisible(open && x < bar);
+  if (open) UpdateMazeCheckStatus();
+}
+
+void TfrmEditorMain::EnablePanels(bool romOpen) {
+  std::array<int, kStatusPanels> widths{};
+  if (romOpen) {
+    widths = panelWidths_;
+  } else {
+    // "ROM not loaded." across the whole width.
+    widths[0] = statusBar_->width();
+  }
+  SetPanelWidths(widths);
 }
 
 void TfrmEditorMain::EnableROMControls(bool value) {
+  scrScreen_->setVisible(value);
   imgScreen_->setVisible(value);
   imgTiles_->setVisible(value);
   TEditorCommands& c = *commands_;
@@ -489,16 +666,16 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actCopy,
                           c.actPaste,
                           c.actDeleteSelection,
-                          c.actSelectAll}) {
+                          c.actSelectAll,
+                          c.actZoomIn,
+                          c.actZoomOut,
+                          c.actActualSize}) {
     action->setEnabled(value);
   }
   c.Debug1->setEnabled(value);
-  if (value) {
-    SetPanelWidths(panelWidths_[0], panelWidths_[1], panelWidths_[2]);
-  } else {
-    panels_[0]->setText(QStringLiteral("ROM not loaded."));
-    SetPanelWidths(kClientWidth, 0, 0);
-  }
+  UpdateZoomCommands();
+  if (!value) panels_[0]->setText(QStringLiteral("ROM not loaded."));
+  EnablePanels(value);
 #ifndef KORVIX_DEBUG
   c.actDebugROMViewer->setVisible(false);
   c.actDebugROMViewer->setEnabled(false);
@@ -616,6 +793,32 @@ void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QMainWindow::keyPressEvent(event);
+}
+
+bool TfrmEditorMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scrScreen_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+      // Handled here once; accepted, so that it does not travel on to the window.
+      keyPressEvent(static_cast<QKeyEvent*>(event));
+      event->accept();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmEditorMain::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  // On another screen the device pixel ratio may differ: the maze is composed anew
+  // at the new one's pixels, and the window fits the new screen.
+  if (event->type() == QEvent::ScreenChangeInternal && tools_) {
+    TKorvixApplication::RunReporting([this] {
+      LayOutViews();
+      RedrawScreen();
+    });
+  }
+  return handled;
 }
 
 void TfrmEditorMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -2,17 +2,21 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "model/start_marker.h"
 
+class QDockWidget;
 class QLabel;
 class QTimer;
+class QScrollArea;
 
 namespace korvix {
 
@@ -22,6 +26,8 @@ class TEditorCommands;
 class TEditorConfig;
 class TfrmMazeCheck;
 class TMazeCheckState;
+class TLevelOverview;
+class TLevelOverviewView;
 class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
@@ -47,9 +53,13 @@ class TToolBox;
 class TfrmEditorMain : public QMainWindow {
   Q_OBJECT
  public:
+  // The client area at the default zoom (2x), and its least width at any zoom (the
+  // toolbar and the status panels keep their room).
   static constexpr int kClientWidth = 427;
   static constexpr int kClientHeight = 481;  // toolbar, views and status bar
-  static constexpr int kStatusPanels = 3;
+  // Mode, level number, pellet count, the cell under the pointer.
+  static constexpr int kStatusPanels = 4;
+  static constexpr int kCellPanel = 3;
   static constexpr int kBalloonMilliseconds = 5000;
 
   explicit TfrmEditorMain(QWidget* parent = nullptr);
@@ -73,6 +83,11 @@ class TfrmEditorMain : public QMainWindow {
   // The tools of the maze view with the tiles at hand and the edit mode.
   TToolBox& Tools() { return *tools_; }
   TMazeView* imgScreen() const { return imgScreen_; }
+  // Holds the maze view; scrolls it where the window at the zoom would not fit the screen.
+  QScrollArea* ScreenArea() const { return scrScreen_; }
+  // The dock of the level overview, and the pictures in it.
+  QDockWidget* LevelOverviewDock() const { return dckLevelOverview_; }
+  TLevelOverviewView* imgLevelOverview() const { return imgLevelOverview_; }
   TTileSheetView* imgTiles() const { return imgTiles_; }
   QLabel* StatusPanel(int index) const { return panels_[index]; }
   TBalloonHint* BalloonHint() const { return balloon_; }
@@ -118,6 +133,18 @@ class TfrmEditorMain : public QMainWindow {
   // level of -1 takes the outline away.
   void ShowFinding(int level, const QList<int>& cells);
   void UpdateMazeCheckStatus();
+  // The zoom of the maze, 1..6 (TEditorConfig::Zoom): the window takes the size it
+  // needs, or where that would not fit the screen, scrolls the maze.
+  int Zoom() const;
+  void SetZoom(int zoom);
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomActualSize();
+  // The status panel of the cell under the pointer: "(column, row) Tile: hex" while
+  // the pointer is over the maze, empty otherwise.
+  void ShowCellUnderPointer();
+  // Brings the level overview in line with the game, while its dock is shown.
+  void RefreshOverview();
 
   // --- Modes, the tile sheet and dialog results (editor_edit.cpp) -----------------
   void SetMapEditingMode();
@@ -176,6 +203,8 @@ class TfrmEditorMain : public QMainWindow {
   void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildWindow();
@@ -191,7 +220,19 @@ class TfrmEditorMain : public QMainWindow {
   // The widths of the three panels while a ROM is open: each text whole, the rest
   // of the bar for the maze checks' summary.
   void FitStatusPanels();
-  void SetPanelWidths(int first, int second, int third);
+  // Panel i gets widths[i]; a panel of width 0 is hidden.
+  void SetPanelWidths(const std::array<int, kStatusPanels>& widths);
+  // Places the views, the status bar and the window for the zoom and the screen.
+  void LayOutViews();
+  // The status panels' widths for the look with a ROM open, or without one.
+  void EnablePanels(bool romOpen);
+  // Shows the maze at Zoom without storing it in the preferences.
+  void ShowZoom(int zoom);
+  // Zooms to Zoom keeping the maze point under Point (view pixels) where it is.
+  void ZoomAround(int zoom, QPoint point);
+  void UpdateZoomCommands();
+  // The maze view's pointer moved to Point (view pixels), or left it (nothing).
+  void FollowPointer(std::optional<QPoint> point);
   void FreeROM();
   // Saves the open ROM for the unsaved-changes question; false (after saying why)
   // when it could not be saved, so that the caller keeps the ROM open.
@@ -225,7 +266,12 @@ class TfrmEditorMain : public QMainWindow {
   TIconList icons_;
 
   TEditorCommands* commands_ = nullptr;
+  QScrollArea* scrScreen_ = nullptr;
   TMazeView* imgScreen_ = nullptr;
+  std::optional<QPoint> pointer_;
+  QDockWidget* dckLevelOverview_ = nullptr;
+  TLevelOverviewView* imgLevelOverview_ = nullptr;
+  std::unique_ptr<TLevelOverview> overview_;
   TTileSheetView* imgTiles_ = nullptr;
   QWidget* statusBar_ = nullptr;
   std::array<QLabel*, kStatusPanels> panels_{};

@@ -1,7 +1,11 @@
 // The level view: composing the maze and the tile sheet, the status texts, level
-// navigation, grid lines and the start marker item.
+// navigation, grid lines, the start marker item and the zoom.
 #include <QAction>
+#include <QDockWidget>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "common/maze_check_state.h"
 
@@ -9,11 +13,13 @@
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
+#include "main/level_overview_view.h"
 #include "main/maze_view.h"
 #include "main/tile_sheet_view.h"
 #include "model/level_packer.h"
 #include "model/level_renderer.h"
 #include "model/rom_data.h"
+#include "session/level_overview.h"
 #include "session/screen_composer.h"
 #include "tools/tool_box.h"
 
@@ -34,11 +40,14 @@ void TfrmEditorMain::RedrawScreen() {
     TLevelRenderer::DrawLevel(rom->TileBitmapImage(), &shown, rom->StartPosition().X,
                               rom->StartPosition().Y, StartPositionShown(), icons_, maze);
   }
+  // Composed at the screen's own pixels: the view shows it without scaling it again
+  // where the zoom times the device pixel ratio is a whole number.
+  const int scale = imgScreen_->PictureScale();
   TBitmap32 screen =
-      TScreenComposer::ComposeScreen(maze, config_->ShowGridlines(), config_->Gridline());
+      TScreenComposer::ComposeScreen(maze, scale, config_->ShowGridlines(), config_->Gridline());
   if (!preview.Frame.isEmpty()) {
     const QRect& f = preview.Frame;
-    const int cell = TScreenComposer::kCellPixels;
+    const int cell = TLevelRenderer::kTileSize * scale;
     screen.FrameRect({f.left() * cell, f.top() * cell, (f.left() + f.width()) * cell,
                       (f.top() + f.height()) * cell},
                      config_->LeftText());
@@ -139,6 +148,95 @@ bool TfrmEditorMain::StartPositionShown() const {
 void TfrmEditorMain::ToggleStartPosition() {
   // The item's check mark has flipped already: it is a checkable action.
   RedrawScreen();
+}
+
+// --- Zoom ------------------------------------------------------------------------------
+
+int TfrmEditorMain::Zoom() const {
+  return imgScreen_->Zoom();
+}
+
+void TfrmEditorMain::SetZoom(int zoom) {
+  zoom = std::clamp(zoom, TEditorConfig::kMinZoom, TEditorConfig::kMaxZoom);
+  // Only a zoom that differs is a change of the preferences to write.
+  if (zoom != config_->Zoom()) config_->SetZoom(zoom);
+  if (zoom != Zoom()) ShowZoom(zoom);
+}
+
+void TfrmEditorMain::ShowZoom(int zoom) {
+  imgScreen_->SetZoom(zoom);
+  tools_->SetZoom(zoom);
+  UpdateZoomCommands();
+  LayOutViews();
+  RedrawScreen();
+  ShowCellUnderPointer();
+}
+
+void TfrmEditorMain::ZoomAround(int zoom, QPoint point) {
+  const int before = Zoom();
+  // Where the point lies in the scroll area's window, before the zoom.
+  const QPoint inWindow = point + imgScreen_->pos();
+  SetZoom(zoom);
+  if (Zoom() == before) return;
+  const QPoint scaled = point * Zoom() / before;
+  scrScreen_->horizontalScrollBar()->setValue(scaled.x() - inWindow.x());
+  scrScreen_->verticalScrollBar()->setValue(scaled.y() - inWindow.y());
+}
+
+void TfrmEditorMain::ZoomIn() {
+  SetZoom(Zoom() + 1);
+}
+
+void TfrmEditorMain::ZoomOut() {
+  SetZoom(Zoom() - 1);
+}
+
+void TfrmEditorMain::ZoomActualSize() {
+  SetZoom(TEditorConfig::kMinZoom);
+}
+
+void TfrmEditorMain::UpdateZoomCommands() {
+  const bool open = ROM() != nullptr;
+  commands_->actZoomIn->setEnabled(open && Zoom() < TEditorConfig::kMaxZoom);
+  commands_->actZoomOut->setEnabled(open && Zoom() > TEditorConfig::kMinZoom);
+  commands_->actActualSize->setEnabled(open && Zoom() != TEditorConfig::kMinZoom);
+}
+
+// --- The cell under the pointer ------------------------------------------------------
+
+void TfrmEditorMain::FollowPointer(std::optional<QPoint> point) {
+  pointer_ = point;
+  ShowCellUnderPointer();
+}
+
+void TfrmEditorMain::ShowCellUnderPointer() {
+  QString text;
+  const TROMData* rom = ROM();
+  if (rom && rom->SelectedLevel() && pointer_) {
+    if (const std::optional<QPoint> cell = tools_->CellAt(*pointer_)) {
+      const int tile = rom->GetTile(cell->x(), cell->y()) & 0x3F;
+      text = QStringLiteral("(%1, %2) Tile: %3")
+                 .arg(cell->x())
+                 .arg(cell->y())
+                 .arg(QStringLiteral("%1").arg(tile, 2, 16, QLatin1Char('0')).toUpper());
+    }
+  }
+  panels_[kCellPanel]->setText(text);
+}
+
+// --- The level overview ------------------------------------------------------------
+
+void TfrmEditorMain::RefreshOverview() {
+  // A hidden overview waits: showing its dock brings it up to date.
+  if (!overview_ || dckLevelOverview_->isHidden()) return;
+  const TROMData* rom = ROM();
+  if (!rom || !rom->SelectedLevel()) {
+    overview_->Clear();
+    imgLevelOverview_->SetOverview(overview_.get(), -1);
+    return;
+  }
+  overview_->Update(*rom);
+  imgLevelOverview_->SetOverview(overview_.get(), rom->SelectedLevelIndex());
 }
 
 }  // namespace korvix

@@ -40,7 +40,8 @@ struct TToolContext {
 
 // One mouse event on the maze view, with the cell under it.
 struct TToolEvent {
-  QPoint Point;    // in maze view pixels (two per maze-bitmap pixel)
+  QPoint Point;    // in maze view pixels (the zoom's number per maze-bitmap pixel)
+  QPoint Pixel;    // the maze-bitmap pixel under Point (not clamped)
   int Column = 0;  // the cell under Point, clamped to the maze
   int Row = 0;
   bool Inside = false;                    // Point lies on the maze view

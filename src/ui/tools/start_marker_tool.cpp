@@ -14,8 +14,7 @@ void TStartMarkerTool::Deactivated() {
 
 void TStartMarkerTool::MousePressed(const TToolEvent& Event) {
   // The marker box is tested in maze-bitmap pixels, also where the marker is hidden.
-  const TStartHit hit =
-      Context().Document.ROM()->HitTestStart(Event.Point.x() / 2, Event.Point.y() / 2);
+  const TStartHit hit = Context().Document.ROM()->HitTestStart(Event.Pixel.x(), Event.Pixel.y());
   grabKind_ = hit.Kind;
   grabIndex_ = hit.Index;
 }
@@ -26,8 +25,8 @@ void TStartMarkerTool::MouseMoved(const TToolEvent& Event) {
     return;
   }
   // The corner goes to the pointer; where on the marker it was grabbed plays no part.
-  int x = Event.Point.x() / 2;
-  int y = Event.Point.y() / 2;
+  int x = Event.Pixel.x();
+  int y = Event.Pixel.y();
   if (!Event.Modifiers.testFlag(Qt::ControlModifier)) {
     x -= x % 8;
     y -= y % 2;

@@ -15,9 +15,13 @@
 namespace korvix {
 namespace {
 
-constexpr int kCell = 16;  // a maze cell in maze view pixels
-constexpr int kViewWidth = kLevelColumns * kCell;
-constexpr int kViewHeight = kLevelRows * kCell;
+constexpr int kCellPixels = 8;  // a maze cell in maze-bitmap pixels
+
+// Rounds towards minus infinity, so that a point left of or above the view lies
+// outside it rather than in its first cell.
+int FloorDiv(int value, int divisor) {
+  return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
 
 }  // namespace
 
@@ -52,6 +56,16 @@ void TToolBox::Activate(TEditTool& Tool) {
   active_ = &Tool;
   active_->Activated();
   emit PreviewChanged();
+}
+
+void TToolBox::SetZoom(int Zoom) {
+  zoom_ = std::max(1, Zoom);
+}
+
+std::optional<QPoint> TToolBox::CellAt(QPoint Point) const {
+  const TToolEvent event = Event(Point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  if (!event.Inside) return std::nullopt;
+  return QPoint(event.Column, event.Row);
 }
 
 void TToolBox::SetMode(TMode Mode) {
@@ -136,10 +150,12 @@ TToolEvent TToolBox::Event(QPoint Point, Qt::MouseButton Button, Qt::MouseButton
                            Qt::KeyboardModifiers Modifiers) const {
   TToolEvent event;
   event.Point = Point;
-  event.Column = std::clamp(Point.x() / kCell, 0, kLevelColumns - 1);
-  event.Row = std::clamp(Point.y() / kCell, 0, kLevelRows - 1);
-  event.Inside =
-      Point.x() >= 0 && Point.x() < kViewWidth && Point.y() >= 0 && Point.y() < kViewHeight;
+  event.Pixel = QPoint(FloorDiv(Point.x(), zoom_), FloorDiv(Point.y(), zoom_));
+  const int column = FloorDiv(event.Pixel.x(), kCellPixels);
+  const int row = FloorDiv(event.Pixel.y(), kCellPixels);
+  event.Column = std::clamp(column, 0, kLevelColumns - 1);
+  event.Row = std::clamp(row, 0, kLevelRows - 1);
+  event.Inside = column == event.Column && row == event.Row;
   event.Button = Button;
   event.Buttons = Buttons;
   event.Modifiers = Modifiers;

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "tools/edit_tool.h"
@@ -59,6 +60,13 @@ class TToolBox : public QObject {
   QString DeleteSelection();
   void SelectAll();
 
+  // How many view pixels one maze-bitmap pixel covers (the window's zoom, 2 unless
+  // set): the cell and pixel under a mouse point follow it.
+  int Zoom() const { return zoom_; }
+  void SetZoom(int Zoom);
+  // The cell (column, row) under a point of the maze view, or nothing off the maze.
+  std::optional<QPoint> CellAt(QPoint Point) const;
+
   // The maze view's mouse, in its own pixels; nothing happens while no ROM is open.
   void MousePressed(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
   void MouseMoved(QPoint Point, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers);
@@ -88,6 +96,7 @@ class TToolBox : public QObject {
   TTilesAtHand tiles_;
   TToolContext context_;
   TMode mode_ = TMode::MapEditing;
+  int zoom_ = 2;
   TBrushTool* brush_ = nullptr;
   TStartMarkerTool* startMarker_ = nullptr;
   TLineTool* line_ = nullptr;

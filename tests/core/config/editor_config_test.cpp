@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/editor_config.h"
@@ -42,6 +43,7 @@ const char* const kFreshFile =
     "IconOpaque=200\r\n"
     "MirrorLevels=0\r\n"
     "MazeErrorSaveWarning=1\r\n"
+    "Zoom=2\r\n"
     "\r\n"
     "[Recent]\r\nRecentFile0=\r\nRecentFile1=\r\nRecentFile2=\r\nRecentFile3=\r\nRecentFile4=\r\n"
     "\r\n"
@@ -121,6 +123,7 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
     config.SetIconOpaque(17);
     config.SetMirrorLevels(true);
     config.SetMazeErrorSaveWarning(false);
+    config.SetZoom(5);
     config.AddRecentFile(rom);
     config.Save();
     EXPECT_FALSE(config.Changed());
@@ -147,6 +150,7 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
   EXPECT_EQ(config.IconOpaque(), 17);
   EXPECT_TRUE(config.MirrorLevels());
   EXPECT_FALSE(config.MazeErrorSaveWarning());
+  EXPECT_EQ(config.Zoom(), 5);
   EXPECT_EQ(config.RecentFile(0), rom);
   EXPECT_NE(Options().find("[LeftText]\r\nR=17\r\nG=34\r\nB=51\r\nA=128\r\n"), std::string::npos);
 }
@@ -154,16 +158,27 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
 TEST_F(EditorConfig, EverySetterMarksChangedButTheGridLineToggleDoesNot) {
   TEditorConfig config = Create();
   const std::vector<std::function<void()>> setters = {
-      [&] { config.SetLeftText(1); },         [&] { config.SetMidText(1); },
-      [&] { config.SetGridline(1); },         [&] { config.SetPalette("p"); },
-      [&] { config.SetGridlines(true); },     [&] { config.SetDataFile("d"); },
-      [&] { config.SetBackup(true); },        [&] { config.SetEmulatorPath("e"); },
-      [&] { config.SetEmuFileSettings(0); },  [&] { config.SetEmuDisplaySaveWarning(true); },
-      [&] { config.SetLastPalTSA(0); },       [&] { config.SetMapperWarnings(1); },
-      [&] { config.SetAutoCheck(true); },     [&] { config.SetIPSOriginal(""); },
-      [&] { config.SetIPSOutput(""); },       [&] { config.SetIconTrans(false); },
-      [&] { config.SetIconOpaque(200); },     [&] { config.SetMirrorLevels(false); },
-      [&] { config.SetPatchFormat(0); },      [&] { config.SetMazeErrorSaveWarning(true); },
+      [&] { config.SetLeftText(1); },
+      [&] { config.SetMidText(1); },
+      [&] { config.SetGridline(1); },
+      [&] { config.SetPalette("p"); },
+      [&] { config.SetGridlines(true); },
+      [&] { config.SetDataFile("d"); },
+      [&] { config.SetBackup(true); },
+      [&] { config.SetEmulatorPath("e"); },
+      [&] { config.SetEmuFileSettings(0); },
+      [&] { config.SetEmuDisplaySaveWarning(true); },
+      [&] { config.SetLastPalTSA(0); },
+      [&] { config.SetMapperWarnings(1); },
+      [&] { config.SetAutoCheck(true); },
+      [&] { config.SetIPSOriginal(""); },
+      [&] { config.SetIPSOutput(""); },
+      [&] { config.SetIconTrans(false); },
+      [&] { config.SetIconOpaque(200); },
+      [&] { config.SetMirrorLevels(false); },
+      [&] { config.SetPatchFormat(0); },
+      [&] { config.SetMazeErrorSaveWarning(true); },
+      [&] { config.SetZoom(2); },
       [&] { config.AddRecentFile("/x.nes"); }};
   for (size_t i = 0; i < setters.size(); ++i) {
     config.Save();
@@ -186,6 +201,22 @@ TEST_F(EditorConfig, APatchFormatOutsideTheThreeChoicesReadsAsIps) {
   }
   WriteOptions("[ips]\r\npatchformat=1\r\n");
   EXPECT_EQ(Create().PatchFormat(), 1);
+}
+
+TEST_F(EditorConfig, AZoomMissingOrOutsideOneToSixReadsAsTwoAndSettingKeepsItInRange) {
+  // Files written before the key existed show the maze doubled, as it always was.
+  WriteOptions("[General]\r\nGridlines=1\r\n");
+  EXPECT_EQ(Create().Zoom(), 2);
+  for (const auto& [text, zoom] : std::vector<std::pair<std::string, int>>{
+           {"1", 1}, {"6", 6}, {"0", 2}, {"7", 2}, {"-3", 2}, {"x", 2}, {"4", 4}}) {
+    WriteOptions("[general]\r\nzoom=" + text + "\r\n");
+    EXPECT_EQ(Create().Zoom(), zoom) << text;
+  }
+  TEditorConfig config = Create();
+  config.SetZoom(9);
+  EXPECT_EQ(config.Zoom(), 6);
+  config.SetZoom(0);
+  EXPECT_EQ(config.Zoom(), 1);
 }
 
 TEST_F(EditorConfig, LowerCaseEmuFileSettingsIsReadAndWrittenBackInPlace) {

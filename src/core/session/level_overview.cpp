@@ -1,0 +1,88 @@
+#include "session/level_overview.h"
+
+#include <array>
+#include <exception>
+
+#include "model/level_renderer.h"
+#include "model/rom_data.h"
+#include "rom/crc32.h"
+
+namespace korvix {
+namespace {
+
+// What a level's picture shows: its cells, the four colours they are drawn in, and
+// the tile graphics.
+uint64_t PictureKey(const TROMData& rom, int index, uint32_t tilesCrc) {
+  std::array<uint32_t, 5> colours{};
+  try {
+    const std::array<uint8_t, 4> palette = rom.LevelOwnSubPalette(index);
+    for (int i = 0; i < 4; ++i) colours[i] = rom.Colour(palette[i]);
+  } catch (const std::exception&) {
+    // No colours of its own: drawn in the shown level's, which the tiles key follows.
+  }
+  colours[4] = tilesCrc;
+  const uint32_t look = Crc32(reinterpret_cast<const uint8_t*>(colours.data()), sizeof(colours));
+  return (uint64_t{rom.Level(index).Checksum()} << 32) | look;
+}
+
+}  // namespace
+
+TBitmap32 TLevelOverview::Shrink(const TBitmap32& Maze) {
+  TBitmap32 small(Maze.Width() / kDivisor, Maze.Height() / kDivisor);
+  for (int y = 0; y < small.Height(); ++y) {
+    for (int x = 0; x < small.Width(); ++x) {
+      uint32_t r = 0, g = 0, b = 0;
+      for (int dy = 0; dy < kDivisor; ++dy) {
+        for (int dx = 0; dx < kDivisor; ++dx) {
+          const TColor32 c = Maze.Pixel(x * kDivisor + dx, y * kDivisor + dy);
+          r += (c >> 16) & 0xFF;
+          g += (c >> 8) & 0xFF;
+          b += c & 0xFF;
+        }
+      }
+      constexpr uint32_t n = kDivisor * kDivisor;
+      small.SetPixel(x, y,
+                     (((r + n / 2) / n) << 16) | (((g + n / 2) / n) << 8) | ((b + n / 2) / n));
+    }
+  }
+  return small;
+}
+
+bool TLevelOverview::Update(const TROMData& Rom) {
+  const int count = Rom.LevelCount();
+  bool changed = count != Count();
+  entries_.resize(static_cast<size_t>(count));
+  const auto& tiles = Rom.TileCacheBytes();
+  const uint32_t tilesCrc = Crc32(tiles.data(), tiles.size());
+  for (int i = 0; i < count; ++i) {
+    TEntry& entry = entries_[static_cast<size_t>(i)];
+    // The first earlier level with the same cells.
+    int shared = -1;
+    const uint32_t sum = Rom.Level(i).Checksum();
+    for (int j = 0; j < i && shared < 0; ++j) {
+      if (Rom.Level(j).Checksum() == sum && Rom.Level(j).Tiles == Rom.Level(i).Tiles) shared = j;
+    }
+    if (shared != entry.SharedWith) {
+      entry.SharedWith = shared;
+      changed = true;
+    }
+    const uint64_t key = PictureKey(Rom, i, tilesCrc);
+    if (entry.Drawn && key == entry.Key) continue;
+    TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
+    try {
+      Rom.DrawLevelInOwnColours(i, maze);
+    } catch (const std::exception&) {
+      // No colours of its own in the image: the shown level's stand in.
+      TBitmap32 shown(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
+      Rom.DrawTiles(shown, Rom.Level(i).Tiles);
+      maze = std::move(shown);
+    }
+    entry.Picture = Shrink(maze);
+    entry.Key = key;
+    entry.Drawn = true;
+    changed = true;
+  }
+  return changed;
+}
+
+}  // namespace korvix
