@@ -1,4 +1,5 @@
-// The picture the window recomposes on every mouse move that paints, and the
+// The picture the window recomposes on every mouse move that paints (at the default
+// zoom and at the largest), a fill of the whole maze with its redraw, and the
 // selection of a level, each beside a memcpy of the bytes it produces.
 #include <cstring>
 #include <memory>
@@ -8,6 +9,8 @@
 
 #include "bench_files.h"
 #include "benchmarks.h"
+#include "model/cell_shapes.h"
+#include "model/level.h"
 #include "model/level_renderer.h"
 #include "model/rom_data.h"
 #include "model/start_marker.h"
@@ -20,6 +23,10 @@ namespace {
 constexpr int kScreenWidth = 2 * TLevelRenderer::kMazeWidth;
 constexpr int kScreenHeight = 2 * TLevelRenderer::kMazeHeight;
 constexpr size_t kFrameBytes = size_t{kScreenWidth} * kScreenHeight * sizeof(TColor32);
+constexpr int kLargestZoom = 6;
+constexpr size_t kLargestFrameBytes =
+    size_t{kLargestZoom} * kLargestZoom * TLevelRenderer::kMazeWidth * TLevelRenderer::kMazeHeight *
+    sizeof(TColor32);
 constexpr size_t kStripBytes = size_t{kTileBitmapWidth} * kTileBitmapHeight * sizeof(TColor32);
 constexpr TColor32 kGridline = 0x00404040;
 constexpr TColor32 kLeftText = 0x00FF0000;
@@ -54,6 +61,53 @@ void RedrawFrame(benchmark::State& state, bool blended) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
 }
 
+// The redraw at a zoom: the maze with its marker, scaled with grid lines, and the tile
+// sheet with its frames.
+void RedrawAtZoom(benchmark::State& state, int zoom) {
+  if (!DemoBuilt(state)) return;
+  const std::unique_ptr<TROMData> rom = OpenDemo();
+  TIconList icons = TStartMarker::MakeIconList();
+  TStartMarker::ApplyDrawMode(icons, false, kIconOpaque);
+  for (auto _ : state) {
+    TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
+    rom->DrawLevel(maze, true, icons);
+    TBitmap32 screen = TScreenComposer::ComposeScreen(maze, zoom, true, kGridline);
+    TBitmap32 sheet(TLevelRenderer::kSheetWidth, TLevelRenderer::kSheetHeight);
+    rom->DrawTileSheet(sheet);
+    TScreenComposer::DrawTileFrames(sheet, 0, 5, kLeftText, kMidText);
+    benchmark::DoNotOptimize(screen.Bits());
+    benchmark::DoNotOptimize(sheet.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+// A click of the Fill tool on a maze of one tile: the 594-cell region found, every
+// cell written (alternating between two tiles so each fill changes all of them), and
+// the redraw at the default zoom that follows.
+void FillWholeMaze(benchmark::State& state) {
+  if (!DemoBuilt(state)) return;
+  const std::unique_ptr<TROMData> rom = OpenDemo();
+  TLevel& level = *rom->SelectedLevel();
+  level.Fill(0);
+  TIconList icons = TStartMarker::MakeIconList();
+  TStartMarker::ApplyDrawMode(icons, false, kIconOpaque);
+  uint8_t tile = 2;
+  size_t filled = 0;
+  for (auto _ : state) {
+    const std::vector<TCellPos> region =
+        TCellShapes::Fill(std::span<const uint8_t, kLevelCells>(level.Tiles), {10, 13});
+    for (const TCellPos cell : region) rom->SetTile(cell.Column, cell.Row, tile);
+    filled = region.size();
+    tile ^= 2;
+    TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
+    rom->DrawLevel(maze, true, icons);
+    TBitmap32 screen = TScreenComposer::ComposeScreen(maze, true, kGridline);
+    benchmark::DoNotOptimize(screen.Bits());
+    benchmark::ClobberMemory();
+  }
+  state.counters["cells"] = static_cast<double>(filled);
+}
+
 void MemcpyFloor(benchmark::State& state, size_t bytes) {
   std::vector<uint8_t> from(bytes, 0x5A);
   std::vector<uint8_t> to(bytes);
@@ -84,12 +138,19 @@ void RegisterRedrawBenchmarks() {
   benchmark::RegisterBenchmark("Redraw/OpaqueMarker", RedrawFrame, false);
   benchmark::RegisterBenchmark("Redraw/BlendedMarker", RedrawFrame, true);
   benchmark::RegisterBenchmark("Floor/MemcpyFrame", MemcpyFloor, kFrameBytes);
+  benchmark::RegisterBenchmark("Redraw/Zoom6", RedrawAtZoom, kLargestZoom);
+  benchmark::RegisterBenchmark("Floor/MemcpyFrame6x", MemcpyFloor, kLargestFrameBytes);
+  benchmark::RegisterBenchmark("Fill/WholeMazeAndRedraw", FillWholeMaze);
   benchmark::RegisterBenchmark("SelectLevel/Demo", SelectLevel);
   benchmark::RegisterBenchmark("Floor/MemcpyTileStrip", MemcpyFloor, kStripBytes);
   CompareWithFloor(
       {"Redraw/OpaqueMarker", "Floor/MemcpyFrame", "Redraw, opaque marker", "memcpy 352x432x4"});
   CompareWithFloor(
       {"Redraw/BlendedMarker", "Floor/MemcpyFrame", "Redraw, blended marker", "memcpy 352x432x4"});
+  CompareWithFloor(
+      {"Redraw/Zoom6", "Floor/MemcpyFrame6x", "Redraw at 6x", "memcpy 1056x1296x4"});
+  CompareWithFloor({"Fill/WholeMazeAndRedraw", "Floor/MemcpyFrame", "Fill of 594 cells, redraw",
+                    "memcpy 352x432x4"});
   CompareWithFloor(
       {"SelectLevel/Demo", "Floor/MemcpyTileStrip", "SelectLevel (demo)", "memcpy 2040x8x4 strip"});
 }

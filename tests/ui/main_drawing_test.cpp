@@ -12,10 +12,12 @@
 #include <memory>
 
 #include "common/balloon_hint.h"
+#include "config/editor_config.h"
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
+#include "main/tile_sheet_view.h"
 #include "main_test_support.h"
 #include "model/level.h"
 #include "model/rom_data.h"

@@ -201,21 +201,34 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
       QVERIFY(bar->rect().contains(panel->geometry()));
     }
     QVERIFY(W().StatusPanel(0)->width() >= 125);
-    // The maze checks' summary beside them shows whole as well.
+    // The maze checks' summary beside the four panels shows its counts whole at the
+    // default zoom, and its words too once the window is wider.
     QLabel* checks = W().MazeCheckStatus();
-    QVERIFY(checks->isVisible());
-    const QString summary = QStringLiteral("88 errors, 88 warnings");
-    QLabel probe(summary);
-    probe.setFont(checks->font());
-    probe.setFrameShape(checks->frameShape());
-    probe.setFrameShadow(checks->frameShadow());
-    probe.setAlignment(checks->alignment());
-    QVERIFY2(probe.sizeHint().width() <= checks->width(),
-             qPrintable(QStringLiteral("the checks need %1, have %2")
-                            .arg(probe.sizeHint().width())
-                            .arg(checks->width())));
-    QCOMPARE(checks->geometry().right(), bar->rect().right());
-    QCOMPARE(checks->x(), W().StatusPanel(2)->geometry().right() + 1);
+    const auto needs = [checks](const QString& text) {
+      QLabel probe(text);
+      probe.setFont(checks->font());
+      probe.setFrameShape(checks->frameShape());
+      probe.setFrameShadow(checks->frameShadow());
+      probe.setAlignment(checks->alignment());
+      return probe.sizeHint().width();
+    };
+    for (const auto& [zoom, summary] :
+         {std::pair{2, QStringLiteral("88 E, 88 W")},
+          std::pair{3, QStringLiteral("88 errors, 88 warnings")}}) {
+      W().SetZoom(zoom);
+      QVERIFY(checks->isVisible());
+      QVERIFY2(needs(summary) <= checks->width(),
+               qPrintable(QStringLiteral("at %1x the checks need %2, have %3")
+                              .arg(zoom)
+                              .arg(needs(summary))
+                              .arg(checks->width())));
+      QCOMPARE(checks->geometry().right(), bar->rect().right());
+      QCOMPARE(checks->x(), W().StatusPanel(TfrmEditorMain::kStatusPanels - 1)->geometry().right() + 1);
+      for (int i = 0; i < TfrmEditorMain::kStatusPanels; ++i) {
+        QVERIFY(W().StatusPanel(i)->sizeHint().width() <= W().StatusPanel(i)->width());
+      }
+    }
+    QVERIFY(!checks->text().contains(QStringLiteral("E,")));
   }
 
   // A ROM cut inside its CHR data opens with a warning naming the bytes missing,

@@ -53,8 +53,9 @@ namespace {
 // alignment, and the longest texts the panel shows (the mode, the level of 255, a maze
 // of 594 pellets, the cell farthest down the maze), which it always gets room for in
 // the window's font. The maze checks' summary takes the rest of the bar; where it
-// would not fit, the designed widths of the level and then the mode panel give way,
-// down to what their texts need, and then the summary shows its counts alone. A new
+// would not fit, the designed width of the level panel gives way, down to what its
+// texts need; where it still would not, the summary shows its counts alone, for which
+// the mode panel gives way as well. A new
 // panel is one more row here (and one more in kStatusPanels).
 struct TPanelLayout {
   int Width;
@@ -68,6 +69,7 @@ constexpr std::array<TPanelLayout, TfrmEditorMain::kStatusPanels> kPanels = {{
     {0, Qt::AlignCenter, {"(21, 26) Tile: 3F", "(88, 88) Tile: 8E"}},
 }};
 constexpr char kLongestCheckSummary[] = "88 errors, 88 warnings";
+constexpr char kLongestCheckCounts[] = "88 E, 88 W";
 
 // The width `panel` needs to show `text` whole, its frame and indent included.
 int PanelWidthFor(const QLabel* panel, const QString& text) {
@@ -593,8 +595,13 @@ void TfrmEditorMain::FitStatusPanels() {
     panelWidths_[i] = std::max(kPanels[i].Width, needs[i]);
     total += panelWidths_[i];
   }
-  int excess = total + PanelWidthFor(lblMazeCheck_, QLatin1String(kLongestCheckSummary)) - bar;
+  // Room for the summary's words: the level panel gives way. Else room for its counts
+  // alone: the mode panel gives way too, as far as that needs.
+  const int words = PanelWidthFor(lblMazeCheck_, QLatin1String(kLongestCheckSummary));
+  const int counts = PanelWidthFor(lblMazeCheck_, QLatin1String(kLongestCheckCounts));
+  int excess = total + words - bar;
   for (const int i : {1, 0}) {
+    if (i == 0 && excess > 0) excess -= words - counts;
     const int give = std::min(excess, panelWidths_[i] - needs[i]);
     if (give <= 0) continue;
     panelWidths_[i] -= give;
@@ -667,6 +674,7 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actPaste,
                           c.actDeleteSelection,
                           c.actSelectAll,
+                          c.actLevelOverview,
                           c.actZoomIn,
                           c.actZoomOut,
                           c.actActualSize}) {
