@@ -16,6 +16,7 @@
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QToolBar>
 #include <QtTest>
 #include <memory>
 
@@ -112,6 +113,14 @@ class MainZoomTest : public QObject, public TMainWindowFixture {
     QCOMPARE(W().imgTiles()->pos(), QPoint(176 * zoom + 6, 26));
     QWidget* status = W().findChild<QWidget*>("StatusBar");
     QCOMPARE(status->geometry(), QRect(0, client.height() - 19, client.width(), 19));
+    // The drawing tools under the tile sheet, or beside it at 1x, clear of the rest.
+    const QRect tools = C().tlbDrawing->geometry();
+    QVERIFY(C().tlbDrawing->isVisible());
+    QVERIFY(W().centralWidget()->rect().contains(tools));
+    for (const QWidget* other : {static_cast<QWidget*>(W().imgTiles()), status,
+                                 static_cast<QWidget*>(W().ScreenArea())}) {
+      QVERIFY(!tools.intersects(other->geometry()));
+    }
     // The picture is the zoom's, with the grid lines on the first pixel of each cell.
     QCOMPARE(Screen()->Picture().Width(), 176 * zoom);
     const uint32_t grid = W().Config().Gridline() & 0xFFFFFF;
