@@ -24,9 +24,9 @@ constexpr int kScreenWidth = 2 * TLevelRenderer::kMazeWidth;
 constexpr int kScreenHeight = 2 * TLevelRenderer::kMazeHeight;
 constexpr size_t kFrameBytes = size_t{kScreenWidth} * kScreenHeight * sizeof(TColor32);
 constexpr int kLargestZoom = 6;
-constexpr size_t kLargestFrameBytes =
-    size_t{kLargestZoom} * kLargestZoom * TLevelRenderer::kMazeWidth * TLevelRenderer::kMazeHeight *
-    sizeof(TColor32);
+constexpr size_t kLargestFrameBytes = size_t{kLargestZoom} * kLargestZoom *
+                                      TLevelRenderer::kMazeWidth * TLevelRenderer::kMazeHeight *
+                                      sizeof(TColor32);
 constexpr size_t kStripBytes = size_t{kTileBitmapWidth} * kTileBitmapHeight * sizeof(TColor32);
 constexpr TColor32 kGridline = 0x00404040;
 constexpr TColor32 kLeftText = 0x00FF0000;
@@ -147,8 +147,7 @@ void RegisterRedrawBenchmarks() {
       {"Redraw/OpaqueMarker", "Floor/MemcpyFrame", "Redraw, opaque marker", "memcpy 352x432x4"});
   CompareWithFloor(
       {"Redraw/BlendedMarker", "Floor/MemcpyFrame", "Redraw, blended marker", "memcpy 352x432x4"});
-  CompareWithFloor(
-      {"Redraw/Zoom6", "Floor/MemcpyFrame6x", "Redraw at 6x", "memcpy 1056x1296x4"});
+  CompareWithFloor({"Redraw/Zoom6", "Floor/MemcpyFrame6x", "Redraw at 6x", "memcpy 1056x1296x4"});
   CompareWithFloor({"Fill/WholeMazeAndRedraw", "Floor/MemcpyFrame", "Fill of 594 cells, redraw",
                     "memcpy 352x432x4"});
   CompareWithFloor(

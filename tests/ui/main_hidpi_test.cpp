@@ -38,7 +38,8 @@ class MainHiDpiTest : public QObject, public TMainWindowFixture {
       for (int y = 0; y < shown.height(); y += 3) {
         for (int x = 0; x < shown.width(); x += 5) {
           if ((shown.pixel(x, y) & 0xFFFFFF) != (picture.Pixel(x, y) & 0xFFFFFF)) {
-            QFAIL(qPrintable(QStringLiteral("zoom %1: pixel (%2, %3) differs").arg(zoom).arg(x).arg(y)));
+            QFAIL(qPrintable(
+                QStringLiteral("zoom %1: pixel (%2, %3) differs").arg(zoom).arg(x).arg(y)));
           }
         }
       }

@@ -212,9 +212,8 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
       probe.setAlignment(checks->alignment());
       return probe.sizeHint().width();
     };
-    for (const auto& [zoom, summary] :
-         {std::pair{2, QStringLiteral("88 E, 88 W")},
-          std::pair{3, QStringLiteral("88 errors, 88 warnings")}}) {
+    for (const auto& [zoom, summary] : {std::pair{2, QStringLiteral("88 E, 88 W")},
+                                        std::pair{3, QStringLiteral("88 errors, 88 warnings")}}) {
       W().SetZoom(zoom);
       QVERIFY(checks->isVisible());
       QVERIFY2(needs(summary) <= checks->width(),
@@ -223,7 +222,8 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
                               .arg(needs(summary))
                               .arg(checks->width())));
       QCOMPARE(checks->geometry().right(), bar->rect().right());
-      QCOMPARE(checks->x(), W().StatusPanel(TfrmEditorMain::kStatusPanels - 1)->geometry().right() + 1);
+      QCOMPARE(checks->x(),
+               W().StatusPanel(TfrmEditorMain::kStatusPanels - 1)->geometry().right() + 1);
       for (int i = 0; i < TfrmEditorMain::kStatusPanels; ++i) {
         QVERIFY(W().StatusPanel(i)->sizeHint().width() <= W().StatusPanel(i)->width());
       }

@@ -13,10 +13,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <QWindow>
-#include <QToolBar>
 #include <QtTest>
 #include <memory>
 
@@ -117,8 +117,8 @@ class MainZoomTest : public QObject, public TMainWindowFixture {
     const QRect tools = C().tlbDrawing->geometry();
     QVERIFY(C().tlbDrawing->isVisible());
     QVERIFY(W().centralWidget()->rect().contains(tools));
-    for (const QWidget* other : {static_cast<QWidget*>(W().imgTiles()), status,
-                                 static_cast<QWidget*>(W().ScreenArea())}) {
+    for (const QWidget* other :
+         {static_cast<QWidget*>(W().imgTiles()), status, static_cast<QWidget*>(W().ScreenArea())}) {
       QVERIFY(!tools.intersects(other->geometry()));
     }
     // The picture is the zoom's, with the grid lines on the first pixel of each cell.

@@ -14,10 +14,10 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QTimer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 #include <QUrl>
@@ -552,7 +552,8 @@ void TfrmEditorMain::LayOutViews() {
   if (tools.bottom() >= kViewsTop + viewsHeight) {
     tools = QRect(sheet.right() + 1 + kSheetGap, kViewsTop, kToolsWidth, kToolsHeight);
   }
-  const int width = std::max({kClientWidth, area.width() + beside, tools.right() + 1 + kRightMargin});
+  const int width =
+      std::max({kClientWidth, area.width() + beside, tools.right() + 1 + kRightMargin});
   QWidget* central = centralWidget();
   central->setFixedSize(width, statusTop + kStatusHeight);
   commands_->tlbToolbar->setGeometry(0, 0, width, kViewsTop - 1);
