@@ -40,34 +40,13 @@ std::unique_ptr<TROMData> OpenDemo() {
 }
 
 // One redraw as the window makes it: a fresh maze bitmap with the level and its start
-// marker, doubled with grid lines, and the tile sheet with the frames of two
-// different tiles at hand.
-void RedrawFrame(benchmark::State& state, bool blended) {
+// marker, scaled to the zoom with grid lines, and the tile sheet with the frames of
+// two different tiles at hand.
+void RedrawFrame(benchmark::State& state, bool blended, int zoom) {
   if (!DemoBuilt(state)) return;
   const std::unique_ptr<TROMData> rom = OpenDemo();
   TIconList icons = TStartMarker::MakeIconList();
   TStartMarker::ApplyDrawMode(icons, blended, kIconOpaque);
-  for (auto _ : state) {
-    TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
-    rom->DrawLevel(maze, true, icons);
-    TBitmap32 screen = TScreenComposer::ComposeScreen(maze, true, kGridline);
-    TBitmap32 sheet(TLevelRenderer::kSheetWidth, TLevelRenderer::kSheetHeight);
-    rom->DrawTileSheet(sheet);
-    TScreenComposer::DrawTileFrames(sheet, 0, 5, kLeftText, kMidText);
-    benchmark::DoNotOptimize(screen.Bits());
-    benchmark::DoNotOptimize(sheet.Bits());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
-}
-
-// The redraw at a zoom: the maze with its marker, scaled with grid lines, and the tile
-// sheet with its frames.
-void RedrawAtZoom(benchmark::State& state, int zoom) {
-  if (!DemoBuilt(state)) return;
-  const std::unique_ptr<TROMData> rom = OpenDemo();
-  TIconList icons = TStartMarker::MakeIconList();
-  TStartMarker::ApplyDrawMode(icons, false, kIconOpaque);
   for (auto _ : state) {
     TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
     rom->DrawLevel(maze, true, icons);
@@ -79,6 +58,9 @@ void RedrawAtZoom(benchmark::State& state, int zoom) {
     benchmark::DoNotOptimize(sheet.Bits());
     benchmark::ClobberMemory();
   }
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * zoom * zoom * TLevelRenderer::kMazeWidth *
+                           TLevelRenderer::kMazeHeight * sizeof(TColor32)));
 }
 
 // A click of the Fill tool on a maze of one tile: the 594-cell region found, every
@@ -135,10 +117,10 @@ void SelectLevel(benchmark::State& state) {
 }  // namespace
 
 void RegisterRedrawBenchmarks() {
-  benchmark::RegisterBenchmark("Redraw/OpaqueMarker", RedrawFrame, false);
-  benchmark::RegisterBenchmark("Redraw/BlendedMarker", RedrawFrame, true);
+  benchmark::RegisterBenchmark("Redraw/OpaqueMarker", RedrawFrame, false, 2);
+  benchmark::RegisterBenchmark("Redraw/BlendedMarker", RedrawFrame, true, 2);
   benchmark::RegisterBenchmark("Floor/MemcpyFrame", MemcpyFloor, kFrameBytes);
-  benchmark::RegisterBenchmark("Redraw/Zoom6", RedrawAtZoom, kLargestZoom);
+  benchmark::RegisterBenchmark("Redraw/Zoom6", RedrawFrame, false, kLargestZoom);
   benchmark::RegisterBenchmark("Floor/MemcpyFrame6x", MemcpyFloor, kLargestFrameBytes);
   benchmark::RegisterBenchmark("Fill/WholeMazeAndRedraw", FillWholeMaze);
   benchmark::RegisterBenchmark("SelectLevel/Demo", SelectLevel);

@@ -47,12 +47,9 @@ class MainDrawingTest : public QObject, public TMainWindowFixture {
 
  private slots:
   void init() {
-    QVERIFY(StartFolder());
-    QVERIFY(ShowActiveWindow());
-    OpenDemo();
+    StartWithDemo(true);
     if (QTest::currentTestFailed()) return;
     QVERIFY(!W().Config().MirrorLevels());
-    Unchanged();
   }
   void cleanup() { Close(); }
 

@@ -33,12 +33,9 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
  private slots:
   void init() {
-    QVERIFY(StartFolder());
-    QVERIFY(ShowActiveWindow());
-    OpenDemo();
+    StartWithDemo(true);
     if (QTest::currentTestFailed()) return;
     QVERIFY(!W().Config().MirrorLevels());
-    Unchanged();
   }
   void cleanup() { Close(); }
 

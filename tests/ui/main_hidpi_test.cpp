@@ -18,9 +18,7 @@ class MainHiDpiTest : public QObject, public TMainWindowFixture {
 
  private slots:
   void init() {
-    QVERIFY(StartFolder());
-    QVERIFY(ShowActiveWindow());
-    OpenDemo();
+    StartWithDemo(false);
   }
   void cleanup() { Close(); }
 

@@ -43,11 +43,8 @@ class MainOverviewTest : public QObject, public TMainWindowFixture {
 
  private slots:
   void init() {
-    QVERIFY(StartFolder());
-    QVERIFY(ShowActiveWindow());
-    OpenDemo();
+    StartWithDemo(true);
     if (QTest::currentTestFailed()) return;
-    Unchanged();
     QVERIFY(W().LevelOverviewDock()->isHidden());
     Key(Qt::Key_L, Qt::ControlModifier);  // View > Level Overview
     QVERIFY(!W().LevelOverviewDock()->isHidden());

@@ -116,9 +116,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
 
  private slots:
   void init() {
-    QVERIFY(StartFolder());
-    QVERIFY(ShowActiveWindow());
-    OpenDemo();
+    StartWithDemo(false);
   }
   void cleanup() { Close(); }
 

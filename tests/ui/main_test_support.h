@@ -158,6 +158,16 @@ class TMainWindowFixture {
     W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
     QVERIFY(W().ROM());
   }
+  // A fresh program folder and an active window with the demo open, what most tests
+  // start from; with Unchanged, its changes (the palette routine put in at opening)
+  // forgotten. A failure fails the test: callers look at QTest::currentTestFailed().
+  void StartWithDemo(bool unchanged) {
+    QVERIFY(StartFolder());
+    QVERIFY(ShowActiveWindow());
+    OpenDemo();
+    if (QTest::currentTestFailed() || !unchanged) return;
+    Unchanged();
+  }
   // In the reverse order of their making: the window goes before the folder it uses.
   void Close() {
     window_.reset();

@@ -104,14 +104,11 @@ class UndoTest : public QObject, public TMainWindowFixture {
 
  private slots:
   void init() {
-    QVERIFY(StartFolder());
-    QVERIFY(ShowActiveWindow());
-    OpenDemo();
+    StartWithDemo(true);
     if (QTest::currentTestFailed()) return;
     QVERIFY(R().LevelCount() >= 2);
     QVERIFY(!W().Config().MirrorLevels());
     W().Config().SetBackup(false);
-    Unchanged();
   }
   void cleanup() { Close(); }
 
