@@ -84,17 +84,33 @@ void HelperFrames(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
+// The core loaded in this process, as the helper loads it, in the game's colours: the
+// floor of the helper's rows.
+std::unique_ptr<TLibretroHost> InProcessHost(const TROMData& game) {
+  const std::string system = ScratchFile("core-system");
+  std::filesystem::create_directories(system);
+  auto host = std::make_unique<TLibretroHost>(kCore, system);
+  host->SetCustomPalette(TPlayCopy::Colours(game));
+  return host;
+}
+
+// What F9 waits for: the copy packed with the routine, loaded by the helper and booted
+// to the level.
+void PackLoadAndBoot(TConsoleClient& client, const TROMData& game,
+                     const std::vector<uint8_t>& routine) {
+  const TPlayCopy copy = TPlayCopy::Make(game, 0, routine);
+  client.Open(Setup(game), copy.ROM);
+  benchmark::DoNotOptimize(TLevelBoot::Run(client).Number);
+}
+
 void CoreFramesInProcess(benchmark::State& state) {
   if (!DemoBuilt(state) || !CoreThere(state)) return;
   auto game = OpenDemo();
-  const std::string system = ScratchFile("core-system");
-  std::filesystem::create_directories(system);
-  TLibretroHost host(kCore, system);
-  host.SetCustomPalette(TPlayCopy::Colours(*game));
-  host.LoadGame(TPlayCopy::Make(*game, 0, {}).ROM);
+  const std::unique_ptr<TLibretroHost> host = InProcessHost(*game);
+  host->LoadGame(TPlayCopy::Make(*game, 0, {}).ROM);
   for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) host.RunFrame(TJoypad());
-    benchmark::DoNotOptimize(host.Frame().Bits());
+    for (int i = 0; i < kBatch; ++i) host->RunFrame(TJoypad());
+    benchmark::DoNotOptimize(host->Frame().Bits());
   }
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
@@ -107,11 +123,7 @@ void FirstFrameWarm(benchmark::State& state) {
   const std::vector<uint8_t> routine = ReadWholeFile(kRoutine);
   TConsoleClient client(kHelper);
   client.SetReplyTimeout(10000);
-  for (auto _ : state) {
-    const TPlayCopy copy = TPlayCopy::Make(*game, 0, routine);
-    client.Open(Setup(*game), copy.ROM);
-    benchmark::DoNotOptimize(TLevelBoot::Run(client).Number);
-  }
+  for (auto _ : state) PackLoadAndBoot(client, *game, routine);
 }
 
 // The first F9 of a session: the helper started, the core opened, then as above.
@@ -122,9 +134,7 @@ void FirstFrameCold(benchmark::State& state) {
   for (auto _ : state) {
     TConsoleClient client(kHelper);
     client.SetReplyTimeout(10000);
-    const TPlayCopy copy = TPlayCopy::Make(*game, 0, routine);
-    client.Open(Setup(*game), copy.ROM);
-    benchmark::DoNotOptimize(TLevelBoot::Run(client).Number);
+    PackLoadAndBoot(client, *game, routine);
     state.PauseTiming();  // ending the helper is not part of the wait
     client.Stop();
     state.ResumeTiming();
@@ -134,21 +144,18 @@ void FirstFrameCold(benchmark::State& state) {
 void LoadAndBootInProcess(benchmark::State& state) {
   if (!DemoBuilt(state) || !CoreThere(state)) return;
   auto game = OpenDemo();
-  const std::string system = ScratchFile("core-system");
-  std::filesystem::create_directories(system);
-  TLibretroHost host(kCore, system);
-  host.SetCustomPalette(TPlayCopy::Colours(*game));
+  const std::unique_ptr<TLibretroHost> host = InProcessHost(*game);
   const std::vector<uint8_t> rom = TPlayCopy::Make(*game, 0, {}).ROM;
   TJoypad start;
   start.Set(TJoypad::Start, true);
   for (auto _ : state) {
-    host.LoadGame(rom);
+    host->LoadGame(rom);
     for (int f = 0; f < TLevelBoot::kFrames; ++f) {
       const bool held =
           f >= TLevelBoot::kIdleFrames && f < TLevelBoot::kIdleFrames + TLevelBoot::kStartFrames;
-      host.RunFrame(held ? start : TJoypad());
+      host->RunFrame(held ? start : TJoypad());
     }
-    benchmark::DoNotOptimize(host.Frame().Bits());
+    benchmark::DoNotOptimize(host->Frame().Bits());
   }
 }
 
@@ -170,13 +177,11 @@ void HelperCpuPerSecond(benchmark::State& state) {
 void CoreCpuPerSecondInProcess(benchmark::State& state) {
   if (!DemoBuilt(state) || !CoreThere(state)) return;
   auto game = OpenDemo();
-  const std::string system = ScratchFile("core-system");
-  std::filesystem::create_directories(system);
-  TLibretroHost host(kCore, system);
-  host.LoadGame(TPlayCopy::Make(*game, 0, {}).ROM);
+  const std::unique_ptr<TLibretroHost> host = InProcessHost(*game);
+  host->LoadGame(TPlayCopy::Make(*game, 0, {}).ROM);
   for (auto _ : state) {
     const double before = ThreadCpuSeconds();
-    for (int i = 0; i < 60; ++i) host.RunFrame(TJoypad());
+    for (int i = 0; i < 60; ++i) host->RunFrame(TJoypad());
     state.SetIterationTime(ThreadCpuSeconds() - before);
   }
 }
