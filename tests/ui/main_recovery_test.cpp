@@ -3,12 +3,16 @@
 // bytes as one saved without the crash.
 #include <unistd.h>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 #include <csignal>
 
 #include "config/editor_config.h"
+#include "dialog_test_support.h"
+#include "dialogs/distribution.h"
 #include "document/rom_document.h"
+#include "main/editor_commands.h"
 #include "main_test_support.h"
 #include "session/recovery_file.h"
 #include "tools/tool_box.h"
@@ -185,6 +189,46 @@ class RecoveryTest : public QObject, protected TMainWindowFixture {
     QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier);
     W().Document().FlushRecovery();
     QVERIFY(RecoveryFiles(folder_->Path()).isEmpty());
+  }
+
+  // Distribute Hack saves the ROM before it makes the patch: that save is the
+  // document's, so the recovery file goes, and edits after it that a crash would lose
+  // are restored onto the saved file instead of being taken for another program's.
+  void aSaveByDistributeHackFollowsTheFileOnDisk() {
+    QVERIFY(ShowActiveWindow());
+    OpenDemo();
+    const QString original = folder_->CopyRom("original.nes");
+    Paint();
+    W().Document().WriteRecoveryNow();
+    W().Document().FlushRecovery();
+    QCOMPARE(RecoveryFiles(folder_->Path()).size(), 1);
+    WhenModalShows([&](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmDistribution*>(modal);
+      if (!dialog) return;
+      dialog->txtOriginalROM()->setText(original);
+      dialog->txtOutputPatch()->setText(folder_->File("hack.ips"));
+      QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+    });
+    W().Commands().actDistributeHack->trigger();
+    QVERIFY(QFileInfo(folder_->File("hack.ips")).isFile());
+    QVERIFY(!R().Changed());
+    W().Document().FlushRecovery();
+    QVERIFY(RecoveryFiles(folder_->Path()).isEmpty());
+
+    // More edits, then the editor dies: the next start offers them.
+    Paint();
+    const auto edited = R().Snapshot().Image;
+    W().Document().WriteRecoveryNow();
+    W().Document().FlushRecovery();
+    window_.reset();
+    QCOMPARE(RecoveryFiles(folder_->Path()).size(), 1);
+    prompt_->answers = {TPromptAnswer::Yes};
+    QVERIFY(ShowActiveWindow());
+    W().OfferRecovery();
+    QCOMPARE(prompt_->questions.size(), 1);
+    QVERIFY2(prompt_->messages.isEmpty(), qPrintable(prompt_->messages.join('\n')));
+    QVERIFY(W().ROM());
+    QCOMPARE(R().Snapshot().Image, edited);
   }
 };
 

@@ -183,7 +183,7 @@ void TfrmDistribution::cmdOKClick() {
   const QStringList patches = PatchPaths();
   // The patch is made from the file on disk, so it holds the latest edits only
   // when they were saved.
-  if (const TSaveResult saved = rom_->Save(); !saved) {
+  if (const TSaveResult saved = save_ ? save_() : rom_->Save(); !saved) {
     Prompt().Error(this, QStringLiteral("The ROM could not be saved, so no patch was made.\n") +
                              QString::fromStdString(saved.Cause()));
     accept();

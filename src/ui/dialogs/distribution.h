@@ -2,6 +2,10 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
+#include <utility>
+
+#include "rom/save_result.h"
 
 class QComboBox;
 class QLineEdit;
@@ -31,6 +35,10 @@ class TfrmDistribution : public QDialog {
   QStringList PatchPaths() const;
   // The first of PatchPaths().
   QString PatchPath() const;
+  // How OK saves the ROM before it makes the patch: the ROM's own Save unless set. The
+  // window saves through its document, so that what follows a save (the title, the
+  // recovery file and the fingerprint of the file on disk) follows this one too.
+  void SetSave(std::function<TSaveResult()> save) { save_ = std::move(save); }
 
   QLineEdit* txtOriginalROM() const { return txtOriginalROM_; }
   QPushButton* cmdBrowseOriginal() const { return cmdBrowseOriginal_; }
@@ -50,6 +58,7 @@ class TfrmDistribution : public QDialog {
 
   TEditorConfig& config_;
   TROMData* rom_;
+  std::function<TSaveResult()> save_;
   QLineEdit* txtOriginalROM_ = nullptr;
   QPushButton* cmdBrowseOriginal_ = nullptr;
   QLineEdit* txtOutputPatch_ = nullptr;

@@ -36,9 +36,9 @@ namespace korvix {
 void TfrmEditorMain::ShowDistributeHack() {
   if (!ROM()) return;
   TfrmDistribution dialog(Config(), ROM(), this);
+  // Making the patch saves the ROM first, through the document like every save.
+  dialog.SetSave([this] { return document_->Save(); });
   dialog.exec();
-  // Making the patch saves the ROM first.
-  UpdateCaption();
 }
 
 void TfrmEditorMain::ShowImportLevel() {
