@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -145,7 +146,10 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("Map Editing Mode"));
     QCOMPARE(W().StatusPanel(1)->text(), QStringLiteral("Level: 1"));
     QVERIFY(W().StatusPanel(2)->text().startsWith("Pellet Count: "));
-    QCOMPARE(W().StatusPanel(0)->width(), 125);
+    // The mode panel at its designed width, or narrower where the status bar lacks
+    // room in this font, never below its text.
+    QVERIFY(W().StatusPanel(0)->width() <= 125);
+    QVERIFY(W().StatusPanel(0)->width() >= W().StatusPanel(0)->sizeHint().width());
     QVERIFY(W().imgScreen()->isVisible());
     QVERIFY(C().actSaveROM->isEnabled());
     QVERIFY(C().Debug1->isEnabled());
@@ -182,8 +186,25 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
   }
 
   // Every text of the status bar shows whole in the window's font: the longest mode,
-  // and the pellet count of a maze full of pellets.
+  // and the pellet count of a maze full of pellets. With the platform's font and with
+  // DejaVu's and Noto's set by name, whose widths differ.
+  void statusPanelsShowTheirTextsWhole_data() {
+    QTest::addColumn<QString>("family");
+    for (const char* family : {"", "DejaVu Sans", "Noto Sans"}) {
+      QTest::addRow("%s", *family ? family : "platform") << QString::fromLatin1(family);
+    }
+  }
   void statusPanelsShowTheirTextsWhole() {
+    QFETCH(QString, family);
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    if (!family.isEmpty()) {
+      QFont font = before;
+      font.setFamilies({family});
+      QApplication::setFont(font);
+      window_.reset();
+      StartWindow();
+    }
     OpenDemo();
     Key(Qt::Key_F8);  // Erase Level (Pellets): 594 pellets
     QCOMPARE(W().StatusPanel(2)->text(), QStringLiteral("Pellet Count: 594"));
@@ -200,9 +221,9 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
                               .arg(panel->width())));
       QVERIFY(bar->rect().contains(panel->geometry()));
     }
-    QVERIFY(W().StatusPanel(0)->width() >= 125);
     // The maze checks' summary beside the four panels shows its counts whole at the
-    // default zoom, and its words too once the window is wider.
+    // default zoom, and its words too once the window is wider. The mode panel keeps
+    // its designed 125 pixels unless the counts need some of them.
     QLabel* checks = W().MazeCheckStatus();
     const auto needs = [checks](const QString& text) {
       QLabel probe(text);
@@ -227,7 +248,14 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
       for (int i = 0; i < TfrmEditorMain::kStatusPanels; ++i) {
         QVERIFY(W().StatusPanel(i)->sizeHint().width() <= W().StatusPanel(i)->width());
       }
+      const int mode = W().StatusPanel(0)->width();
+      QVERIFY2(mode == 125 || (mode < 125 && checks->width() <= needs(summary) + 1),
+               qPrintable(QStringLiteral("at %1x the mode panel has %2, the checks %3")
+                              .arg(zoom)
+                              .arg(mode)
+                              .arg(checks->width())));
     }
+    QCOMPARE(W().StatusPanel(0)->width(), 125);
     QVERIFY(!checks->text().contains(QStringLiteral("E,")));
   }
 

@@ -271,16 +271,15 @@ class MainZoomTest : public QObject, public TMainWindowFixture {
     QCOMPARE(W().StatusPanel(3)->text(), QString());
     W().Tools().Tiles().Left = 0x2A;
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));  // (6, 2)
-    QCOMPARE(W().StatusPanel(3)->text(), QStringLiteral("(6, 2) Tile: 2A"));
+    QCOMPARE(W().StatusPanel(3)->text(), QStringLiteral("(6, 2): 2A"));
     const uint8_t far = R().GetTile(21, 26);
     Move(Screen(), QPoint(351, 431), Qt::NoButton);
-    QCOMPARE(W().StatusPanel(3)->text(), QStringLiteral("(21, 26) Tile: %1")
-                                             .arg(far, 2, 16, QLatin1Char('0'))
-                                             .toUpper()
-                                             .replace("TILE", "Tile"));
+    const QString farHex = QStringLiteral("%1").arg(far, 2, 16, QLatin1Char('0')).toUpper();
+    QCOMPARE(W().StatusPanel(3)->text(), QStringLiteral("(21, 26): ") + farHex);
+    QCOMPARE(W().StatusPanel(3)->toolTip(), QStringLiteral("Column 21, row 26: tile ") + farHex);
     W().SetZoom(3);
     Move(Screen(), QPoint(150, 60), Qt::NoButton);  // (6, 2) at 3x
-    QCOMPARE(W().StatusPanel(3)->text(), QStringLiteral("(6, 2) Tile: 2A"));
+    QCOMPARE(W().StatusPanel(3)->text(), QStringLiteral("(6, 2): 2A"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(Screen(), &leave);
     QCOMPARE(W().StatusPanel(3)->text(), QString());

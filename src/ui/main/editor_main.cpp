@@ -66,7 +66,7 @@ constexpr std::array<TPanelLayout, TfrmEditorMain::kStatusPanels> kPanels = {{
     {125, Qt::AlignLeft | Qt::AlignVCenter, {"Map Editing Mode", "Object Editing Mode"}},
     {130, Qt::AlignCenter, {"Level: 255", "Level: 888"}},
     {50, Qt::AlignRight | Qt::AlignVCenter, {"Pellet Count: 594", "Pellet Count: 888"}},
-    {0, Qt::AlignCenter, {"(21, 26) Tile: 3F", "(88, 88) Tile: 8E"}},
+    {0, Qt::AlignCenter, {"(21, 26): 3F", "(88, 88): 8E"}},
 }};
 constexpr char kLongestCheckSummary[] = "88 errors, 88 warnings";
 constexpr char kLongestCheckCounts[] = "88 E, 88 W";

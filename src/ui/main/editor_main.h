@@ -140,8 +140,8 @@ class TfrmEditorMain : public QMainWindow {
   void ZoomIn();
   void ZoomOut();
   void ZoomActualSize();
-  // The status panel of the cell under the pointer: "(column, row) Tile: hex" while
-  // the pointer is over the maze, empty otherwise.
+  // The status panel of the cell under the pointer, "(column, row): tile" with the tile
+  // in hexadecimal, while the pointer is over the maze; empty otherwise.
   void ShowCellUnderPointer();
   // Brings the level overview in line with the game, while its dock is shown.
   void RefreshOverview();

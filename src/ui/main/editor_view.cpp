@@ -211,17 +211,18 @@ void TfrmEditorMain::FollowPointer(std::optional<QPoint> point) {
 
 void TfrmEditorMain::ShowCellUnderPointer() {
   QString text;
+  QString tip;
   const TROMData* rom = ROM();
   if (rom && rom->SelectedLevel() && pointer_) {
     if (const std::optional<QPoint> cell = tools_->CellAt(*pointer_)) {
       const int tile = rom->GetTile(cell->x(), cell->y()) & 0x3F;
-      text = QStringLiteral("(%1, %2) Tile: %3")
-                 .arg(cell->x())
-                 .arg(cell->y())
-                 .arg(QStringLiteral("%1").arg(tile, 2, 16, QLatin1Char('0')).toUpper());
+      const QString hex = QStringLiteral("%1").arg(tile, 2, 16, QLatin1Char('0')).toUpper();
+      text = QStringLiteral("(%1, %2): %3").arg(cell->x()).arg(cell->y()).arg(hex);
+      tip = QStringLiteral("Column %1, row %2: tile %3").arg(cell->x()).arg(cell->y()).arg(hex);
     }
   }
   panels_[kCellPanel]->setText(text);
+  panels_[kCellPanel]->setToolTip(tip);
 }
 
 // --- The level overview ------------------------------------------------------------
