@@ -103,6 +103,22 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"offset_not_hex", {"extract", "demo.nes", "$3F0"}, "OFFSET"}),
     [](const auto& info) { return info.param.Name; });
 
+// A word with a dash in front is an option, even when a file of that name exists;
+// after "--" (or with its folder in front) it is the file.
+TEST_F(CliErrorsTest, AFileNamedWithALeadingDashFollowsTheDoubleDash) {
+  UseDemo();
+  fs::copy_file(W("demo.nes"), W("-demo.nes"));
+  const TRun asOption = Run({"info", "-demo.nes"});
+  EXPECT_EQ(asOption.Status, 2) << asOption.Err;
+  EXPECT_NE(asOption.Err.find("-demo.nes"), std::string::npos) << asOption.Err;
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"info", "--", "-demo.nes"},
+                                                std::vector<std::string>{"info", "./-demo.nes"}}) {
+    const TRun run = Run(words);
+    EXPECT_EQ(run.Status, 0) << words.back() << ": " << run.Err;
+    EXPECT_NE(run.Out.find("Korvix Demo.ini"), std::string::npos) << run.Out;
+  }
+}
+
 TEST_F(CliErrorsTest, NoDataFileMatches) {
   UseDemo();
   WriteFileAtomic(W("zeros.nes"), Bytes(40976, 0x11));
