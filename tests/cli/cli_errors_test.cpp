@@ -1,6 +1,9 @@
 // Failing commands: exit status 1 with one line naming the file and the problem, or 2
 // for a usage error, and in every case the files on disk as they were.
+#include <fstream>
+
 #include "cli_test_support.h"
+#include "fault_fixtures.h"
 #include "fixtures/rom_fixture.h"
 
 namespace korvix::cli::test {
@@ -193,6 +196,40 @@ TEST_F(CliErrorsTest, ASaveThatCannotWriteNamesItsCause) {
   ExpectOneLineError(toFolder, "folder");
   EXPECT_NE(toFolder.Err.find("Is a directory"), std::string::npos) << toFolder.Err;
   EXPECT_EQ(ReadWholeFile(W("demo.nes")), before);
+}
+
+// The same for a ROM in a folder that refuses writes, and on a file system that is
+// full: the cause on the one line, the ROM as it was.
+TEST_F(CliErrorsTest, AReadOnlyFolderOrAFullDiskNamesTheCause) {
+  UseDemo();
+  const Bytes demo = ReadWholeFile(W("demo.nes"));
+  {
+    fs::create_directory(W("locked"));
+    WriteFileAtomic(W("locked/demo.nes"), demo);
+    fixtures::TReadOnlyPath locked(W("locked"));
+    if (!locked.Ready()) GTEST_SKIP() << locked.Reason();
+    const TRun run = Run({"set", "locked/demo.nes", "--lives", "2"});
+    ExpectOneLineError(run, "locked/demo.nes");
+    EXPECT_TRUE(run.Err.find("Permission denied") != std::string::npos ||
+                run.Err.find("Operation not permitted") != std::string::npos)
+        << run.Err;
+    EXPECT_EQ(ReadWholeFile(W("locked/demo.nes")), demo);
+  }
+  fs::create_directory(W("small"));
+  fixtures::TSmallFileSystem disk(W("small"), 256 * 1024);
+  if (!disk.Ready()) GTEST_SKIP() << disk.Reason();
+  WriteFileAtomic(W("small/demo.nes"), demo);
+  {
+    std::ofstream fill(W("small/filler"), std::ios::binary);
+    const std::string block(4096, 'x');
+    while (fill.write(block.data(), block.size()) && fill.flush()) {
+    }
+  }
+  const TRun run = Run({"set", "small/demo.nes", "--lives", "2"});
+  ExpectOneLineError(run, "small/demo.nes");
+  EXPECT_NE(run.Err.find("No space left on device"), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadWholeFile(W("small/demo.nes")), demo);
+  fs::remove(W("small/filler"));
 }
 
 TEST_F(CliErrorsTest, RomOfAnotherMapperIsRefused) {
