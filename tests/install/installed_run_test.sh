@@ -2,8 +2,9 @@
 # Runs the installed programs the way a user of a desktop does: installed into a
 # temporary DESTDIR under /usr, the prefix made read-only, HOME and the XDG variables
 # pointing at temporary folders. The editor (under Xvfb) and korvix-cli find the
-# shipped Resources, the editor's settings appear in XDG_CONFIG_HOME, and nothing is
-# written under the prefix. Then the same programs copied into one folder with the
+# shipped Resources, the editor's settings appear in XDG_CONFIG_HOME, its backups in
+# XDG_DATA_HOME and its recovery files in XDG_STATE_HOME, and nothing is written under
+# the prefix. Then the same programs copied into one folder with the
 # marker portable.txt keep their settings next to themselves.
 # Usage: installed_run_test.sh <build folder>
 set -euo pipefail
@@ -64,6 +65,17 @@ cp "$prefix/share/korvix/Resources/korvix-demo.nes" "$rom"
 check "the installed editor shows the demo" \
   run_editor "$prefix/bin/korvix" "Korvix v0.1 - [korvix-demo.nes]" "$rom"
 check "options.ini in XDG_CONFIG_HOME/korvix" test -s "$XDG_CONFIG_HOME/korvix/options.ini"
+
+# An edit, a save and a crash with the installed editor (edit_save_crash.sh): the
+# recovery file in XDG_STATE_HOME, the backup in XDG_DATA_HOME, and the edits offered
+# back at the next start.
+# Erasing the level to pellets leaves the maze with errors: the save is not to stop
+# for the question about them.
+sed -i 's/^MazeErrorSaveWarning=.*/MazeErrorSaveWarning=0/' "$XDG_CONFIG_HOME/korvix/options.ini"
+check "the maze question turned off" grep -q '^MazeErrorSaveWarning=0' "$XDG_CONFIG_HOME/korvix/options.ini"
+check "edits saved, backed up and recovered in the XDG folders" \
+  xvfb-run -a "$(dirname "$0")/edit_save_crash.sh" "$prefix/bin/korvix" "$rom" \
+  "$XDG_STATE_HOME/korvix" "$XDG_DATA_HOME/korvix/Backups"
 
 # korvix-cli: the data file by signature and the palette routine from the prefix.
 check "korvix-cli info finds the shipped data file" \

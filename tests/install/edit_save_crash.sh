@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Run under a virtual X server by installed_run_test.sh: the editor opens the ROM, an
+# edit (F8, Erase Level (Pellets)) leaves a recovery file in the state folder, Ctrl+S
+# saves with a backup in the backups folder and takes the recovery file away (its
+# message answered with Return), more edits bring it back, SIGKILL leaves it, and the
+# next start offers the edits back: Return answers Yes and the title shows the
+# restored, unsaved ROM.
+# Usage: edit_save_crash.sh <korvix> <ROM> <state folder> <backups folder>
+set -uo pipefail
+korvix=$1
+rom=$2
+state=$3
+backups=$4
+
+say() { echo "$*" >&2; }
+window() { xdotool search --name "$1" 2>/dev/null | head -n 1; }
+recovery() { compgen -G "$state/*" >/dev/null; }
+no_recovery() { ! recovery; }
+backup() { compgen -G "$backups/MsPac *.zip" >/dev/null; }
+wait_for() {  # wait_for <what> <command...>
+  local what=$1
+  shift
+  for _ in $(seq 1 150); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  say "no $what"
+  return 1
+}
+stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
+
+"$korvix" "$rom" &
+pid=$!
+editor_shown() { editor=$(window '^Korvix v0\.1 - \[korvix-demo\.nes\]'); [ -n "$editor" ]; }
+wait_for "editor window" editor_shown || { stop; exit 1; }
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+key F8
+wait_for "recovery file in $state" recovery || { stop; exit 1; }
+key ctrl+s
+wait_for "backup in $backups" backup || { stop; exit 1; }
+wait_for "recovery file gone after the save" no_recovery || { stop; exit 1; }
+# "Changes saved." waits for OK.
+box_shown() { box=$(window '^Korvix v0\.1$'); [ -n "$box" ]; }
+wait_for "message after the save" box_shown || { stop; exit 1; }
+xdotool windowfocus "$box" 2>/dev/null
+key Return
+xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+sleep 0.3
+key Prior F8
+wait_for "recovery file after more edits" recovery || { stop; exit 1; }
+kill -9 "$pid"
+wait "$pid" 2>/dev/null
+recovery || { say "the recovery file went with the editor"; exit 1; }
+
+"$korvix" &
+pid=$!
+restored() { [ -n "$(window '^Korvix v0\.1 - \[korvix-demo\.nes\] \*')" ]; }
+for _ in $(seq 1 150); do
+  restored && break
+  for id in $(xdotool search --name '^Korvix v0\.1$' 2>/dev/null); do
+    xdotool windowfocus "$id" 2>/dev/null && xdotool key --clearmodifiers Return 2>/dev/null
+  done
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.3
+done
+status=0
+restored || { say "the restarted editor did not restore the edits"; status=1; }
+stop
+exit "$status"
