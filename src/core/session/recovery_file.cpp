@@ -1,6 +1,9 @@
 #include "session/recovery_file.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -178,6 +181,18 @@ std::vector<std::string> TRecoveryFile::ListIn(const std::string& folder) {
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+bool TRecoveryFile::OwnerRunning(uint32_t Pid) {
+  if (Pid == 0) return false;
+  if (kill(static_cast<pid_t>(Pid), 0) != 0 && errno != EPERM) return false;
+  std::error_code error;
+  const fs::path own = fs::read_symlink("/proc/self/exe", error);
+  if (error) return true;  // no /proc: alive is all that can be known
+  const fs::path other = fs::read_symlink("/proc/" + std::to_string(Pid) + "/exe", error);
+  // A process whose program cannot be read belongs to another user, and so does not
+  // keep this user's files; one whose program is another is no editor.
+  return !error && other == own;
 }
 
 }  // namespace korvix

@@ -1,6 +1,5 @@
 // Opening a ROM: the four routes (dialog, recent items, drop, command line), the
 // data file choice by signature, the recent-file menu.
-#include <signal.h>
 #include <unistd.h>
 #include <QAction>
 #include <QDateTime>
@@ -9,7 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 
-#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -204,8 +202,8 @@ void TfrmEditorMain::OfferRecovery() {
       continue;
     }
     // Another editor that is still running keeps this file up to date.
-    if (file->OwnerPid != 0 && file->OwnerPid != static_cast<uint32_t>(getpid()) &&
-        (kill(static_cast<pid_t>(file->OwnerPid), 0) == 0 || errno == EPERM)) {
+    if (file->OwnerPid != static_cast<uint32_t>(getpid()) &&
+        TRecoveryFile::OwnerRunning(file->OwnerPid)) {
       continue;
     }
     const QString rom = QString::fromStdString(file->RomPath);

@@ -1,6 +1,9 @@
 #include "session/recovery_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -133,6 +136,41 @@ TEST(RecoveryFile, OneFilePerRomPathAndTheFolderListsOnlyRecoveryFiles) {
   std::vector<std::string> expected = {a, b};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(TRecoveryFile::ListIn(tmp.Path().string()), expected);
+}
+
+// A recovery file is held back only while its editor runs: a live process of this
+// same program. A process id now held by another program, or by nothing, lets it go.
+TEST(RecoveryFileOwner, RunningOnlyWhileTheSameProgramHoldsThePid) {
+  EXPECT_TRUE(TRecoveryFile::OwnerRunning(static_cast<uint32_t>(getpid())));
+  EXPECT_FALSE(TRecoveryFile::OwnerRunning(0));
+
+  // A copy of this program (fork without exec) and another program (sleep).
+  const pid_t same = fork();
+  ASSERT_GE(same, 0);
+  if (same == 0) {
+    pause();
+    _exit(0);
+  }
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The exec has happened once the child's program is no longer this one.
+  for (int i = 0; i < 500 && TRecoveryFile::OwnerRunning(static_cast<uint32_t>(other)); ++i) {
+    usleep(10000);
+  }
+  EXPECT_TRUE(TRecoveryFile::OwnerRunning(static_cast<uint32_t>(same)));
+  EXPECT_FALSE(TRecoveryFile::OwnerRunning(static_cast<uint32_t>(other)));
+  EXPECT_EQ(kill(other, 0), 0);  // alive all the same
+
+  // Gone: nothing holds the file.
+  for (const pid_t child : {same, other}) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(TRecoveryFile::OwnerRunning(static_cast<uint32_t>(child)));
+  }
 }
 
 }  // namespace
