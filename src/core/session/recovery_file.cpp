@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "rom/atomic_write.h"
@@ -186,10 +187,18 @@ std::vector<std::string> TRecoveryFile::ListIn(const std::string& folder) {
 bool TRecoveryFile::OwnerRunning(uint32_t Pid) {
   if (Pid == 0) return false;
   if (kill(static_cast<pid_t>(Pid), 0) != 0 && errno != EPERM) return false;
+  // The program a process runs; a program replaced on disk since it started (an
+  // upgrade) reads with " (deleted)" after its path.
+  const auto program = [](const std::string& link, std::error_code& error) {
+    std::string path = fs::read_symlink(link, error).string();
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
+    return path;
+  };
   std::error_code error;
-  const fs::path own = fs::read_symlink("/proc/self/exe", error);
+  const std::string own = program("/proc/self/exe", error);
   if (error) return true;  // no /proc: alive is all that can be known
-  const fs::path other = fs::read_symlink("/proc/" + std::to_string(Pid) + "/exe", error);
+  const std::string other = program("/proc/" + std::to_string(Pid) + "/exe", error);
   // A process whose program cannot be read belongs to another user, and so does not
   // keep this user's files; one whose program is another is no editor.
   return !error && other == own;
