@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "no/dir/x.nes"},
         TErrorCase{"patch_over_its_rom", {"ips", "demo.nes", "demo.nes", "demo.nes"}, "demo.nes"},
         TErrorCase{"missing_patch_input", {"ips", "demo.nes", "absent.nes", "x.ips"}, "absent.nes"},
-        TErrorCase{"malformed_patch", {"apply", "bogus.pac", "demo.nes", "out.nes"}, "bogus.pac"}),
+        TErrorCase{"malformed_patch", {"apply", "bogus.pac", "demo.nes", "out.nes"}, "bogus.pac"},
+        TErrorCase{"endless_patch", {"apply", "/dev/zero", "demo.nes", "out.nes"}, "/dev/zero"}),
     [](const auto& info) { return info.param.Name; });
 
 class CliUsageTest : public CliTest, public ::testing::WithParamInterface<TErrorCase> {};

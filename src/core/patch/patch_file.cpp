@@ -7,6 +7,7 @@
 
 #include "patch/bps_writer.h"
 #include "patch/ips_reader.h"
+#include "patch/patch_size_limit.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -37,8 +38,11 @@ TPatchFormat PatchFormatOf(std::span<const uint8_t> patch) {
 
 void ApplyPatchFile(const std::string& PatchFileName, const std::string& InputFileName,
                     const std::string& OutputFileName, TBPSSourceCheck check) {
-  const std::vector<uint8_t> patch = ReadWholeFile(PatchFileName);
-  const std::vector<uint8_t> input = ReadWholeFile(InputFileName);
+  // No patch of a file this program can patch is twice the largest such file, and no
+  // input larger than that file can be patched: a larger file (or a device that never
+  // ends) is refused while it is read, before it fills the memory.
+  const std::vector<uint8_t> patch = ReadWholeFile(PatchFileName, 2 * kMaxPatchedFileSize);
+  const std::vector<uint8_t> input = ReadWholeFile(InputFileName, kMaxPatchedFileSize);
   std::vector<uint8_t> output;
   switch (PatchFormatOf(patch)) {
     case TPatchFormat::IPS:

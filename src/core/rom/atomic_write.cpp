@@ -15,7 +15,9 @@
 namespace korvix {
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+  return std::strerror(errno);
+}
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
   throw EFileError("Cannot write \"" + path + "\": " + what);
@@ -40,7 +42,7 @@ void SyncFile(const std::string& path, const std::string& target) {
 
 // New files get the usual permissions (0666 less the umask); existing ones keep theirs.
 void CopyPermissions(const std::string& target, int fd) {
-  struct stat st{};
+  struct stat st {};
   mode_t mode;
   if (::stat(target.c_str(), &st) == 0) {
     mode = st.st_mode & 07777;
@@ -136,8 +138,8 @@ void WriteFileAtomic(const std::string& path, std::span<const uint8_t> data) {
 }
 
 void WriteFileAtomic(const std::string& path, const std::string& text) {
-  WriteFileAtomic(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                                 text.size()));
+  WriteFileAtomic(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 void WriteFileAtomicWith(const std::string& path,
@@ -148,14 +150,19 @@ void WriteFileAtomicWith(const std::string& path,
   temp.Commit();
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+std::vector<uint8_t> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFileError("Cannot open file \"" + path + "\": " + Reason());
+  const auto tooLarge = [&] {
+    return EFileError("File \"" + path + "\" is larger than " + std::to_string(maxBytes) +
+                      " bytes");
+  };
   // One read of the size the file has (a ROM can be megabytes; reading it a
   // character at a time costs more than all the rest of opening it), then blocks for
   // whatever a file of unknown size or one that grew meanwhile still holds.
   std::error_code sizeError;
   const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && size > maxBytes) throw tooLarge();
   std::vector<uint8_t> bytes(sizeError ? 0 : static_cast<size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<size_t>(in.gcount()));
@@ -163,6 +170,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   while (in) {
     in.read(block, sizeof block);
     bytes.insert(bytes.end(), block, block + in.gcount());
+    if (bytes.size() > maxBytes) throw tooLarge();
   }
   if (in.bad()) throw EFileError("Cannot read file \"" + path + "\"");
   return bytes;

@@ -23,7 +23,8 @@ void WriteFileAtomic(const std::string& path, const std::string& text);
 void WriteFileAtomicWith(const std::string& path,
                          const std::function<void(const std::string& tempPath)>& produce);
 
-// Reads a whole file; EFileError naming the path when it cannot be opened or read.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// Reads a whole file; EFileError naming the path when it cannot be opened or read,
+// or when it holds more than maxBytes (a device or pipe that never ends included).
+std::vector<uint8_t> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes = UINTMAX_MAX);
 
 }  // namespace korvix

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "bps_test_support.h"
 #include "fixtures/temp_dir.h"
@@ -84,6 +86,28 @@ TEST_F(PatchFileTest, ErrorsNameTheFileAndWriteNothing) {
   EXPECT_THROW(ApplyPatchFile(File("missing.bps"), File("original.nes"), File("out.nes")),
                EFileError);
   EXPECT_FALSE(std::filesystem::exists(File("out.nes")));
+}
+
+// A patch or a ROM too large for any patch this program applies, a device that never
+// ends among them, is refused while it is read, naming it; nothing is written.
+TEST_F(PatchFileTest, AnEndlessOrHugeFileIsRefusedWhileRead) {
+  WriteFileAtomic(File("hack.ips"), CreateIPS(original_, hack_));
+  const std::string zero = "/dev/zero";
+  for (const auto& [patch, rom, named] :
+       {std::tuple{zero, File("original.nes"), zero}, std::tuple{File("hack.ips"), zero, zero}}) {
+    try {
+      ApplyPatchFile(patch, rom, File("out.nes"));
+      FAIL() << "accepted " << named;
+    } catch (const EFileError& error) {
+      EXPECT_NE(std::string(error.what()).find("\"" + named + "\" is larger than"),
+                std::string::npos)
+          << error.what();
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(File("out.nes")));
+  // The limit itself, on an ordinary file: its own size passes, one byte less does not.
+  EXPECT_EQ(ReadWholeFile(File("hack.nes"), hack_.size()), hack_);
+  EXPECT_THROW(ReadWholeFile(File("hack.nes"), hack_.size() - 1), EFileError);
 }
 
 TEST_F(PatchFileTest, APatchNeverTakesThePlaceOfItsRoms) {
