@@ -5,7 +5,6 @@
 //   node bot_edit_test.mjs HELPER korvix-demo.nes "Korvix Demo.ini" palhack.bin korvix-cli
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -13,7 +12,7 @@ import { Console, readDataFile, hex, rowText } from "./nes_harness.mjs";
 import { coreDrawing, runHelper, writeMasterPalette } from "./core_compare.mjs";
 import {
   CLASS, FRAME_LIMIT, MazeGraph, RAM, STATE, cellName, planRoute, playRoute, playerCell,
-  pressStart,
+  pressStart, unreachableByCheck,
 } from "./maze_bot.mjs";
 
 const [helper, stockPath, dataFile, routine, cli] = process.argv.slice(2);
@@ -83,17 +82,7 @@ test("the bot clears a maze edited and saved through the core", () => {
 });
 
 // What korvix-cli check finds unreachable in level 1 of a ROM.
-function checkUnreachable(path) {
-  let out;
-  try {
-    out = execFileSync(cli, ["check", path, "1", "--json", "--data", dataFile], { encoding: "utf8" });
-  } catch (e) {
-    if (e.status !== 1) throw e;  // 1: a maze has an error
-    out = e.stdout;
-  }
-  return JSON.parse(out).findings.filter((f) => f.check === "unreachable-pellets")
-    .flatMap((f) => f.cells);
-}
+const checkUnreachable = (path) => unreachableByCheck(cli, path, dataFile, 1);
 
 test("a walled-off pellet and one in the margin column are never eaten; bot and check name them", () => {
   // Walls on both open sides of the power pellet at column 2, row 19; a pellet

@@ -4,7 +4,8 @@
 // is blank on screen and counted in the score; after a short pause the next
 // level (after the last, the first) shows with its own colours and the player
 // at the start. Prints the frames from Start to the level cleared.
-//   node bot_levels_test.mjs HELPER korvix-demo.nes "Korvix Demo.ini" palhack.bin
+// The maze check's verdict on each level is the bot's.
+//   node bot_levels_test.mjs HELPER korvix-demo.nes "Korvix Demo.ini" palhack.bin korvix-cli
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -14,9 +15,10 @@ import { Console, Controller, readDataFile, hex, rowText } from "./nes_harness.m
 import { assertLevelMatchesCore, coreDrawing, runHelper, writeMasterPalette } from "./core_compare.mjs";
 import {
   CLASS, FRAME_LIMIT, MazeGraph, RAM, STATE, planRoute, playRoute, playerCell, pressStart,
+  unreachableByCheck,
 } from "./maze_bot.mjs";
 
-const [helper, stockPath, dataFile, routine] = process.argv.slice(2);
+const [helper, stockPath, dataFile, routine, cli] = process.argv.slice(2);
 const dir = mkdtempSync(join(tmpdir(), "korvix-bot-"));
 process.on("exit", () => rmSync(dir, { recursive: true, force: true }));
 
@@ -54,6 +56,8 @@ for (let level = 0; level < levels; level++) {
     const start = playerCell(core.StartX, core.StartY + 16);
     const plan = planRoute(graph, start);
     assert.deepEqual(plan.unreachable, [], "every pellet of a demo maze can be reached");
+    assert.deepEqual(unreachableByCheck(cli, opened, dataFile, level + 1), plan.unreachable,
+      "the maze check agrees with the bot");
 
     // The title's Right key chooses the level's stage.
     const con = new Console(rom);

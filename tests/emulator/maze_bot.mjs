@@ -2,6 +2,7 @@
 // eats every pellet it can reach (breadth-first search over the cells the
 // player may enter, tunnels included), then steers the player along it with
 // the joypad, reading the player's position from the console's RAM.
+import { execFileSync } from "node:child_process";
 import { Controller } from "./nes_harness.mjs";
 
 // Tile classes of the ROM's table.
@@ -183,4 +184,19 @@ export function playRoute(con, graph, route, limit, { untilRouteEnd = false } = 
   }
   hold(null);
   return { cleared: false, frames: limit, routeDone: next >= route.length };
+}
+
+// The cells korvix-cli check finds pellets unreachable in, as { col, row }, for one
+// level (from 1) of a ROM: what the bot's plan is compared with.
+export function unreachableByCheck(cli, path, dataFile, level) {
+  let out;
+  try {
+    out = execFileSync(cli, ["check", path, String(level), "--json", "--data", dataFile],
+      { encoding: "utf8" });
+  } catch (e) {
+    if (e.status !== 1) throw e;  // 1: a maze has an error
+    out = e.stdout;
+  }
+  return JSON.parse(out).findings.filter((f) => f.check === "unreachable-pellets")
+    .flatMap((f) => f.cells);
 }
