@@ -1,12 +1,13 @@
 // The main window keeping in step with what it shows: the commands and colours
 // after "Restore Defaults", the open dialog's file list and folder tree, the
-// message when no data file fits a ROM, and the title after the saves that other
-// commands make.
+// message when no data file fits a ROM, the title after the saves that other
+// commands make, and a patch applied beside the open ROM.
 #include <QAction>
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "config/editor_config.h"
+#include "dialogs/apply_patch.h"
 #include "dialogs/distribution.h"
 #include "dialogs/open_dialog.h"
 #include "dialogs/preferences.h"
@@ -25,6 +27,8 @@
 #include "main_test_support.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
+#include "patch/ips_writer.h"
+#include "rom/atomic_write.h"
 
 using namespace korvix;
 using namespace korvix::test;
@@ -289,6 +293,39 @@ class MainPolishTest : public QObject, public TMainWindowFixture {
     QVERIFY(!R().Changed());
     QVERIFY(!TitleMarked());
     QVERIFY(QFileInfo(folder_->File("hack.ips")).isFile());
+  }
+
+  // --- Applying a patch from the File menu ------------------------------------------
+
+  // File > Apply Patch... starts from the open ROM's file and writes the patched copy
+  // beside it; the open game and its file stay as they were.
+  void applyPatchFromTheFileMenuPatchesACopyOfTheOpenRom() {
+    OpenDemo();
+    const std::vector<uint8_t> demo = ReadWholeFile(folder_->Rom().toStdString());
+    std::vector<uint8_t> edited = demo;
+    for (size_t i = 0x200; i < 0x220; ++i) edited[i] ^= 0x33;
+    WriteFileAtomic(folder_->File("maze.ips").toStdString(), CreateIPS(demo, edited));
+    const QList<QAction*> file = C().mnuFile->actions();
+    QCOMPARE(file.indexOf(C().actApplyPatch), file.indexOf(C().actDistributeHack) + 1);
+    QString input, output;
+    WhenModalShows([&](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmApplyPatch*>(modal);
+      if (!dialog) return modal->close();
+      input = dialog->txtInputROM()->text();
+      output = dialog->txtOutputROM()->text();
+      dialog->txtPatch()->setText(folder_->File("maze.ips"));
+      QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+      return true;
+    });
+    C().actApplyPatch->trigger();
+    QCOMPARE(input, folder_->Rom());
+    QCOMPARE(output, folder_->File("korvix-demo-patched.nes"));
+    QVERIFY(prompt_->errors.isEmpty());
+    QCOMPARE(prompt_->messages.last(), "The patched ROM was written to \"" +
+                                           folder_->File("korvix-demo-patched.nes") + "\".");
+    QVERIFY(ReadWholeFile(output.toStdString()) == edited);
+    QVERIFY(ReadWholeFile(folder_->Rom().toStdString()) == demo);
+    QCOMPARE(QString::fromStdString(R().FileName()), folder_->Rom());
   }
 };
 

@@ -62,9 +62,9 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     // Creating the window wrote options.ini into the program folder.
     QVERIFY(QFileInfo::exists(folder_->File("options.ini")));
 
-    const QList<QAction*> always = {C().actOpenROM,        C().actBackupManager, C().actPreferences,
-                                    C().actKeyboardLayout, C().actAbout,         C().mnuExit,
-                                    C().mnuVisitHomepage};
+    const QList<QAction*> always = {C().actOpenROM,     C().actApplyPatch,     C().actBackupManager,
+                                    C().actPreferences, C().actKeyboardLayout, C().actAbout,
+                                    C().mnuExit,        C().mnuVisitHomepage};
     for (QAction* action : W().findChildren<QAction*>()) {
       if (action->objectName().isEmpty() || action->menu()) continue;
       if (action->objectName().startsWith("mnuRecentItem") || action == C().actMirrorEditor)
@@ -99,6 +99,7 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     row("actSaveROM", "Save ROM", "Saves the currently loaded ROM.", "Ctrl+S");
     row("actCloseROM", "Close ROM", "Closes the currently opened ROM.", "Ctrl+W");
     row("actDistributeHack", "Distribute Hack", "", "Ctrl+Alt+S");
+    row("actApplyPatch", "Apply Patch...", "", "");
     row("actImportLevel", "Import Level", "", "Ctrl+I");
     row("actExportLevel", "Export Level", "", "Ctrl+E");
     row("actBackupManager", "Backup Manager", "", "Ctrl+B");

@@ -10,6 +10,7 @@
 
 #include "common/maze_check_state.h"
 #include "dialogs/about.h"
+#include "dialogs/apply_patch.h"
 #include "dialogs/backup_management.h"
 #include "dialogs/debug_rom_viewer.h"
 #include "dialogs/distribution.h"
@@ -38,6 +39,12 @@ void TfrmEditorMain::ShowDistributeHack() {
   TfrmDistribution dialog(Config(), ROM(), this);
   // Making the patch saves the ROM first, through the document like every save.
   dialog.SetSave([this] { return document_->Save(); });
+  dialog.exec();
+}
+
+void TfrmEditorMain::ShowApplyPatch() {
+  // The patch works on files: the open ROM's unsaved edits are not in its file.
+  TfrmApplyPatch dialog(ROM() ? QString::fromStdString(ROM()->FileName()) : QString(), this);
   dialog.exec();
 }
 

@@ -41,6 +41,9 @@ void TEditorCommands::CreateActions() {
   actCloseROM =
       Make("actCloseROM", "Close ROM", "Closes the currently opened ROM.", QS("Ctrl+W"), "close");
   actDistributeHack = Make("actDistributeHack", "Distribute Hack", "", QS("Ctrl+Alt+S"));
+  actApplyPatch =
+      Make("actApplyPatch", "Apply Patch...",
+           "Applies an IPS or BPS patch to a ROM file and writes the result to another.", QS());
   actImportLevel = Make("actImportLevel", "Import Level", "", QS("Ctrl+I"));
   actExportLevel = Make("actExportLevel", "Export Level", "", QS("Ctrl+E"));
   actBackupManager = Make("actBackupManager", "Backup Manager", "", QS("Ctrl+B"));
@@ -139,6 +142,7 @@ void TEditorCommands::CreateMenus() {
   for (QAction* item : mnuRecentItem) mnuRecent->addAction(item);
   mnuFile->addAction(actSaveROM);
   mnuFile->addAction(actDistributeHack);
+  mnuFile->addAction(actApplyPatch);
   mnuFile->addAction(actCloseROM);
   mnuFile->addSeparator();
   mnuFile->addAction(actImportLevel);

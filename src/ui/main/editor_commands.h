@@ -28,6 +28,8 @@ class TEditorCommands : public QObject {
   QAction* actSaveROM;
   QAction* actCloseROM;
   QAction* actDistributeHack;
+  // Applies a patch to a ROM file; open to use with or without a ROM open.
+  QAction* actApplyPatch;
   QAction* actImportLevel;
   QAction* actExportLevel;
   QAction* actBackupManager;

@@ -214,6 +214,7 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actSaveROM, [this] { SaveROM(); });
   on(c.actCloseROM, [this] { CloseROM(); });
   on(c.actDistributeHack, [this] { ShowDistributeHack(); });
+  on(c.actApplyPatch, [this] { ShowApplyPatch(); });
   on(c.actImportLevel, [this] { ShowImportLevel(); });
   on(c.actExportLevel, [this] { ShowExportLevel(); });
   on(c.actBackupManager, paused(&TfrmEditorMain::ShowBackupManager));

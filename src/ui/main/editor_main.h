@@ -180,6 +180,8 @@ class TfrmEditorMain : public QMainWindow {
 
   // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
   void ShowDistributeHack();
+  // Applies a patch to a file; the open ROM's file is the default input, never the output.
+  void ShowApplyPatch();
   void ShowImportLevel();
   void ShowExportLevel();
   void ShowBackupManager();
