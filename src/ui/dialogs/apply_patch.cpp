@@ -10,28 +10,12 @@
 
 #include "common/prompt.h"
 #include "dialogs/file_chooser.h"
-#include "dialogs/fitted_layout.h"
 #include "patch/bps_reader.h"
 #include "patch/patch_file.h"
 #include "rom/errors.h"
 
 namespace korvix {
 namespace {
-
-QPushButton* MakeBrowse(QWidget* parent, const char* name) {
-  auto* button = new QPushButton(QStringLiteral("..."), parent);
-  button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
-  button->setFixedWidth(TFittedLayout::ButtonWidth(button, 32));
-  return button;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, const QString& text) {
-  auto* box = new QLineEdit(text, parent);
-  box->setObjectName(QLatin1String(name));
-  box->setMinimumWidth(300);
-  return box;
-}
 
 QString Quoted(const QString& path) {
   return QLatin1Char('"') + path + QLatin1Char('"');
@@ -53,9 +37,9 @@ TfrmApplyPatch::TfrmApplyPatch(const QString& openRom, QWidget* parent)
     : QDialog(parent), openRom_(openRom) {
   setWindowTitle(QStringLiteral("Apply Patch"));
 
-  txtPatch_ = MakeBox(this, "txtPatch", {});
+  txtPatch_ = MakePathBox(this, "txtPatch", {});
   txtPatch_->setToolTip(QStringLiteral("An IPS or a BPS patch; its first bytes tell which"));
-  cmdBrowsePatch_ = MakeBrowse(this, "cmdBrowsePatch");
+  cmdBrowsePatch_ = MakeBrowseButton(this, "cmdBrowsePatch");
   connect(cmdBrowsePatch_, &QPushButton::clicked, this, [this] {
     ChooseFileInto(this,
                    {QStringLiteral("Please select the patch to apply"),
@@ -65,8 +49,8 @@ TfrmApplyPatch::TfrmApplyPatch(const QString& openRom, QWidget* parent)
                     false},
                    txtPatch_);
   });
-  txtInputROM_ = MakeBox(this, "txtInputROM", openRom);
-  cmdBrowseInput_ = MakeBrowse(this, "cmdBrowseInput");
+  txtInputROM_ = MakePathBox(this, "txtInputROM", openRom);
+  cmdBrowseInput_ = MakeBrowseButton(this, "cmdBrowseInput");
   connect(cmdBrowseInput_, &QPushButton::clicked, this, [this] {
     ChooseFileInto(this,
                    {QStringLiteral("Please select the ROM to patch"),
@@ -75,8 +59,8 @@ TfrmApplyPatch::TfrmApplyPatch(const QString& openRom, QWidget* parent)
                     false},
                    txtInputROM_);
   });
-  txtOutputROM_ = MakeBox(this, "txtOutputROM", PatchedName(openRom));
-  cmdBrowseOutput_ = MakeBrowse(this, "cmdBrowseOutput");
+  txtOutputROM_ = MakePathBox(this, "txtOutputROM", PatchedName(openRom));
+  cmdBrowseOutput_ = MakeBrowseButton(this, "cmdBrowseOutput");
   connect(cmdBrowseOutput_, &QPushButton::clicked, this, [this] {
     // A save chooser: it asks before it lets the user pick a file that exists.
     if (ChooseFileInto(this,

@@ -15,7 +15,6 @@
 #include "common/prompt.h"
 #include "config/editor_config.h"
 #include "dialogs/file_chooser.h"
-#include "dialogs/fitted_layout.h"
 #include "model/rom_data.h"
 #include "patch/bps_writer.h"
 #include "patch/lunar_ips.h"
@@ -24,21 +23,6 @@
 
 namespace korvix {
 namespace {
-
-QPushButton* MakeBrowse(QWidget* parent, const char* name) {
-  auto* button = new QPushButton(QStringLiteral("..."), parent);
-  button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
-  button->setFixedWidth(TFittedLayout::ButtonWidth(button, 32));
-  return button;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, const std::string& text) {
-  auto* box = new QLineEdit(QString::fromStdString(text), parent);
-  box->setObjectName(QLatin1String(name));
-  box->setMinimumWidth(300);
-  return box;
-}
 
 // `path` with the extension `extension` (".ips"): in place of one of the two patch
 // extensions, else added when `add` is set, else the path as it is.
@@ -69,19 +53,20 @@ TfrmDistribution::TfrmDistribution(TEditorConfig& config, TROMData* rom, QWidget
   setWindowTitle(QStringLiteral("Hack Distribution"));
   setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
 
-  txtOriginalROM_ = MakeBox(this, "txtOriginalROM", config.IPSOriginal());
-  cmdBrowseOriginal_ = MakeBrowse(this, "cmdBrowseOriginal");
+  txtOriginalROM_ =
+      MakePathBox(this, "txtOriginalROM", QString::fromStdString(config.IPSOriginal()));
+  cmdBrowseOriginal_ = MakeBrowseButton(this, "cmdBrowseOriginal");
   connect(cmdBrowseOriginal_, &QPushButton::clicked, this, [this] {
     ChooseFileInto(this,
                    {QStringLiteral("Please select the original unmodified ROM"),
                     {QStringLiteral("iNES Image (*.nes)"), AllFilesFilter()}},
                    txtOriginalROM_);
   });
-  txtOutputPatch_ = MakeBox(this, "txtOutputPatch", config.IPSOutput());
+  txtOutputPatch_ = MakePathBox(this, "txtOutputPatch", QString::fromStdString(config.IPSOutput()));
   txtOutputPatch_->setToolTip(
       QStringLiteral("(If left unspecified, patch is dumped to the same directory and\n"
                      "with same name as ROM)"));
-  cmdBrowseOutput_ = MakeBrowse(this, "cmdBrowseOutput");
+  cmdBrowseOutput_ = MakeBrowseButton(this, "cmdBrowseOutput");
   connect(cmdBrowseOutput_, &QPushButton::clicked, this, [this] {
     QStringList filters;
     if (MakesIPS()) filters << QStringLiteral("IPS File (*.ips)");
@@ -96,8 +81,8 @@ TfrmDistribution::TfrmDistribution(TEditorConfig& config, TROMData* rom, QWidget
   cbPatchFormat_->addItems(
       {QStringLiteral("IPS"), QStringLiteral("BPS"), QStringLiteral("IPS and BPS")});
   cbPatchFormat_->setCurrentIndex(std::min<int>(config.PatchFormat(), kIPSAndBPS));
-  txtHackName_ = MakeBox(this, "txtHackName", {});
-  txtAuthor_ = MakeBox(this, "txtAuthor", {});
+  txtHackName_ = MakePathBox(this, "txtHackName", {});
+  txtAuthor_ = MakePathBox(this, "txtAuthor", {});
   for (QLineEdit* box : {txtHackName_, txtAuthor_}) {
     box->setToolTip(QStringLiteral("Kept in the BPS patch for patching tools to show"));
   }

@@ -4,8 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/exe_folder.h"
+#include "dialogs/fitted_layout.h"
 
 namespace korvix {
 
@@ -35,6 +37,21 @@ bool ChooseFileInto(QWidget* parent, const TFileChooser& chooser, QLineEdit* box
   box->setText(path);
   box->setCursorPosition(path.size());
   return true;
+}
+
+QLineEdit* MakePathBox(QWidget* parent, const char* name, const QString& text) {
+  auto* box = new QLineEdit(text, parent);
+  box->setObjectName(QLatin1String(name));
+  box->setMinimumWidth(300);
+  return box;
+}
+
+QPushButton* MakeBrowseButton(QWidget* parent, const char* name) {
+  auto* button = new QPushButton(QStringLiteral("..."), parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  button->setFixedWidth(TFittedLayout::ButtonWidth(button, 32));
+  return button;
 }
 
 }  // namespace korvix

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace korvix {
@@ -31,5 +32,10 @@ QString ChooserStartFolder(const QString& boxText);
 // the box with the caret at its end and returns true; otherwise the box keeps its
 // text.
 bool ChooseFileInto(QWidget* parent, const TFileChooser& chooser, QLineEdit* box);
+
+// A path box named Name holding Text, wide enough for a path, and the "..." button
+// beside it (named Name, never the default button, as narrow as its text allows).
+QLineEdit* MakePathBox(QWidget* parent, const char* name, const QString& text);
+QPushButton* MakeBrowseButton(QWidget* parent, const char* name);
 
 }  // namespace korvix
