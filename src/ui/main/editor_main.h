@@ -132,6 +132,9 @@ class TfrmEditorMain : public QMainWindow {
   // Shows level Level and outlines Cells on the maze while that level is shown; a
   // level of -1 takes the outline away.
   void ShowFinding(int level, const QList<int>& cells);
+  // Outlines Cells on level Level's maze while that level is shown, leaving the shown
+  // level as it is; a level of -1 takes the outline away.
+  void OutlineFinding(int level, const QList<int>& cells);
   void UpdateMazeCheckStatus();
   // The zoom of the maze, 1..6 (TEditorConfig::Zoom): the window takes the size it
   // needs, or where that would not fit the screen, scrolls the maze.
