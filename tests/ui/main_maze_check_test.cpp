@@ -272,6 +272,56 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QVERIFY(ReadAll(folder_->Rom()) != before);
   }
 
+  // Yes to the question about the changes, when closing the window or opening another
+  // ROM, saves as Ctrl+S does: first the question about the errors, whose No keeps the
+  // ROM open with its changes.
+  void savingFromTheChangesQuestionAsksAboutTheErrorsToo() {
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+    const QByteArray before = ReadAll(folder_->Rom());
+    const QString changes = QStringLiteral("This ROM has some changes. Do you wish to save?");
+    const QString errors =
+        QStringLiteral("1 level has errors: save anyway?\n\nlevel 1: ") + WallText();
+
+    prompt_->answers = {TPromptAnswer::Yes, TPromptAnswer::No};
+    QVERIFY(!W().close());
+    QCOMPARE(prompt_->questions, QStringList({changes, errors}));
+    QCOMPARE(prompt_->warningQuestions, QStringList({errors}));
+    QVERIFY(W().isVisible());
+    QVERIFY(W().ROM());
+    QVERIFY(R().Changed());
+    QVERIFY(TitleMarked());
+    QCOMPARE(ReadAll(folder_->Rom()), before);
+
+    prompt_->answers = {TPromptAnswer::Yes, TPromptAnswer::No};
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QCOMPARE(prompt_->questions, QStringList({changes, errors, changes, errors}));
+    QVERIFY(W().ROM());
+    QVERIFY(R().Changed());
+    QVERIFY(TitleMarked());
+    QCOMPARE(ReadAll(folder_->Rom()), before);
+
+    prompt_->answers = {TPromptAnswer::Yes, TPromptAnswer::Yes};
+    QVERIFY(W().close());
+    QCOMPARE(prompt_->questions.size(), 6);
+    QCOMPARE(prompt_->questions[5], errors);
+    QVERIFY(!W().ROM());
+    QVERIFY(ReadAll(folder_->Rom()) != before);
+    QVERIFY(prompt_->errors.isEmpty());
+  }
+
+  void withThePreferenceOffTheChangesQuestionSavesAtOnce() {
+    W().Config().SetMazeErrorSaveWarning(false);
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+    const QByteArray before = ReadAll(folder_->Rom());
+    prompt_->answers = {TPromptAnswer::Yes};
+    QVERIFY(W().close());
+    QCOMPARE(prompt_->questions.size(), 1);
+    QVERIFY(prompt_->warningQuestions.isEmpty());
+    QVERIFY(ReadAll(folder_->Rom()) != before);
+  }
+
   void playTestAsksTheSameAndNoPlaysNothing() {
     WallInAPellet();
     if (QTest::currentTestFailed()) return;

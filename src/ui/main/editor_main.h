@@ -237,8 +237,9 @@ class TfrmEditorMain : public QMainWindow {
   // The maze view's pointer moved to Point (view pixels), or left it (nothing).
   void FollowPointer(std::optional<QPoint> point);
   void FreeROM();
-  // Saves the open ROM for the unsaved-changes question; false (after saying why)
-  // when it could not be saved, so that the caller keeps the ROM open.
+  // Saves the open ROM for the unsaved-changes question, asking first about mazes
+  // with errors as Save does; false when that answer was No or (after saying why)
+  // the ROM could not be saved, so that the caller keeps the ROM open.
   bool SaveForQuestion();
   // Asks about unsaved changes before the open ROM goes; true when it may go.
   bool MayDropROM();
