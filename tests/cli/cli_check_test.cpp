@@ -29,6 +29,10 @@ class CliCheckTest : public CliTest {
       from = end;
     }
     WriteFileAtomic(W("plain.ini"), Bytes(kept.begin(), kept.end()));
+    // A Tiles section that names no pellet tiles: tile 3 stays the pellet.
+    const std::string noPellet =
+        kept + "\n[Tiles]\nPath=00\nPowerPellet=04\nDoor=09\nTunnel=07,08\n";
+    WriteFileAtomic(W("nopellet.ini"), Bytes(noPellet.begin(), noPellet.end()));
     kept += "\n[Tiles]\nPath=00\nPellet=03\nPowerPellet=04\nDoor=09\nTunnel=07,08\n";
     WriteFileAtomic(W("tiles.ini"), Bytes(kept.begin(), kept.end()));
     const TRun set = Run({"set", "demo.nes", "--start", "84,76", "--data", "tiles.ini"});
@@ -74,6 +78,22 @@ TEST_F(CliCheckTest, TheShippedMazesHaveNoError) {
   EXPECT_EQ(run.Out.find("not run"), std::string::npos) << run.Out;
   // The blank tile outside the walls and inside the ghost house is no pocket.
   EXPECT_EQ(run.Out.find("walled off"), std::string::npos) << run.Out;
+}
+
+TEST_F(CliCheckTest, ATilesSectionWithoutPelletsKeepsTile3ThePellet) {
+  const TRun run = Run({"check", "demo.nes", "--data", "nopellet.ini"});
+  EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("8 levels checked: 0 errors, "), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("not run"), std::string::npos) << run.Out;
+
+  const int cell = WallInAPellet(1);
+  const TRun walled = Run({"check", "demo.nes", "2", "--data", "nopellet.ini"});
+  EXPECT_EQ(walled.Status, 1) << walled.Out;
+  EXPECT_NE(walled.Out.find("level 2: error: 1 pellet cannot be reached (col " +
+                            std::to_string(cell % kLevelColumns) + " row " +
+                            std::to_string(cell / kLevelColumns) + ")\n"),
+            std::string::npos)
+      << walled.Out;
 }
 
 TEST_F(CliCheckTest, AWalledOffPelletIsAnErrorLineAndExitStatus1) {

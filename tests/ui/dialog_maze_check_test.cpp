@@ -91,6 +91,7 @@ class MazeCheckPanelTest : public QObject {
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QSignalSpy chosen(&panel, &TfrmMazeCheck::FindingChosen);
+    QSignalSpy changed(&panel, &TfrmMazeCheck::ChosenFindingChanged);
 
     TLevel saved = rom->Level(1);
     WallIn(rom->Level(1), 4, 5);
@@ -110,19 +111,39 @@ class MazeCheckPanelTest : public QObject {
     QCOMPARE(chosen.at(0).at(0).toInt(), 1);
     QCOMPARE(chosen.at(0).at(1).value<QList<int>>(), QList<int>({Cell(4, 5)}));
 
-    // An edit elsewhere keeps the choice and tells its cells again.
+    QVERIFY(changed.isEmpty());
+
+    // An edit elsewhere keeps the choice and tells its cells again, without choosing
+    // it again (which would show its level).
     rom->Level(1).Tiles[Cell(8, 20)] = 0;
     state.Recheck();
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 1);
+    QCOMPARE(changed.at(0).at(1).value<QList<int>>(), QList<int>({Cell(4, 5)}));
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(0)->child(0));
+
+    // A second pellet walled in: the finding tells both cells.
+    WallIn(rom->Level(1), 8, 5);
+    state.Recheck();
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(1).at(1).value<QList<int>>(), QList<int>({Cell(4, 5), Cell(8, 5)}));
+
+    // Enter on the chosen finding chooses it again.
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
     QCOMPARE(chosen.count(), 2);
-    QCOMPARE(chosen.at(1).at(1).value<QList<int>>(), QList<int>({Cell(4, 5)}));
+    QCOMPARE(chosen.at(1).at(0).toInt(), 1);
 
     // The wall taken away again: the finding and the choice go.
     rom->Level(1) = saved;
     state.Recheck();
     QCOMPARE(tree->topLevelItemCount(), 0);
-    QCOMPARE(chosen.count(), 3);
-    QCOMPARE(chosen.at(2).at(0).toInt(), -1);
-    QVERIFY(chosen.at(2).at(1).value<QList<int>>().isEmpty());
+    QCOMPARE(chosen.count(), 2);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(changed.at(2).at(0).toInt(), -1);
+    QVERIFY(changed.at(2).at(1).value<QList<int>>().isEmpty());
   }
 
   void findingsAreGroupedByLevelWithTheirCounts() {

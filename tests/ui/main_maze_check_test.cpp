@@ -3,12 +3,17 @@
 // question before saving a maze with an error, with its preference.
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
+#include <functional>
 
 #include "common/maze_check_state.h"
 #include "config/editor_config.h"
+#include "dialogs/go_to_level.h"
 #include "dialogs/maze_check.h"
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
@@ -94,6 +99,54 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     return text == words || text == QStringLiteral("%1 E, %2 W").arg(errors).arg(warnings);
   }
 
+  // A click on the error of Level in the panel.
+  void ClickFindingOf(int level) {
+    QTreeWidget* tree = W().MazeCheckPanel()->lvwFindings();
+    QTRY_VERIFY(FindingOf(level) != nullptr);
+    tree->scrollToItem(FindingOf(level));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(FindingOf(level)).center());
+  }
+
+  // Go To Level with the dialog's list at Level.
+  void GoToLevelDialog(int level) {
+    WhenModalShows([level](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmGoToLevel*>(modal);
+      if (!dialog) return modal->close();
+      dialog->lstLevels()->setCurrentRow(level);
+      QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+      return true;
+    });
+    C().actGoToLevel->trigger();
+  }
+
+  // Move changes the level to Expected, and it stays there once the checks that the
+  // level change starts have run; the outline of the error on level 0 shows there only.
+  void MovesAndStays(const std::function<void()>& move, int expected) {
+    QSignalSpy checked(&W().MazeChecks(), &TMazeCheckState::Checked);
+    move();
+    QCOMPARE(R().SelectedLevelIndex(), expected);
+    QTRY_VERIFY(checked.count() > 0);
+    QCOMPARE(R().SelectedLevelIndex(), expected);
+    QCOMPARE(W().imgScreen()->Outline(), expected == 0 ? QList<int>({wallCell_}) : QList<int>());
+  }
+
+  // Rounds of level changes from level 0, whose error was chosen.
+  void LevelChangesLeaveTheFinding() {
+    const int last = R().LevelCount() - 1;
+    W().Document().GoToLevel(0);
+    QCOMPARE(W().imgScreen()->Outline(), QList<int>({wallCell_}));
+    MovesAndStays([this] { Key(Qt::Key_PageUp); }, 1);
+    if (QTest::currentTestFailed()) return;
+    MovesAndStays([this] { Key(Qt::Key_PageDown); }, 0);
+    if (QTest::currentTestFailed()) return;
+    MovesAndStays([this] { Key(Qt::Key_PageDown); }, last);
+    if (QTest::currentTestFailed()) return;
+    MovesAndStays([this] { GoToLevelDialog(2); }, 2);
+    if (QTest::currentTestFailed()) return;
+    MovesAndStays([this] { W().Document().GoToLevel(3); }, 3);
+  }
+
   int WarningsOfLevel(int level) {
     return W().MazeChecks().Report().Count(TSeverity::Warning, level);
   }
@@ -172,6 +225,33 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QVERIFY2(StatusShows(0, WarningsOfLevel(0)), qPrintable(W().MazeCheckStatus()->text()));
   }
 
+  void aChosenFindingDoesNotHoldTheEditorOnItsLevel() {
+    Key(Qt::Key_K, Qt::ControlModifier);
+    TfrmMazeCheck* panel = W().MazeCheckPanel();
+    QVERIFY(panel);
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+    Key(Qt::Key_PageUp);
+    ClickFindingOf(0);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(R().SelectedLevelIndex(), 0);
+    QCOMPARE(W().imgScreen()->Outline(), QList<int>({wallCell_}));
+
+    // With the panel open, then closed (hidden, still following the checks).
+    LevelChangesLeaveTheFinding();
+    if (QTest::currentTestFailed()) return;
+    panel->close();
+    QVERIFY(!panel->isVisible());
+    LevelChangesLeaveTheFinding();
+    if (QTest::currentTestFailed()) return;
+
+    // A click chooses the finding again, and brings its level back.
+    panel->show();
+    ClickFindingOf(0);
+    QCOMPARE(R().SelectedLevelIndex(), 0);
+    QCOMPARE(W().imgScreen()->Outline(), QList<int>({wallCell_}));
+  }
+
   void savingWithAnErrorAsksFirstAndNoKeepsTheFile() {
     WallInAPellet();
     if (QTest::currentTestFailed()) return;
@@ -189,6 +269,56 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     Key(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(prompt_->warningQuestions.size(), 2);
     QVERIFY(prompt_->messages.contains(QStringLiteral("Changes saved.")));
+    QVERIFY(ReadAll(folder_->Rom()) != before);
+  }
+
+  // Yes to the question about the changes, when closing the window or opening another
+  // ROM, saves as Ctrl+S does: first the question about the errors, whose No keeps the
+  // ROM open with its changes.
+  void savingFromTheChangesQuestionAsksAboutTheErrorsToo() {
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+    const QByteArray before = ReadAll(folder_->Rom());
+    const QString changes = QStringLiteral("This ROM has some changes. Do you wish to save?");
+    const QString errors =
+        QStringLiteral("1 level has errors: save anyway?\n\nlevel 1: ") + WallText();
+
+    prompt_->answers = {TPromptAnswer::Yes, TPromptAnswer::No};
+    QVERIFY(!W().close());
+    QCOMPARE(prompt_->questions, QStringList({changes, errors}));
+    QCOMPARE(prompt_->warningQuestions, QStringList({errors}));
+    QVERIFY(W().isVisible());
+    QVERIFY(W().ROM());
+    QVERIFY(R().Changed());
+    QVERIFY(TitleMarked());
+    QCOMPARE(ReadAll(folder_->Rom()), before);
+
+    prompt_->answers = {TPromptAnswer::Yes, TPromptAnswer::No};
+    W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
+    QCOMPARE(prompt_->questions, QStringList({changes, errors, changes, errors}));
+    QVERIFY(W().ROM());
+    QVERIFY(R().Changed());
+    QVERIFY(TitleMarked());
+    QCOMPARE(ReadAll(folder_->Rom()), before);
+
+    prompt_->answers = {TPromptAnswer::Yes, TPromptAnswer::Yes};
+    QVERIFY(W().close());
+    QCOMPARE(prompt_->questions.size(), 6);
+    QCOMPARE(prompt_->questions[5], errors);
+    QVERIFY(!W().ROM());
+    QVERIFY(ReadAll(folder_->Rom()) != before);
+    QVERIFY(prompt_->errors.isEmpty());
+  }
+
+  void withThePreferenceOffTheChangesQuestionSavesAtOnce() {
+    W().Config().SetMazeErrorSaveWarning(false);
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+    const QByteArray before = ReadAll(folder_->Rom());
+    prompt_->answers = {TPromptAnswer::Yes};
+    QVERIFY(W().close());
+    QCOMPARE(prompt_->questions.size(), 1);
+    QVERIFY(prompt_->warningQuestions.isEmpty());
     QVERIFY(ReadAll(folder_->Rom()) != before);
   }
 

@@ -75,17 +75,27 @@ TTileClasses TTileClasses::FromTilesSection(const TMemINIHexFile& dataFile) {
   };
   TTileClasses result;
   result.classes_.fill(TTileClass::Wall);
+  bool pelletsNamed = false;
+  bool pelletTileNamed = false;
   for (const auto& [key, cls] : kKeys) {
     if (!dataFile.ValueExists(kTiles, key)) continue;
     const std::string list = dataFile.ReadString(kTiles, key, "");
     std::string_view rest = list;
     while (!Trim(rest).empty()) {
       const size_t comma = rest.find(',');
-      result.classes_[ParseTile(rest.substr(0, comma), key)] = cls;
+      const uint8_t tile = ParseTile(rest.substr(0, comma), key);
+      result.classes_[tile] = cls;
+      if (cls == TTileClass::Pellet) pelletsNamed = true;
+      if (tile == kPelletTile) pelletTileNamed = true;
       if (comma == std::string_view::npos) break;
       rest.remove_prefix(comma + 1);
     }
   }
+  // Tile 3 is the pellet whenever the data file says nothing about it: a section that
+  // lists no pellet tiles (no Pellet key, or an empty one) keeps tile 3 as the pellet
+  // rather than making it a wall. A section that names its own pellet tiles, or gives
+  // tile 3 a class under any key (Wall included), is taken as written.
+  if (!pelletsNamed && !pelletTileNamed) result.classes_[kPelletTile] = TTileClass::Pellet;
   result.source_ = TSource::TilesSection;
   return result;
 }

@@ -31,7 +31,8 @@ class TTileClasses {
   // Byte i of the table is the class code of tile i; tiles 64..255 are walls.
   static TTileClasses FromTable(std::span<const uint8_t, kTableSize> table, int64_t offset);
   // Keys Path, Pellet, PowerPellet, Wall, Door and Tunnel of section Tiles, each a
-  // comma-separated list of hexadecimal tile numbers; tiles not listed are walls.
+  // comma-separated list of hexadecimal tile numbers; tiles not listed are walls,
+  // except tile 3, which is the pellet when no key lists a pellet tile or tile 3.
   // EConvertError names the key and the text that is not a tile number.
   static TTileClasses FromTilesSection(const TMemINIHexFile& dataFile);
   // The ROM's table when the data file names one, else the Tiles section when there

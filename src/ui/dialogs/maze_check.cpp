@@ -131,13 +131,15 @@ void TfrmMazeCheck::Rebuild() {
     notRun->setExpanded(true);
   }
 
+  // Every level change runs the checks again, so finding the choice again must not
+  // choose it again: that would take the editor back to the finding's level.
   if (chosen) {
     lvwFindings_->setCurrentItem(chosen);
-    Choose(chosen);
+    emit ChosenFindingChanged(chosenLevel_, chosen->data(0, kCellsRole).value<QList<int>>());
   } else if (chosenLevel_ >= 0 && chosenKind_ >= 0) {
     chosenLevel_ = -1;
     chosenKind_ = -1;
-    emit FindingChosen(-1, {});
+    emit ChosenFindingChanged(-1, {});
   }
 }
 

@@ -15,8 +15,10 @@ enum class TFindingKind;
 // The Check Mazes panel: a window beside the editor (not modal) that lists what the
 // maze checks found in every level, grouped by level with the count of errors and
 // warnings of each, and the checks that could not run. It follows the check state,
-// so the list changes as the mazes are edited. Choosing a finding announces its level
-// and cells; when an edit makes the chosen finding go away, the choice is dropped.
+// so the list changes as the mazes are edited. Choosing a finding (a click, or Enter
+// on it) announces its level and cells; the list rebuilt after a change keeps the
+// choice and tells its cells again without asking for its level to be shown, and when
+// an edit makes the chosen finding go away, the choice is dropped.
 class TfrmMazeCheck : public QDialog {
   Q_OBJECT
  public:
@@ -32,9 +34,13 @@ class TfrmMazeCheck : public QDialog {
   QTreeWidget* lvwFindings() const { return lvwFindings_; }
 
  signals:
-  // A finding (or a level's line, with no cells) was chosen; Level -1 and no cells
-  // when the choice went away.
+  // The user chose a finding (or a level's line, with no cells): its level is to be
+  // shown with its cells outlined.
   void FindingChosen(int level, const QList<int>& cells);
+  // The list was rebuilt with the chosen finding still in it: its cells now, for the
+  // outline only (whatever level is shown stays); Level -1 and no cells when the
+  // choice went away.
+  void ChosenFindingChanged(int level, const QList<int>& cells);
 
  private:
   void Rebuild();

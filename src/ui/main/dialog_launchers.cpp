@@ -151,6 +151,8 @@ void TfrmEditorMain::ShowMazeCheck() {
     checkPanel_ = new TfrmMazeCheck(*checks_, this);
     connect(checkPanel_, &TfrmMazeCheck::FindingChosen, this,
             [this](int level, const QList<int>& cells) { ShowFinding(level, cells); });
+    connect(checkPanel_, &TfrmMazeCheck::ChosenFindingChanged, this,
+            [this](int level, const QList<int>& cells) { OutlineFinding(level, cells); });
     // Fixing what the panel lists is undone and saved from the panel, too.
     checkPanel_->addActions(
         {commands_->actUndo, commands_->actRedo, commands_->actSaveROM, commands_->actCheckMazes});

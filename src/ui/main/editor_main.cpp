@@ -746,6 +746,9 @@ void TfrmEditorMain::FreeROM() {
 }
 
 bool TfrmEditorMain::SaveForQuestion() {
+  // The same question as Ctrl+S asks before a maze with errors is saved; No keeps the
+  // ROM open with its changes, as a failed save does, rather than dropping them.
+  if (!MazeErrorsAccepted()) return false;
   const TSaveResult saved = document_->Save();
   if (saved) return true;
   ShowSaveFailure(saved);

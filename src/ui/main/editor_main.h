@@ -132,6 +132,9 @@ class TfrmEditorMain : public QMainWindow {
   // Shows level Level and outlines Cells on the maze while that level is shown; a
   // level of -1 takes the outline away.
   void ShowFinding(int level, const QList<int>& cells);
+  // Outlines Cells on level Level's maze while that level is shown, leaving the shown
+  // level as it is; a level of -1 takes the outline away.
+  void OutlineFinding(int level, const QList<int>& cells);
   void UpdateMazeCheckStatus();
   // The zoom of the maze, 1..6 (TEditorConfig::Zoom): the window takes the size it
   // needs, or where that would not fit the screen, scrolls the maze.
@@ -236,8 +239,9 @@ class TfrmEditorMain : public QMainWindow {
   // The maze view's pointer moved to Point (view pixels), or left it (nothing).
   void FollowPointer(std::optional<QPoint> point);
   void FreeROM();
-  // Saves the open ROM for the unsaved-changes question; false (after saying why)
-  // when it could not be saved, so that the caller keeps the ROM open.
+  // Saves the open ROM for the unsaved-changes question, asking first about mazes
+  // with errors as Save does; false when that answer was No or (after saying why)
+  // the ROM could not be saved, so that the caller keeps the ROM open.
   bool SaveForQuestion();
   // Asks about unsaved changes before the open ROM goes; true when it may go.
   bool MayDropROM();

@@ -77,13 +77,20 @@ void TfrmEditorMain::ShowLevelNumber() {
 
 void TfrmEditorMain::ShowFinding(int level, const QList<int>& cells) {
   if (!ROM() || level >= ROM()->LevelCount()) return;
-  outlineLevel_ = level;
-  outlineCells_ = level < 0 ? QList<int>() : cells;
   if (level >= 0 && level != ROM()->SelectedLevelIndex()) {
+    outlineLevel_ = level;
+    outlineCells_ = cells;
     document_->GoToLevel(level);  // the new level's view shows the outline
   } else {
-    ShowLevelNumber();
+    OutlineFinding(level, cells);
   }
+}
+
+void TfrmEditorMain::OutlineFinding(int level, const QList<int>& cells) {
+  if (!ROM() || level >= ROM()->LevelCount()) return;
+  outlineLevel_ = level;
+  outlineCells_ = level < 0 ? QList<int>() : cells;
+  ShowLevelNumber();
 }
 
 void TfrmEditorMain::UpdateMazeCheckStatus() {

@@ -60,6 +60,36 @@ TEST(TileClassesTest, TilesSectionListsHexNumbersPerClass) {
   EXPECT_EQ(classes.Of(1), TTileClass::Wall);
 }
 
+// Tile 3 is the pellet whenever the section names no pellet tiles and no key names
+// tile 3 itself; a section that names its pellets, or gives tile 3 a class, is taken
+// as it is written.
+TEST(TileClassesTest, Tile3IsThePelletUnlessTheSectionSaysOtherwise) {
+  struct TCase {
+    const char* section;
+    uint8_t tile;
+    TTileClass expected;
+  };
+  const TCase cases[] = {
+      {"[Tiles]\nPath=00\nDoor=09\n", 3, TTileClass::Pellet},
+      {"[Tiles]\nPath=00\nDoor=09\n", 5, TTileClass::Wall},
+      {"[Tiles]\nPath=00\nPellet=\n", 3, TTileClass::Pellet},
+      {"[Tiles]\n", 3, TTileClass::Pellet},
+      {"[Tiles]\nPath=00\nPellet=05\n", 5, TTileClass::Pellet},
+      {"[Tiles]\nPath=00\nPellet=05\n", 3, TTileClass::Wall},
+      {"[Tiles]\nPellet=05\nPowerPellet=03\n", 3, TTileClass::PowerPellet},
+      {"[Tiles]\nPath=00,03\n", 3, TTileClass::Path},
+      {"[Tiles]\nTunnel=03\n", 3, TTileClass::Tunnel},
+      {"[Tiles]\nWall=03\nPath=00\n", 3, TTileClass::Wall},
+      {"[Tiles]\nWall=01\nPath=00\n", 3, TTileClass::Pellet},
+  };
+  for (const TCase& c : cases) {
+    const TTileClasses classes =
+        TTileClasses::FromTilesSection(TMemINIHexFile::FromText(c.section));
+    EXPECT_EQ(classes.Of(c.tile), c.expected) << c.section << "tile " << int(c.tile);
+    EXPECT_TRUE(classes.Complete()) << c.section;
+  }
+}
+
 TEST(TileClassesTest, ATilesEntryThatIsNoTileNumberNamesKeyAndText) {
   for (const char* value : {"03,3G", "100", "$03", "03,,04"}) {
     const auto ini = TMemINIHexFile::FromText(std::string("[Tiles]\nPellet=") + value + "\n");
