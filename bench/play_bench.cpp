@@ -189,8 +189,10 @@ void CoreCpuPerSecondInProcess(benchmark::State& state) {
 }  // namespace
 
 void RegisterPlayBenchmarks() {
-  benchmark::RegisterBenchmark("Play/HelperFrames", HelperFrames);
-  benchmark::RegisterBenchmark("Floor/CoreFramesInProcess", CoreFramesInProcess);
+  // Frames a second in wall time: the helper's work is not the client's CPU time, and
+  // the floor is measured alike.
+  benchmark::RegisterBenchmark("Play/HelperFrames", HelperFrames)->UseRealTime();
+  benchmark::RegisterBenchmark("Floor/CoreFramesInProcess", CoreFramesInProcess)->UseRealTime();
   benchmark::RegisterBenchmark("Play/FirstFrameWarm", FirstFrameWarm)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Play/FirstFrameCold", FirstFrameCold)

@@ -14,6 +14,7 @@
 
 #include "common/exe_folder.h"
 #include "config/editor_config.h"
+#include "config/play_defaults.h"
 #include "dialog_test_support.h"
 #include "dialogs/colour_swatch.h"
 #include "dialogs/preferences.h"
@@ -139,9 +140,8 @@ class PreferencesTest : public QObject {
     {
       TfrmPreferences dlg(*config_, false);
       Show(dlg);
-      // The defaults: Nestopia's package path and the default keys.
-      QCOMPARE(dlg.txtPlayCore()->text(),
-               QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+      // The defaults: the path of the Nestopia package's core and the default keys.
+      QCOMPARE(dlg.txtPlayCore()->text(), QString::fromLatin1(kDefaultNESCore));
       QCOMPARE(dlg.edtPlayKey(0)->keySequence(), QKeySequence(Qt::Key_Up));
       QCOMPARE(dlg.edtPlayKey(7)->keySequence(), QKeySequence(Qt::Key_Shift));
       dlg.pgcPreferences()->setCurrentIndex(2);
@@ -161,8 +161,7 @@ class PreferencesTest : public QObject {
     QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Q));
     // Restore Defaults brings the package's core and the default keys back.
     QTest::mouseClick(again.cmdRestoreDefaults(), Qt::LeftButton);
-    QCOMPARE(again.txtPlayCore()->text(),
-             QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+    QCOMPARE(again.txtPlayCore()->text(), QString::fromLatin1(kDefaultNESCore));
     QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Z));
   }
 

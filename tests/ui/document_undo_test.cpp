@@ -1,7 +1,8 @@
 // Undo and redo on the document alone, over a small fixture game and without a
 // window: every kind of step, as one table, taken back and made again restores the
 // exact cells, start position, image bytes and tile cache; strokes are one step;
-// edits that change nothing are none; a step on another level shows that level.
+// edits that change nothing are none; a step on another level shows that level;
+// every step made, undone or redone tells that the game changed, a save does not.
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
@@ -221,30 +222,38 @@ class DocumentUndoTest : public QObject {
       }
       const int steps = Stack().count();
       const TState before = StateOf(R());
+      QSignalSpy games(&D(), &TRomDocument::GameChanged);
       c.Edit(D());
       const TState after = StateOf(R());
       QVERIFY2(after != before, qPrintable(caption));
+      QVERIFY2(!games.isEmpty(), qPrintable(caption));
       QCOMPARE(Stack().count(), steps + 1);
       QCOMPARE(Stack().undoText(), caption);
 
       D().SetChanged(false);
       QSignalSpy views(&D(), &TRomDocument::ViewChanged);
+      games.clear();
       Stack().undo();
       QVERIFY2(StateOf(R()) == before, qPrintable(caption));
       QVERIFY2(D().Changed(), qPrintable(caption));  // an undo is a change like any other
       QVERIFY(!views.isEmpty());
+      QCOMPARE(games.count(), 1);
       D().SetChanged(false);
+      games.clear();
       Stack().redo();
       QVERIFY2(StateOf(R()) == after, qPrintable(caption));
       QVERIFY(D().Changed());
+      QCOMPARE(games.count(), 1);
     }
   }
 
   void editsThatChangeNothingAreNoSteps() {
+    QSignalSpy games(&D(), &TRomDocument::GameChanged);
     // A paint with the tile a cell holds marks the ROM changed but is no step.
     D().WriteCells(TEditStep::Paint, std::vector{TCellWrite{3, 3, R().GetTile(3, 3)}});
     D().EndStroke();
     QVERIFY(D().Changed());
+    QCOMPARE(games.count(), 0);
     // A stroke that paints a cell and then paints it back is none either.
     const uint8_t old = R().GetTile(4, 4);
     D().WriteCells(TEditStep::Paint, std::vector{Fresh(4, 4)});
@@ -255,11 +264,34 @@ class DocumentUndoTest : public QObject {
     D().EndStroke();
     D().CreateGhostTrap();
     const int afterTrap = Stack().count();
+    games.clear();
     D().CreateGhostTrap();
     QCOMPARE(Stack().count(), afterTrap);
     D().Run(TEditStep::EditValues, [] { return false; });
     QCOMPARE(Stack().count(), afterTrap);
     QCOMPARE(afterTrap, 1);  // the first trap alone
+    QCOMPARE(games.count(), 0);
+  }
+
+  void savingAndShowingAnotherLevelLeaveTheGameAsItIs() {
+    D().EraseLevel(3);
+    QSignalSpy games(&D(), &TRomDocument::GameChanged);
+    QVERIFY(D().Save());
+    QVERIFY(!D().Changed());
+    D().NextLevel();
+    D().GoToLevel(0);
+    D().SetChanged(true);
+    QCOMPARE(games.count(), 0);
+    // A step made inside another is one change of the game.
+    D().Run(TEditStep::EditValues, [this] {
+      R().SetStartingLives(R().StartingLives() == 5 ? 6 : 5);
+      D().Run(TEditStep::EditStartingStage, [this] {
+        R().SetStartStage(R().StartStage() == 7 ? 8 : 7);
+        return true;
+      });
+      return true;
+    });
+    QCOMPARE(games.count(), 1);
   }
 
   void strokesEndAtEndStroke() {

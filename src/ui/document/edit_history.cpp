@@ -108,6 +108,8 @@ bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change) {
     if (target_.RomData() != rom) return;
     if (std::unique_ptr<QUndoCommand> step = MakeStep(target_, Step, before, *rom, stroke_)) {
       stack_->push(step.release());
+      // A step exists only when the edit changed the game.
+      target_.TellGameChanged();
     }
   };
   bool result = false;

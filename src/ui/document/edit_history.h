@@ -17,7 +17,8 @@ class TUndoTarget;
 // Every change of the model runs through Run with its kind of step: the history
 // notes what that kind can change (kEditSteps: the shown level's cells, the start
 // position, the image's bytes or the tile cache), runs it, and pushes one step
-// holding only what changed. An edit that changed nothing is no step. Paint strokes
+// holding only what changed, and tells the target that the game changed. An edit
+// that changed nothing is no step and tells nothing. Paint strokes
 // and marker drags last until EndStroke (the mouse release); until then their
 // pushes merge into one step.
 class TEditHistory : public QObject {

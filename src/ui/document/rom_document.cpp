@@ -265,6 +265,7 @@ void TRomDocument::RestoreRecovered(const TRecoveryFile& File) {
   state.Changed = true;
   rom_->Restore(state);
   emit ViewChanged();
+  emit GameChanged();
   emit ModifiedChanged();
 }
 
@@ -280,6 +281,10 @@ void TRomDocument::MarkChanged() {
 
 void TRomDocument::RefreshView() {
   emit ViewChanged();
+}
+
+void TRomDocument::TellGameChanged() {
+  emit GameChanged();
 }
 
 }  // namespace korvix

@@ -119,6 +119,11 @@ class TRomDocument : public QObject, private TUndoTarget {
   void MazeChanged();
   // Another level is shown, or an undo step changed what is shown: everything redraws.
   void ViewChanged();
+  // The game's bytes changed: an edit made a step (its first application), or a step
+  // was undone or redone, or recovered edits were put back. What must follow every
+  // change of the game (the play window) listens here; a save, which changes only
+  // the file, and showing another level do not emit it.
+  void GameChanged();
   // The changed flag may have flipped: the title follows.
   void ModifiedChanged();
   // A recovery file could not be written; Text names it and the reason.
@@ -130,6 +135,7 @@ class TRomDocument : public QObject, private TUndoTarget {
   void SelectLevelShown(int Index) override;
   void MarkChanged() override;
   void RefreshView() override;
+  void TellGameChanged() override;
 
   void FollowChangedFlag();
   void QueueRecoveryRemoval(const std::string& Path);

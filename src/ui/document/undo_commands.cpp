@@ -40,6 +40,7 @@ int TEditCommand::id() const {
 
 void TEditCommand::undo() {
   Apply(false);
+  target_.TellGameChanged();
 }
 
 void TEditCommand::redo() {
@@ -49,6 +50,7 @@ void TEditCommand::redo() {
     return;
   }
   Apply(true);
+  target_.TellGameChanged();
 }
 
 // --- Cells of a level ----------------------------------------------------------------

@@ -40,7 +40,8 @@ TCellChanges DiffCells(std::span<const uint8_t> Before, std::span<const uint8_t>
 TByteChanges DiffBytes(std::span<const uint8_t> Before, std::span<const uint8_t> After);
 
 // Common to every step: the caption of its kind, the first redo after the push
-// skipped, then undo and redo call Apply(false) and Apply(true). Steps whose kind
+// skipped, then undo and redo call Apply(false) and Apply(true) and tell the target
+// that the game changed. Steps whose kind
 // merges within a stroke merge with the step on top when both come from the same
 // stroke (and, for cells, the same level).
 class TEditCommand : public QUndoCommand {

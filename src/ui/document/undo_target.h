@@ -22,6 +22,9 @@ class TUndoTarget {
   virtual void MarkChanged() = 0;
   // The views redraw the maze, the tile sheet and the status texts from the model.
   virtual void RefreshView() = 0;
+  // The game's bytes changed: a step was made, taken back or made again. Whatever
+  // follows the game as a whole (the play window) hears of it.
+  virtual void TellGameChanged() = 0;
 };
 
 }  // namespace korvix

@@ -60,10 +60,16 @@ bool TfrmEditorMain::ApplyPalette(const TModelEdit& edit) {
 }
 
 bool TfrmEditorMain::ApplyTile(const TModelEdit& edit) {
-  if (!ROM() || !document_->Run(TEditStep::EditTile, edit)) return false;
-  ROM()->RefreshTiles();
-  // The edited tile reaches the image here; only bytes that differ mark it changed.
-  ROM()->WriteTileCache();
+  if (!ROM()) return false;
+  // The edited tile reaches the image inside the step, so that the game is whole when
+  // the step tells of it; only bytes that differ mark it changed.
+  const bool done = document_->Run(TEditStep::EditTile, [&] {
+    if (!edit()) return false;
+    ROM()->RefreshTiles();
+    ROM()->WriteTileCache();
+    return true;
+  });
+  if (!done) return false;
   RedrawTileSheet();
   RedrawScreen();
   return true;

@@ -367,9 +367,10 @@ void TfrmEditorMain::ConnectDocument() {
         &TRomDocument::Opened, &TRomDocument::Closed}) {
     connect(document_, signal, this, [this] { RefreshOverview(); });
   }
-  // The play window hears of every change (and reloads when the user asked it to);
-  // it plays the game that goes when the game is closed.
-  for (auto changed : {&TRomDocument::MazeChanged, &TRomDocument::ViewChanged}) {
+  // The play window hears of every change of the game and of another level shown (and
+  // reloads when the user asked it to); it plays the game that goes when the game is
+  // closed.
+  for (auto changed : {&TRomDocument::GameChanged, &TRomDocument::ViewChanged}) {
     connect(document_, changed, this, [this] {
       if (playTest_) playTest_->GameChanged();
     });
@@ -384,7 +385,7 @@ void TfrmEditorMain::ConnectDocument() {
     checkTimer_->stop();
     checks_->SetGame(nullptr);
   });
-  connect(document_, &TRomDocument::MazeChanged, this, [this] { ScheduleMazeCheck(); });
+  connect(document_, &TRomDocument::GameChanged, this, [this] { ScheduleMazeCheck(); });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { ScheduleMazeCheck(); });
   connect(checks_, &TMazeCheckState::Checked, this, [this] { UpdateMazeCheckStatus(); });
 }

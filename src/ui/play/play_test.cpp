@@ -152,7 +152,7 @@ bool TfrmPlayTest::Play(const TPlayGame& Game) {
   frameTimer_->stop();
   playing_ = false;
   level_ = Game.Level;
-  setWindowTitle(QStringLiteral("Play Test - Level %1").arg(Game.Level + 1));
+  ShowTitle();
   TConsoleSetup setup;
   setup.CoreFileName = settings_.CoreFileName.toStdString();
   setup.Palette = Game.Palette;
@@ -261,13 +261,19 @@ void TfrmPlayTest::SetPaused(bool Paused) {
   if (paused_ == Paused) return;
   paused_ = Paused;
   if (actPause_->isChecked() != Paused) actPause_->setChecked(Paused);
+  ShowTitle();
   if (paused_) {
     frameTimer_->stop();
-    setWindowTitle(QStringLiteral("Play Test - Level %1 (paused)").arg(level_ + 1));
-  } else {
-    setWindowTitle(QStringLiteral("Play Test - Level %1").arg(level_ + 1));
-    if (playing_) StartPacing();
+  } else if (playing_) {
+    StartPacing();
   }
+}
+
+void TfrmPlayTest::ShowTitle() {
+  // A game loaded while paused stays paused: the title says so too.
+  setWindowTitle(QStringLiteral("Play Test - Level %1%2")
+                     .arg(level_ + 1)
+                     .arg(paused_ ? QStringLiteral(" (paused)") : QString()));
 }
 
 void TfrmPlayTest::keyPressEvent(QKeyEvent* event) {

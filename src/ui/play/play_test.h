@@ -92,6 +92,8 @@ class TfrmPlayTest : public QMainWindow {
   void RunFrames(int Count);
   void ShowFailure(const QString& Text);
   void ClearFailure();
+  // "Play Test - Level n", with " (paused)" while paused.
+  void ShowTitle();
   bool Boot();
 
   TSettings settings_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/editor_config.h"
+#include "config/play_defaults.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kFreshFile =
+const std::string kFreshFile =
     "[LeftText]\r\nR=255\r\nG=0\r\nB=0\r\nA=255\r\n\r\n"
     "[MidText]\r\nR=0\r\nG=255\r\nB=0\r\nA=255\r\n\r\n"
     "[Gridline]\r\nR=255\r\nG=255\r\nB=255\r\nA=255\r\n\r\n"
@@ -48,7 +49,8 @@ const char* const kFreshFile =
     "[Recent]\r\nRecentFile0=\r\nRecentFile1=\r\nRecentFile2=\r\nRecentFile3=\r\nRecentFile4=\r\n"
     "\r\n"
     "[IPS]\r\nOriginal=\r\nOutput=\r\nPatchFormat=0\r\n\r\n"
-    "[PlayTest]\r\nCore=/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so\r\nKeys=\r\n\r\n";
+    "[PlayTest]\r\nCore=" +
+    std::string(kDefaultNESCore) + "\r\nKeys=\r\n\r\n";
 
 class EditorConfig : public ::testing::Test {
  protected:
@@ -81,6 +83,18 @@ class EditorConfig : public ::testing::Test {
   fs::path dir_;
   std::string options_;
 };
+
+// The default core is where the Debian package puts it for the architecture built
+// for: the libretro folder of the system's library folder (its multiarch folder,
+// or lib where there is none).
+TEST(PlayDefaults, TheCoreIsInTheLibretroFolderOfTheSystemLibraries) {
+  const std::string architecture = KORVIX_TEST_LIBRARY_ARCHITECTURE;
+  const std::string folder = architecture.empty() ? "/usr/lib" : "/usr/lib/" + architecture;
+  EXPECT_EQ(std::string(kDefaultNESCore), folder + "/libretro/nestopia_libretro.so");
+  if (architecture == "x86_64-linux-gnu") {
+    EXPECT_STREQ(kDefaultNESCore, "/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so");
+  }
+}
 
 TEST_F(EditorConfig, StartingWithoutAFileWritesEveryDefaultInOrder) {
   TEditorConfig config(options_, "/opt/korvix");
