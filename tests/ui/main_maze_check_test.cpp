@@ -334,6 +334,18 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QVERIFY(prompt_->errors.isEmpty());
   }
 
+  // Without the emulator core the message naming its package comes alone: no
+  // question about the mazes first, which no answer could turn into play.
+  void withoutACoreTheCoreMessageComesFirst() {
+    W().Config().SetPlayCore(folder_->File("missing_libretro.so").toStdString());
+    WallInAPellet();
+    if (QTest::currentTestFailed()) return;
+    C().actPlayTest->trigger();
+    QVERIFY(prompt_->warningQuestions.isEmpty());
+    QCOMPARE(prompt_->errors.size(), 1);
+    QVERIFY(prompt_->errors[0].contains(QStringLiteral("libretro-nestopia")));
+  }
+
   void thePreferenceTurnsTheQuestionOff() {
     W().Config().SetMazeErrorSaveWarning(false);
     WallInAPellet();

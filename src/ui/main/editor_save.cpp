@@ -78,14 +78,16 @@ bool TfrmEditorMain::StartSaveWarningAccepted() {
 
 void TfrmEditorMain::PlayTest() {
   if (!ROM()) return;
+  if (!playTest_) {
+    playTest_ = new TPlayTestLauncher(
+        *config_, [this] { return ROM(); }, this);
+  }
+  // Without a core no answer about the mazes could lead to play.
+  if (!playTest_->CoreReady()) return;
   checkTimer_->stop();
   checks_->Recheck();
   if (!checks_->MaySave(this, config_->MazeErrorSaveWarning(), QStringLiteral("play anyway?"))) {
     return;
-  }
-  if (!playTest_) {
-    playTest_ = new TPlayTestLauncher(
-        *config_, [this] { return ROM(); }, this);
   }
   playTest_->PlayTest();
 }

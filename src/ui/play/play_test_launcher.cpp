@@ -39,14 +39,18 @@ QString TPlayTestLauncher::HelperFileName() const {
   return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kConsoleHelperName));
 }
 
+bool TPlayTestLauncher::CoreReady() const {
+  const QString core = QString::fromStdString(config_.PlayCore());
+  if (!core.isEmpty() && QFileInfo(core).isFile()) return true;
+  Prompt().Error(parent_, NoCoreMessage(core));
+  return false;
+}
+
 bool TPlayTestLauncher::PlayTest() {
   const TROMData* game = game_();
   if (!game) return false;
+  if (!CoreReady()) return false;
   const QString core = QString::fromStdString(config_.PlayCore());
-  if (core.isEmpty() || !QFileInfo(core).isFile()) {
-    Prompt().Error(parent_, NoCoreMessage(core));
-    return false;
-  }
   const int level = std::max(0, game->SelectedLevelIndex());
   TPlayCopy copy;
   try {
@@ -77,7 +81,9 @@ bool TPlayTestLauncher::PlayTest() {
   return window_->Play({std::move(copy.ROM), TPlayCopy::Colours(*game), level});
 }
 
-TfrmPlayTest* TPlayTestLauncher::Window() const { return window_.data(); }
+TfrmPlayTest* TPlayTestLauncher::Window() const {
+  return window_.data();
+}
 
 void TPlayTestLauncher::GameChanged() {
   if (window_) window_->GameChanged();

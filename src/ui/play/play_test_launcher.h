@@ -28,6 +28,10 @@ class TPlayTestLauncher : public QObject {
 
   // The Play Test command. True when the window plays the game.
   bool PlayTest();
+  // Whether the core the preferences name is there; when not, says which package to
+  // install (NoCoreMessage) and gives false. PlayTest asks it first, and so does the
+  // window, before any other question about playing.
+  bool CoreReady() const;
   // The editor's game changed (an edit, an undo, another level shown).
   void GameChanged();
   // The window while it is open.
