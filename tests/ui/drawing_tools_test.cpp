@@ -326,6 +326,46 @@ class DrawingToolsTest : public QObject {
     QCOMPARE(Stack().count(), 2);
   }
 
+  // A stroke that leaves the maze and comes back goes on from where it comes back in;
+  // a stroke of another tool taken over by the brush starts where the brush takes it.
+  void aBrushStrokeOffTheMazeOrTakenOverPaintsOnlyWhereItGoes() {
+    tools_->MousePressed(CellPoint(0, 5), Qt::LeftButton, Qt::NoModifier);
+    tools_->MouseMoved(QPoint(-30, 5 * 16 + 8), Qt::LeftButton, Qt::NoModifier);
+    tools_->MouseMoved(QPoint(-30, 20 * 16 + 8), Qt::LeftButton, Qt::NoModifier);
+    tools_->MouseMoved(CellPoint(0, 20), Qt::LeftButton, Qt::NoModifier);
+    tools_->MouseReleased(CellPoint(0, 20), Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(Show(Changed()), QStringLiteral("0,5=3 0,20=3"));
+    Snapshot();
+    // A brush stroke cut short by choosing the Line tool, then a Line drag that the
+    // brush takes over: the brush paints from the cell under the pointer on.
+    tools_->MousePressed(CellPoint(10, 10), Qt::LeftButton, Qt::NoModifier);
+    tools_->MouseMoved(CellPoint(11, 10), Qt::LeftButton, Qt::NoModifier);
+    tools_->SetDrawingTool(TDrawing::Line);
+    tools_->MouseReleased(CellPoint(11, 10), Qt::LeftButton, Qt::NoModifier);
+    Snapshot();
+    tools_->MousePressed(CellPoint(0, 20), Qt::LeftButton, Qt::NoModifier);
+    tools_->SetDrawingTool(TDrawing::Brush);
+    tools_->MouseMoved(CellPoint(4, 22), Qt::LeftButton, Qt::NoModifier);
+    tools_->MouseReleased(CellPoint(4, 22), Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(Show(Changed()), QStringLiteral("4,22=3"));
+  }
+
+  // Shift pressed or let go while a rectangle is drawn changes its preview at once,
+  // and the release writes what the preview shows.
+  void theRectanglePreviewFollowsShift() {
+    tools_->SetDrawingTool(TDrawing::Rectangle);
+    tools_->MousePressed(CellPoint(1, 1), Qt::LeftButton, Qt::NoModifier);
+    tools_->MouseMoved(CellPoint(3, 3), Qt::LeftButton, Qt::NoModifier);
+    QCOMPARE(tools_->ActiveTool().Preview().Cells.size(), size_t(8));
+    tools_->KeyPressed(Qt::Key_Shift, Qt::ShiftModifier);
+    QCOMPARE(tools_->ActiveTool().Preview().Cells.size(), size_t(9));
+    tools_->KeyReleased(Qt::Key_Shift, Qt::NoModifier);
+    QCOMPARE(tools_->ActiveTool().Preview().Cells.size(), size_t(8));
+    tools_->KeyPressed(Qt::Key_Shift, Qt::ShiftModifier);
+    tools_->MouseReleased(CellPoint(3, 3), Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(Changed().size(), size_t(9));
+  }
+
   void selectAndDelete() {
     tools_->SetDrawingTool(TDrawing::Select);
     Drag(CellPoint(2, 2), CellPoint(1, 1), Qt::LeftButton, Qt::NoModifier);
@@ -341,12 +381,19 @@ class DrawingToolsTest : public QObject {
     QVERIFY(Select().Selection().isEmpty());
     QVERIFY(!tools_->DeleteSelection().isEmpty());
     QCOMPARE(Stack().count(), 1);
-    // Select All with mirror painting: the whole maze blank in one step.
+    // Select All: the whole maze blank in one step.
     tools_->SelectAll();
     QCOMPARE(Select().Selection(), QRect(0, 0, 22, 27));
     tools_->DeleteSelection();
     QCOMPARE(Changed().size(), size_t(kLevelCells));
     QCOMPARE(Stack().count(), 2);
+    // With mirror painting a deleted cell's partner goes blank too.
+    Stack().undo();
+    Stack().undo();
+    config_->SetMirrorLevels(true);
+    Select().SetSelection(QRect(6, 2, 1, 1));
+    tools_->DeleteSelection();
+    QCOMPARE(Show(Changed()), QStringLiteral("6,2=0 15,2=0"));
   }
 
   void moves_data() {
@@ -395,6 +442,11 @@ class DrawingToolsTest : public QObject {
     if (!changed.isEmpty()) {
       QCOMPARE(Stack().undoText(), QStringLiteral("Move Selection"));
       Stack().undo();
+      QCOMPARE(Changed().size(), size_t(0));
+      // The cells are back; the selection, which no longer holds them, is gone, and
+      // Delete blanks nothing.
+      QVERIFY(Select().Selection().isEmpty());
+      QVERIFY(!tools_->DeleteSelection().isEmpty());
       QCOMPARE(Changed().size(), size_t(0));
     }
   }
@@ -448,6 +500,21 @@ class DrawingToolsTest : public QObject {
     tools_->MousePressed(CellPoint(20, 25), Qt::LeftButton, Qt::NoModifier);
     QCOMPARE(Show(Changed()), QStringLiteral("20,25=1 21,25=1 20,26=1 21,26=5"));
     QCOMPARE(Select().Selection(), QRect(20, 25, 2, 2));
+    tools_->MouseReleased(CellPoint(20, 25), Qt::LeftButton, Qt::NoModifier);
+
+    // With mirror painting each pasted cell's partner gets the partner tile: the 5
+    // at (6, 2) of the paste at (5, 1) brings a 9 at (15, 2).
+    config_->SetMirrorLevels(true);
+    Snapshot();
+    tools_->MouseMoved(CellPoint(5, 1), Qt::NoButton, Qt::NoModifier);
+    QVERIFY(tools_->Paste().isEmpty());
+    tools_->MousePressed(CellPoint(5, 1), Qt::LeftButton, Qt::NoModifier);
+    tools_->MouseReleased(CellPoint(5, 1), Qt::LeftButton, Qt::NoModifier);
+    const TChanged mirrored = Changed();
+    QCOMPARE(mirrored.size(), size_t(18));
+    QCOMPARE(int(R().GetTile(6, 2)), 5);
+    QCOMPARE(int(R().GetTile(15, 2)), 9);
+    QCOMPARE(int(R().GetTile(14, 1)), 1);
   }
 
   void pasteRefusesWhatIsNotCells() {

@@ -128,6 +128,22 @@ class MainDrawingTest : public QObject, public TMainWindowFixture {
     QCOMPARE(R().GetTile(2, 5), uint8_t(0));
   }
 
+  // Shift pressed and let go on the keyboard while a rectangle is dragged: the
+  // preview on the maze fills and empties at once.
+  void theRectangleFollowsShiftFromTheKeyboard() {
+    Key(Qt::Key_R);
+    Press(Screen(), CellPoint(1, 1), Qt::LeftButton);
+    Move(Screen(), CellPoint(3, 3), Qt::LeftButton);
+    const auto cells = [this] { return W().Tools().ActiveTool().Preview().Cells.size(); };
+    QCOMPARE(cells(), size_t(8));
+    QTest::keyPress(&W(), Qt::Key_Shift, Qt::ShiftModifier);
+    QCOMPARE(cells(), size_t(9));
+    QTest::keyRelease(&W(), Qt::Key_Shift, Qt::NoModifier);
+    QCOMPARE(cells(), size_t(8));
+    Release(Screen(), CellPoint(3, 3), Qt::LeftButton);
+    QCOMPARE(C().actUndo->text(), QStringLiteral("Undo Rectangle"));
+  }
+
   void copyAndPasteThroughTheCommands() {
     Key(Qt::Key_S);
     Press(Screen(), CellPoint(2, 2), Qt::LeftButton);
@@ -153,10 +169,13 @@ class MainDrawingTest : public QObject, public TMainWindowFixture {
     QCOMPARE(TCellBlock::Copy(R().SelectedLevel()->Tiles, 12, 21, 3, 2), TCellBlock(3, 2, 0));
     QCOMPARE(C().actUndo->text(), QStringLiteral("Undo Delete Selection"));
 
-    // Text that is not cells: a message, and nothing changes.
+    // Text that is not cells: a message, and nothing changes, not even the mode.
     const int steps = Stack().count();
     QGuiApplication::clipboard()->setText(QStringLiteral("not cells"));
+    Key(Qt::Key_F3);
     Key(Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(C().actObjectEditingMode->isChecked());
+    QCOMPARE(W().Tools().Mode(), TToolBox::TMode::ObjectEditing);
     QVERIFY(!W().Tools().Select().Floating());
     QVERIFY2(W().ToolMessage().contains(QStringLiteral("not maze cells")),
              qPrintable(W().ToolMessage()));

@@ -7,6 +7,7 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include "config/editor_config.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/level_overview_view.h"
@@ -108,6 +109,18 @@ class MainOverviewTest : public QObject, public TMainWindowFixture {
     // Page Down frames the last level.
     QTest::keyClick(&W(), Qt::Key_PageDown);
     QCOMPARE(Overview()->Current(), R().LevelCount() - 1);
+  }
+
+  // Another palette file in the preferences redraws the pictures in its colours.
+  void thePicturesFollowAnotherPaletteFile() {
+    const TBitmap32 before = Expected(0);
+    QVERIFY(Same(Shown(0), before));
+    QVERIFY(W().ApplyPreferences([this] {
+      W().Config().SetPalette("Korvix Composite.pal");
+      return true;
+    }));
+    QVERIFY(!Same(Shown(0), before));
+    QVERIFY(Same(Shown(0), Expected(0)));
   }
 
   void thePicturesFollowAnEditAndItsUndo() {

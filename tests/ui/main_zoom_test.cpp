@@ -270,7 +270,16 @@ class MainZoomTest : public QObject, public TMainWindowFixture {
     QVERIFY(W().StatusPanel(3)->isVisible());
     QCOMPARE(W().StatusPanel(3)->text(), QString());
     W().Tools().Tiles().Left = 0x2A;
+    const uint8_t was = R().GetTile(6, 2);
+    QVERIFY(was != 0x2A);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, QPoint(100, 40));  // (6, 2)
+    QCOMPARE(W().StatusPanel(3)->text(), QStringLiteral("(6, 2): 2A"));
+    // An undo and a redo with the pointer at rest show the tile the cell has again.
+    const QString wasText = QStringLiteral("(6, 2): ") +
+                            QStringLiteral("%1").arg(was, 2, 16, QLatin1Char('0')).toUpper();
+    QTest::keyClick(&W(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(W().StatusPanel(3)->text(), wasText);
+    QTest::keyClick(&W(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(W().StatusPanel(3)->text(), QStringLiteral("(6, 2): 2A"));
     const uint8_t far = R().GetTile(21, 26);
     Move(Screen(), QPoint(351, 431), Qt::NoButton);

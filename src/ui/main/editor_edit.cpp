@@ -131,6 +131,7 @@ void TfrmEditorMain::FollowPreferences() {
   ApplyIconTransparency();
   RedrawScreen();
   RedrawTileSheet();
+  RefreshOverview();  // the pictures in the colours of the new palette file
   commands_->actEnableGridlines->setChecked(config_->ShowGridlines());
 }
 

@@ -259,9 +259,11 @@ void TfrmEditorMain::ConnectCommands() {
   }
   on(c.actCopy, [this] { ShowToolMessage(tools_->Copy()); });
   on(c.actCut, [this] { ShowToolMessage(tools_->Cut()); });
+  // A paste goes to map editing, where it floats; one that is refused changes nothing.
   on(c.actPaste, [this] {
-    if (tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
-    ShowToolMessage(tools_->Paste());
+    const QString refused = tools_->Paste();
+    if (refused.isEmpty() && tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
+    ShowToolMessage(refused);
   });
   on(c.actDeleteSelection, [this] { ShowToolMessage(tools_->DeleteSelection()); });
   on(c.actSelectAll, [this] {
@@ -807,6 +809,17 @@ void TfrmEditorMain::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QMainWindow::keyPressEvent(event);
+}
+
+void TfrmEditorMain::keyReleaseEvent(QKeyEvent* event) {
+  bool used = false;
+  TKorvixApplication::RunReporting(
+      [&] { used = tools_->KeyReleased(event->key(), event->modifiers()); });
+  if (used) {
+    event->accept();
+    return;
+  }
+  QMainWindow::keyReleaseEvent(event);
 }
 
 bool TfrmEditorMain::eventFilter(QObject* watched, QEvent* event) {

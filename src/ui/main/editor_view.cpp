@@ -128,6 +128,8 @@ void TfrmEditorMain::RefreshView() {
   RedrawTileSheet();
   ShowLevelNumber();
   ShowPelletCount();
+  // The pointer may rest on a cell that an undo or another level gave another tile.
+  ShowCellUnderPointer();
   UpdateCaption();
 }
 

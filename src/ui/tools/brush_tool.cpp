@@ -67,8 +67,17 @@ void TBrushTool::MousePressed(const TToolEvent& Event) {
   Act(Event.Button, Event, true);
 }
 
+void TBrushTool::Deactivated() {
+  last_.reset();
+}
+
 void TBrushTool::MouseMoved(const TToolEvent& Event) {
-  if (!Event.Inside) return;
+  // Off the maze the stroke pauses: back on it, it goes on from the cell it comes in
+  // at, not along a line through cells the pointer never crossed.
+  if (!Event.Inside) {
+    last_.reset();
+    return;
+  }
   // The first held button in this order decides.
   for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     if (!Event.Buttons.testFlag(button)) continue;

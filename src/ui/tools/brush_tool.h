@@ -20,6 +20,8 @@ class TBrushTool final : public TEditTool {
  public:
   TBrushTool(TToolContext& Context, QObject* Parent);
 
+  // A stroke of another tool that the brush takes over goes on from where it is.
+  void Deactivated() override;
   void MousePressed(const TToolEvent& Event) override;
   void MouseMoved(const TToolEvent& Event) override;
   void MouseReleased(const TToolEvent& Event) override;

@@ -15,6 +15,10 @@ bool TEditTool::KeyPressed(int, Qt::KeyboardModifiers) {
   return false;
 }
 
+bool TEditTool::KeyReleased(int, Qt::KeyboardModifiers) {
+  return false;
+}
+
 std::optional<uint8_t> TEditTool::TileFor(Qt::MouseButton Button) const {
   if (Button == Qt::LeftButton) return context_.Tiles.Left;
   if (Button == Qt::MiddleButton) return context_.Tiles.Middle;

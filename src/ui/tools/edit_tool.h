@@ -81,6 +81,8 @@ class TEditTool : public QObject {
   virtual void MouseReleased(const TToolEvent& Event) = 0;
   // A key while the maze has the tool (Escape, Delete); true when the tool used it.
   virtual bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
+  // A key let go while the tool is active; true when the tool used it.
+  virtual bool KeyReleased(int Key, Qt::KeyboardModifiers Modifiers);
 
   virtual TToolPreview Preview() const { return {}; }
 

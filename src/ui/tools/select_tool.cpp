@@ -1,5 +1,8 @@
 #include "tools/select_tool.h"
 
+#include <QScopeGuard>
+#include <QUndoStack>
+
 #include <algorithm>
 
 #include "model/level.h"
@@ -18,7 +21,21 @@ QRect Spanned(TCellPos A, TCellPos B) {
 }  // namespace
 
 TSelectTool::TSelectTool(TToolContext& Context, QObject* Parent)
-    : TEditTool(QStringLiteral("Select"), Context, Parent) {}
+    : TEditTool(QStringLiteral("Select"), Context, Parent) {
+  // An undo or redo puts cells back where the selection may no longer be: the
+  // selection goes, so that nothing acts on cells it never held. The tool's own
+  // steps keep it.
+  connect(Context.Document.UndoStack(), &QUndoStack::indexChanged, this, [this] {
+    if (writing_ || selection_.isEmpty() || drag_ != TDrag::None) return;
+    SetSelection(QRect());
+  });
+}
+
+void TSelectTool::Write(TEditStep Step, const std::vector<TCellWrite>& Writes) {
+  writing_ = true;
+  const auto done = qScopeGuard([this] { writing_ = false; });
+  Context().Document.WriteCells(Step, Writes);
+}
 
 void TSelectTool::Deactivated() {
   selection_ = QRect();
@@ -57,7 +74,7 @@ std::vector<TCellWrite> TSelectTool::Placed(const TCellBlock& Block, int Column,
 void TSelectTool::BlankSelection(TEditStep Step) {
   if (selection_.isEmpty()) return;
   const TCellBlock blank(selection_.width(), selection_.height(), kBlankTile);
-  Context().Document.WriteCells(Step, Mirrored(Placed(blank, selection_.x(), selection_.y())));
+  Write(Step, Mirrored(Placed(blank, selection_.x(), selection_.y())));
 }
 
 void TSelectTool::StartPaste(const TCellBlock& Block, TCellPos At) {
@@ -97,8 +114,7 @@ void TSelectTool::MousePressed(const TToolEvent& Event) {
   if (floating_) {
     const TCellBlock block = *floating_;
     floating_.reset();
-    Context().Document.WriteCells(TEditStep::Paste,
-                                  Mirrored(Placed(block, pointer_.Column, pointer_.Row)));
+    Write(TEditStep::Paste, Mirrored(Placed(block, pointer_.Column, pointer_.Row)));
     SetSelection(QRect(pointer_.Column, pointer_.Row, block.Width(), block.Height()));
     return;
   }
@@ -129,7 +145,7 @@ void TSelectTool::MouseReleased(const TToolEvent& Event) {
     return;
   }
   if (pointer_ != anchor_) {
-    Context().Document.WriteCells(TEditStep::MoveSelection, MoveWrites());
+    Write(TEditStep::MoveSelection, MoveWrites());
     selection_ = Moved() & kMaze;
   }
   emit PreviewChanged();

@@ -54,6 +54,9 @@ class TSelectTool final : public TEditTool {
   // The writes of a move of the selection by the pointer's way since the press.
   std::vector<TCellWrite> MoveWrites() const;
   QRect Moved() const;
+  // Writes as one step of kind Step, keeping the selection through the undo stack's
+  // change that the write makes.
+  void Write(TEditStep Step, const std::vector<TCellWrite>& Writes);
 
   QRect selection_;
   TDrag drag_ = TDrag::None;
@@ -61,6 +64,7 @@ class TSelectTool final : public TEditTool {
   TCellPos pointer_;   // the cell under the pointer at its latest event
   TCellBlock lifted_;  // the cells a move carries
   std::optional<TCellBlock> floating_;
+  bool writing_ = false;
 };
 
 }  // namespace korvix

@@ -46,10 +46,27 @@ void TShapeTool::MouseReleased(const TToolEvent& Event) {
   emit PreviewChanged();
 }
 
-bool TShapeTool::KeyPressed(int Key, Qt::KeyboardModifiers) {
-  if (Key != Qt::Key_Escape || !Drawing()) return false;
+bool TShapeTool::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) {
+  if (!Drawing()) return false;
+  if (Key == Qt::Key_Shift) {
+    // The preview follows Shift at once, as the release will.
+    Follow(Modifiers | Qt::ShiftModifier);
+    return false;
+  }
+  if (Key != Qt::Key_Escape) return false;
   Drop();
   return true;
+}
+
+bool TShapeTool::KeyReleased(int Key, Qt::KeyboardModifiers Modifiers) {
+  if (Drawing() && Key == Qt::Key_Shift) Follow(Modifiers & ~Qt::ShiftModifier);
+  return false;
+}
+
+void TShapeTool::Follow(Qt::KeyboardModifiers Modifiers) {
+  if (Modifiers == modifiers_) return;
+  modifiers_ = Modifiers;
+  emit PreviewChanged();
 }
 
 std::vector<TCellWrite> TShapeTool::Writes() const {

@@ -20,7 +20,9 @@ class TShapeTool : public TEditTool {
   void MousePressed(const TToolEvent& Event) override;
   void MouseMoved(const TToolEvent& Event) override;
   void MouseReleased(const TToolEvent& Event) override;
+  // Escape drops the shape; Shift pressed or let go changes it (and its preview).
   bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) override;
+  bool KeyReleased(int Key, Qt::KeyboardModifiers Modifiers) override;
   TToolPreview Preview() const override;
 
   bool Drawing() const { return button_ != Qt::NoButton; }
@@ -34,6 +36,8 @@ class TShapeTool : public TEditTool {
  private:
   std::vector<TCellWrite> Writes() const;
   void Drop();
+  // The shape drawn with Modifiers from now on.
+  void Follow(Qt::KeyboardModifiers Modifiers);
 
   TEditStep step_;
   Qt::MouseButton button_ = Qt::NoButton;

@@ -188,6 +188,10 @@ bool TToolBox::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) {
   return document_.IsOpen() && active_->KeyPressed(Key, Modifiers);
 }
 
+bool TToolBox::KeyReleased(int Key, Qt::KeyboardModifiers Modifiers) {
+  return document_.IsOpen() && active_->KeyReleased(Key, Modifiers);
+}
+
 void TToolBox::PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {
   if (Tile < 0 || Tile > 63) return;
   const bool shift = Modifiers.testFlag(Qt::ShiftModifier);

@@ -75,6 +75,7 @@ class TToolBox : public QObject {
   // A key that reached the window; true when the active tool used it. Nothing
   // happens while no ROM is open.
   bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
+  bool KeyReleased(int Key, Qt::KeyboardModifiers Modifiers);
 
   // A press on the tile sheet: Shift with the left button, or the middle button,
   // takes the tile as the middle tile; the left button as the left tile.
