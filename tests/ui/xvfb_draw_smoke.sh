@@ -55,9 +55,18 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   run() {
     editor=$(window_titled "^Korvix v0.1 - \\[korvix-demo.nes\\]") || return 1
     xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-    sleep 0.5
-    xwd -silent -id "$editor" -out "$home/editor.xwd"
-    read -r left top < <(node "$cells" locate "$home/editor.xwd" "$home/before.png") || return 1
+    # The window may show before its first paint: screenshots until the maze is there.
+    local found=""
+    for _ in $(seq 1 25); do
+      sleep 0.2
+      xwd -silent -id "$editor" -out "$home/editor.xwd"
+      if found=$(node "$cells" locate "$home/editor.xwd" "$home/before.png" 2>/dev/null); then
+        break
+      fi
+      found=""
+    done
+    [ -n "$found" ] || { node "$cells" locate "$home/editor.xwd" "$home/before.png"; return 1; }
+    read -r left top <<<"$found"
     echo "the maze shows at ($left, $top) of the window"
     # Select, copy, paste elsewhere in the same maze.
     key s
