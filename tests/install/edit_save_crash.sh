@@ -12,8 +12,9 @@ rom=$2
 state=$3
 backups=$4
 
+source "$(dirname "$0")/../ui/xvfb_editor.sh"
+
 say() { echo "$*" >&2; }
-window() { xdotool search --name "$1" 2>/dev/null | head -n 1; }
 recovery() { compgen -G "$state/*" >/dev/null; }
 no_recovery() { ! recovery; }
 backup() { compgen -G "$backups/MsPac *.zip" >/dev/null; }
@@ -27,45 +28,39 @@ wait_for() {  # wait_for <what> <command...>
   say "no $what"
   return 1
 }
-stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
 
-"$korvix" "$rom" &
-pid=$!
-editor_shown() { editor=$(window '^Korvix v0\.1 - \[korvix-demo\.nes\]'); [ -n "$editor" ]; }
-wait_for "editor window" editor_shown || { stop; exit 1; }
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+start_editor "$korvix" "$rom"
+editor=$(window_titled '^Korvix v0\.1 - \[korvix-demo\.nes\]') || { finish; exit 1; }
+focus "$editor"
 sleep 0.3
 key F8
-wait_for "recovery file in $state" recovery || { stop; exit 1; }
+wait_for "recovery file in $state" recovery || { finish; exit 1; }
 key ctrl+s
-wait_for "backup in $backups" backup || { stop; exit 1; }
-wait_for "recovery file gone after the save" no_recovery || { stop; exit 1; }
+wait_for "backup in $backups" backup || { finish; exit 1; }
+wait_for "recovery file gone after the save" no_recovery || { finish; exit 1; }
 # "Changes saved." waits for OK.
-box_shown() { box=$(window '^Korvix v0\.1$'); [ -n "$box" ]; }
-wait_for "message after the save" box_shown || { stop; exit 1; }
+box=$(window_titled '^Korvix v0\.1$') || { finish; exit 1; }
 xdotool windowfocus "$box" 2>/dev/null
 key Return
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
+focus "$editor"
 sleep 0.3
 key Prior F8
-wait_for "recovery file after more edits" recovery || { stop; exit 1; }
+wait_for "recovery file after more edits" recovery || { finish; exit 1; }
 kill -9 "$pid"
 wait "$pid" 2>/dev/null
 recovery || { say "the recovery file went with the editor"; exit 1; }
 
-"$korvix" &
-pid=$!
-restored() { [ -n "$(window '^Korvix v0\.1 - \[korvix-demo\.nes\] \*')" ]; }
+start_editor "$korvix"
+restored() { [ -n "$(xdotool search --name '^Korvix v0\.1 - \[korvix-demo\.nes\] \*' 2>/dev/null)" ]; }
 for _ in $(seq 1 150); do
   restored && break
   for id in $(xdotool search --name '^Korvix v0\.1$' 2>/dev/null); do
     xdotool windowfocus "$id" 2>/dev/null && xdotool key --clearmodifiers Return 2>/dev/null
   done
-  kill -0 "$pid" 2>/dev/null || break
+  alive 2>/dev/null || break
   sleep 0.3
 done
 status=0
 restored || { say "the restarted editor did not restore the edits"; status=1; }
-stop
+finish
 exit "$status"

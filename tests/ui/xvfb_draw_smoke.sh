@@ -25,48 +25,15 @@ node "$cells" edits >"$home/edits"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   korvix=$1 rom=$2 home=$3 cells=$4
+  source "$5"
   declare -A edit
   while IFS="=" read -r name value; do edit[$name]=$value; done <"$home/edits"
-  "$korvix" "$rom" &
-  pid=$!
+  start_editor "$korvix" "$rom"
   status=1
-  finish() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-  alive() { kill -0 "$pid" 2>/dev/null || { echo "korvix exited" >&2; return 1; }; }
-  window_titled() {
-    for _ in $(seq 1 150); do
-      id=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
-      if [ -n "$id" ]; then echo "$id"; return 0; fi
-      alive || return 1
-      sleep 0.2
-    done
-    echo "no window titled \"$1\" appeared" >&2
-    xwininfo -root -tree >&2 || true
-    return 1
-  }
-  # The middle of a maze cell ("column,row") in the window, at 2x.
-  at() { local c=${1%,*} r=${1#*,}; echo $((left + c * 16 + 8)) $((top + r * 16 + 8)); }
-  move() { xdotool mousemove --window "$editor" $(at "$1"); sleep 0.1; }
-  drag() {
-    move "$1"; xdotool mousedown 1; sleep 0.1
-    move "$2"; xdotool mouseup 1; sleep 0.2
-  }
-  click() { move "$1"; xdotool click "$2"; sleep 0.2; }
-  key() { xdotool key --clearmodifiers "$1"; sleep 0.2; }
   run() {
     editor=$(window_titled "^Korvix v0.1 - \\[korvix-demo.nes\\]") || return 1
-    xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-    # The window may show before its first paint: screenshots until the maze is there.
-    local found=""
-    for _ in $(seq 1 25); do
-      sleep 0.2
-      xwd -silent -id "$editor" -out "$home/editor.xwd"
-      if found=$(node "$cells" locate "$home/editor.xwd" "$home/before.png" 2>/dev/null); then
-        break
-      fi
-      found=""
-    done
-    [ -n "$found" ] || { node "$cells" locate "$home/editor.xwd" "$home/before.png"; return 1; }
-    read -r left top <<<"$found"
+    focus "$editor"
+    locate_maze "$editor" "$home/before.png" "$cells" || return 1
     echo "the maze shows at ($left, $top) of the window"
     # Select, copy, paste elsewhere in the same maze.
     key s
@@ -92,7 +59,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   run && status=0
   finish
   exit "$status"
-' smoke "$korvix" "$home/korvix-demo.nes" "$home" "$cells"
+' smoke "$korvix" "$home/korvix-demo.nes" "$home" "$cells" "$(dirname "$0")/xvfb_editor.sh"
 
 "$cli" info "$home/korvix-demo.nes" >/dev/null
 "$cli" render "$home/korvix-demo.nes" 1 "$home/after.png" --no-start

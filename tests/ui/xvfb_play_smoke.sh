@@ -31,55 +31,32 @@ start_y=$(sed -n 's/.*"startY": *\([0-9-]*\).*/\1/p' <<<"$info")
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   korvix=$1 rom=$2 home=$3 cells=$4
-  "$korvix" "$rom" &
-  pid=$!
+  source "$5"
+  start_editor "$korvix" "$rom"
   status=1
-  finish() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-  alive() { kill -0 "$pid" 2>/dev/null || { echo "korvix exited" >&2; return 1; }; }
-  window_named() {
-    for _ in $(seq 1 150); do
-      id=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
-      if [ -n "$id" ]; then echo "$id"; return 0; fi
-      alive || return 1
-      sleep 0.2
-    done
-    echo "no window named \"$1\" appeared" >&2
-    xwininfo -root -tree >&2 || true
-    return 1
-  }
-  # A click in the middle of maze cell (column, row) of the editor window, at 2x.
-  click_cell() {
-    xdotool mousemove --window "$editor" $((left + $1 * 16 + 8)) $((top + $2 * 16 + 8))
-    sleep 0.1
-    xdotool click "$3"
-    sleep 0.2
-  }
-  focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
   run() {
-    editor=$(window_named "^Korvix v0.1 - \\[korvix-demo.nes\\]") || return 1
+    editor=$(window_titled "^Korvix v0.1 - \\[korvix-demo.nes\\]") || return 1
     focus "$editor"
-    sleep 0.5
-    xwd -silent -id "$editor" -out "$home/editor.xwd"
-    read -r left top < <(node "$cells" locate "$home/editor.xwd" "$home/before.png") || return 1
+    locate_maze "$editor" "$home/before.png" "$cells" || return 1
     # The tile of cell (1, 5) picked with the right button, painted on cell (6, 2).
-    click_cell 1 5 3
-    click_cell 6 2 1
-    window_named "^Korvix v0.1 - \\[korvix-demo.nes\\] \\*" >/dev/null || return 1
-    xdotool key --clearmodifiers F9
-    play=$(window_named "^Play Test - Level 1") || return 1
+    click 1,5 3
+    click 6,2 1
+    window_titled "^Korvix v0.1 - \\[korvix-demo.nes\\] \\*" >/dev/null || return 1
+    key F9
+    play=$(window_titled "^Play Test - Level 1") || return 1
     # Let the game run a little: the picture stays, frames keep coming.
     sleep 1
     alive || return 1
     xwd -silent -id "$play" -out "$home/play.xwd"
     # Saved: the title loses its changed mark.
     focus "$editor"
-    xdotool key --clearmodifiers ctrl+s
-    window_named "^Korvix v0.1 - \\[korvix-demo.nes\\]$" >/dev/null || return 1
+    key ctrl+s
+    window_titled "^Korvix v0.1 - \\[korvix-demo.nes\\]$" >/dev/null || return 1
   }
   run && status=0
   finish
   exit "$status"
-' smoke "$korvix" "$home/korvix-demo.nes" "$home" "$cells"
+' smoke "$korvix" "$home/korvix-demo.nes" "$home" "$cells" "$(dirname "$0")/xvfb_editor.sh"
 
 # The saved level 1 is the edited one, and the play window showed it before the save.
 "$cli" render "$home/korvix-demo.nes" 1 "$home/maze.png" --no-start
