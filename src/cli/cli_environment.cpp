@@ -18,10 +18,6 @@ std::string TCliEnvironment::ResourcePath(const std::string& name) const {
   return Folders().ResourcePath(name);
 }
 
-std::string TCliEnvironment::OptionsPath() const {
-  return Folders().OptionsPath();
-}
-
 const TPreferencesView& TCliEnvironment::Preferences() const {
   if (!preferences_) preferences_ = std::make_unique<TPreferencesView>(Folders());
   return *preferences_;

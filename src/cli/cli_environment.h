@@ -25,7 +25,6 @@ class TCliEnvironment {
   const TProgramFolders& Folders() const { return opener_.Folders(); }
   const TRomOpener& Opener() const { return opener_; }
   std::string ResourcePath(const std::string& name) const;
-  std::string OptionsPath() const;
   // The preferences, read from options.ini on first use.
   const TPreferencesView& Preferences() const;
 

@@ -3,7 +3,6 @@
 #include "cli/check_report.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_usage_error.h"
-#include "cli/cli_commands.h"
 #include "cli/command_context.h"
 #include "cli/rom_session.h"
 

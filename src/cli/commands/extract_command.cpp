@@ -1,15 +1,11 @@
 // extract: the maze packed at a file offset written to a level file.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_usage_error.h"
 #include "cli/command_context.h"
-#include "model/homepage.h"
 #include "model/level_file.h"
-#include "model/level_header_info.h"
-#include "rom/atomic_write.h"
 #include "rom/errors.h"
 
 namespace korvix::cli {
@@ -28,14 +24,11 @@ int Run(const TCommandContext& context) {
   const std::string out =
       context.HasArgument(2) ? context.Argument(2) : TLevelFile::kOffsetExportFileName;
   const TRomSession session = context.OpenRom();
-  const TLevelHeaderInfo header{"Offset Export", "n/a", "Korvix", kKorvixHomepage};
-  std::vector<uint8_t> cells;
   try {
-    cells = TLevelFile::UnpackAt(session.Rom().NESImage(), offset);
+    session.Rom().ExportLevelAtOffset(offset, out);
   } catch (const ERangeError& error) {
     throw ERangeError("\"" + session.RomPath() + "\": " + error.what());
   }
-  WriteFileAtomic(out, TLevelFile::Compose(header, cells));
   return kExitSuccess;
 }
 

@@ -2,7 +2,6 @@
 #include "cli/cli_commands.h"
 #include "cli/command_context.h"
 #include "model/level_file.h"
-#include "rom/atomic_write.h"
 #include "rom/errors.h"
 
 namespace korvix::cli {
@@ -13,7 +12,6 @@ int Run(const TCommandContext& context) {
   const std::string& pac = context.Argument(2);
   TRomSession session = context.OpenRom();
   const int index = session.LevelIndex(number);
-  ReadWholeFile(pac);  // a missing file is reported as such, not as a wrong header
   switch (session.Rom().ImportLevel(pac, index)) {
     case TLevelFile::kAccepted:
       break;

@@ -16,6 +16,7 @@
 #include "rom/atomic_write.h"
 #include "rom/crc32.h"
 #include "rom/errors.h"
+#include "session/program_folders.h"
 
 namespace korvix::cli {
 namespace {
@@ -75,10 +76,9 @@ TJoypad PadAt(const std::vector<TPress>& presses, int frame) {
   return pad;
 }
 
+// The helper is installed beside korvix-cli, never looked up on the PATH.
 std::string HelperPath() {
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  return ((error ? fs::current_path() : exe.parent_path()) / kConsoleHelperName).string();
+  return (fs::path(TProgramFolders::ExecutableFolder()) / kConsoleHelperName).string();
 }
 
 int Run(const TCommandContext& context) {

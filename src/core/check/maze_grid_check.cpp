@@ -20,7 +20,7 @@ std::string Plural(int count, const char* one, const char* many) {
 // The walkable cells of one maze and the moves between them.
 class TWalkGrid {
  public:
-  TWalkGrid(TMazeGridCheck::TCells cells, const TTileClasses& classes) : cells_(cells) {
+  TWalkGrid(TMazeGridCheck::TCells cells, const TTileClasses& classes) {
     for (int c = 0; c < kLevelCells; ++c) {
       walk_[c] = c % kLevelColumns >= TMazeGridCheck::kFirstColumn && classes.Walkable(cells[c]);
     }
@@ -72,7 +72,6 @@ class TWalkGrid {
   }
 
  private:
-  TMazeGridCheck::TCells cells_;
   std::array<bool, kLevelCells> walk_{};
   std::array<bool, kLevelRows> wraps_{};
 };

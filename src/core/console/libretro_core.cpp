@@ -62,12 +62,4 @@ void TLibretroCore::Resolve(F& Entry, const char* Symbol) {
   Entry = reinterpret_cast<F>(address);
 }
 
-std::string TLibretroCore::Name() const {
-  retro_system_info info{};
-  get_system_info(&info);
-  std::string name = info.library_name ? info.library_name : "";
-  if (info.library_version) name += std::string(" ") + info.library_version;
-  return name;
-}
-
 }  // namespace korvix

@@ -18,8 +18,6 @@ class TLibretroCore {
   TLibretroCore& operator=(const TLibretroCore&) = delete;
 
   const std::string& FileName() const { return fileName_; }
-  // The core's own name and version from retro_get_system_info.
-  std::string Name() const;
 
   void (*set_environment)(retro_environment_t) = nullptr;
   void (*set_video_refresh)(retro_video_refresh_t) = nullptr;

@@ -233,11 +233,6 @@ void TLibretroHost::SetOption(const std::string& Key, const std::string& Value) 
   slot = Value;
 }
 
-std::string TLibretroHost::Option(const std::string& Key) const {
-  const auto it = options_.find(Key);
-  return it == options_.end() ? std::string() : it->second;
-}
-
 void TLibretroHost::SetCustomPalette(std::span<const uint8_t> RGB) {
   if (RGB.size() != 192) Fail("a palette needs 192 bytes, not " + std::to_string(RGB.size()) + ".");
   for (const TPaletteOption& option : kPaletteOptions) {

@@ -33,14 +33,9 @@ class TLibretroHost {
   TLibretroHost& operator=(const TLibretroHost&) = delete;
 
   const std::string& CoreFileName() const;
-  // Options the core declared, each with the values it accepts (first is its default).
-  const std::map<std::string, std::vector<std::string>>& DeclaredOptions() const {
-    return declared_;
-  }
   // Sets a core option; a key the core declared takes only one of its values. Takes
   // effect at the load or, while a game runs, at the next frame.
   void SetOption(const std::string& Key, const std::string& Value);
-  std::string Option(const std::string& Key) const;
   // Makes the core draw with these 64 colours (192 bytes: red, green, blue each): the
   // palette file goes into the system folder under the name the core reads, and the
   // core's palette option is set to use it. Throws when the core has no such option.
@@ -49,7 +44,6 @@ class TLibretroHost {
   // Hands the ROM's bytes to the core (copied; the core may keep the pointer) and plugs
   // a joypad into port 1. A refused ROM leaves no game loaded.
   void LoadGame(std::span<const uint8_t> ROM);
-  bool GameLoaded() const { return loaded_; }
   void UnloadGame();
 
   // One frame with these buttons held. Needs a loaded game.

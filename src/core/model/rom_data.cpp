@@ -512,9 +512,12 @@ void TROMData::DrawLevelFile(TBitmap32& Bitmap, const std::string& FileName) con
 }
 
 void TROMData::ExportLevelAtOffset(int64_t Offset) const {
+  ExportLevelAtOffset(Offset, TLevelFile::kOffsetExportFileName);
+}
+
+void TROMData::ExportLevelAtOffset(int64_t Offset, const std::string& FileName) const {
   const TLevelHeaderInfo header{"Offset Export", "n/a", "Korvix", kKorvixHomepage};
-  WriteFileAtomic(TLevelFile::kOffsetExportFileName,
-                  TLevelFile::Compose(header, TLevelFile::UnpackAt(*Image, Offset)));
+  WriteFileAtomic(FileName, TLevelFile::Compose(header, TLevelFile::UnpackAt(*Image, Offset)));
 }
 
 bool TROMData::InstallPaletteHack(const std::string& RoutineFileName) {

@@ -223,7 +223,9 @@ class TROMData {
   int ImportLevel(const std::string& FileName, int LevelIndex);
   static TLevelHeaderInfo ReadLevelHeader(const std::string& FileName);
   void DrawLevelFile(TBitmap32& Bitmap, const std::string& FileName) const;
-  // Writes the maze packed at Offset to extract.pac in the current working directory.
+  // Writes the maze packed at Offset to FileName, or to extract.pac in the current
+  // working directory.
+  void ExportLevelAtOffset(int64_t Offset, const std::string& FileName) const;
   void ExportLevelAtOffset(int64_t Offset) const;
 
   // Installs the palette routine read from RoutineFileName unless it is there

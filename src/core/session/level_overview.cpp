@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <vector>
 
 #include "model/level_renderer.h"
 #include "model/rom_data.h"
@@ -12,7 +13,7 @@ namespace {
 
 // What a level's picture shows: its cells, the four colours they are drawn in, and
 // the tile graphics.
-uint64_t PictureKey(const TROMData& rom, int index, uint32_t tilesCrc) {
+uint64_t PictureKey(const TROMData& rom, int index, uint32_t cellsCrc, uint32_t tilesCrc) {
   std::array<uint32_t, 5> colours{};
   try {
     const std::array<uint8_t, 4> palette = rom.LevelOwnSubPalette(index);
@@ -22,7 +23,7 @@ uint64_t PictureKey(const TROMData& rom, int index, uint32_t tilesCrc) {
   }
   colours[4] = tilesCrc;
   const uint32_t look = Crc32(reinterpret_cast<const uint8_t*>(colours.data()), sizeof(colours));
-  return (uint64_t{rom.Level(index).Checksum()} << 32) | look;
+  return (uint64_t{cellsCrc} << 32) | look;
 }
 
 }  // namespace
@@ -54,19 +55,24 @@ bool TLevelOverview::Update(const TROMData& Rom) {
   entries_.resize(static_cast<size_t>(count));
   const auto& tiles = Rom.TileCacheBytes();
   const uint32_t tilesCrc = Crc32(tiles.data(), tiles.size());
+  // Each level's cells summed once; equal sums are then compared cell by cell.
+  std::vector<uint32_t> sums(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) sums[static_cast<size_t>(i)] = Rom.Level(i).Checksum();
   for (int i = 0; i < count; ++i) {
     TEntry& entry = entries_[static_cast<size_t>(i)];
     // The first earlier level with the same cells.
     int shared = -1;
-    const uint32_t sum = Rom.Level(i).Checksum();
+    const uint32_t sum = sums[static_cast<size_t>(i)];
     for (int j = 0; j < i && shared < 0; ++j) {
-      if (Rom.Level(j).Checksum() == sum && Rom.Level(j).Tiles == Rom.Level(i).Tiles) shared = j;
+      if (sums[static_cast<size_t>(j)] == sum && Rom.Level(j).Tiles == Rom.Level(i).Tiles) {
+        shared = j;
+      }
     }
     if (shared != entry.SharedWith) {
       entry.SharedWith = shared;
       changed = true;
     }
-    const uint64_t key = PictureKey(Rom, i, tilesCrc);
+    const uint64_t key = PictureKey(Rom, i, sum, tilesCrc);
     if (entry.Drawn && key == entry.Key) continue;
     TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
     try {

@@ -59,11 +59,15 @@ std::string BaseFolder(const std::string& variable, const std::string& home, con
 
 }  // namespace
 
-TProgramFolders::TInputs TProgramFolders::EnvironmentInputs() {
-  TInputs inputs;
+std::string TProgramFolders::ExecutableFolder() {
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  inputs.ExecutableFolder = error ? fs::current_path().string() : exe.parent_path().string();
+  return error ? fs::current_path().string() : exe.parent_path().string();
+}
+
+TProgramFolders::TInputs TProgramFolders::EnvironmentInputs() {
+  TInputs inputs;
+  inputs.ExecutableFolder = ExecutableFolder();
   inputs.KorvixHome = Environment("KORVIX_HOME");
   inputs.Home = Environment("HOME");
   if (inputs.Home.empty()) {

@@ -37,6 +37,8 @@ class TProgramFolders {
 
   // The folders of this process: its executable and its environment.
   static TInputs EnvironmentInputs();
+  // The folder of the running program (the working folder where it cannot be told).
+  static std::string ExecutableFolder();
   static TProgramFolders FromEnvironment() { return TProgramFolders(EnvironmentInputs()); }
   // Portable mode in Folder, whatever the environment says (tests, a chosen folder).
   static TProgramFolders PortableIn(const std::string& folder);

@@ -145,8 +145,7 @@ void TfrmEditorMain::ShowDebugROMViewer() {
 
 void TfrmEditorMain::ShowMazeCheck() {
   if (!ROM()) return;
-  checkTimer_->stop();
-  checks_->Recheck();
+  CheckMazesNow();
   if (!checkPanel_) {
     checkPanel_ = new TfrmMazeCheck(*checks_, this);
     connect(checkPanel_, &TfrmMazeCheck::FindingChosen, this,

@@ -49,6 +49,9 @@
 namespace korvix {
 namespace {
 
+// How long the game rests unchanged before the maze checks run again.
+constexpr int kMazeCheckDelayMs = 150;
+
 // Status bar panels, left to right: the designed width while a ROM is open, the
 // alignment, and the longest texts the panel shows (the mode, the level of 255, a maze
 // of 594 pellets, the cell farthest down the maze), which it always gets room for in
@@ -341,8 +344,6 @@ void TfrmEditorMain::ConnectTools() {
                                 c.actSelectTool};
     checked[static_cast<int>(tools_->DrawingTool())]->setChecked(true);
   });
-  // A floating paste follows the pointer also with no button held.
-  imgScreen_->setMouseTracking(true);
 }
 
 void TfrmEditorMain::ShowToolMessage(const QString& text) {
@@ -362,11 +363,10 @@ void TfrmEditorMain::ConnectDocument() {
   });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
   connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
-  // The overview follows every edit, undo and level change, and the game that opens
-  // or closes.
-  for (auto signal :
-       {&TRomDocument::MazeChanged, &TRomDocument::ViewChanged, &TRomDocument::ModifiedChanged,
-        &TRomDocument::Opened, &TRomDocument::Closed}) {
+  // The overview follows every change of the game (edits, undo and redo), the level
+  // shown, and the game that opens or closes.
+  for (auto signal : {&TRomDocument::GameChanged, &TRomDocument::ViewChanged, &TRomDocument::Opened,
+                      &TRomDocument::Closed}) {
     connect(document_, signal, this, [this] { RefreshOverview(); });
   }
   // The play window hears of every change of the game and of another level shown (and
@@ -407,10 +407,11 @@ void TfrmEditorMain::BuildWindow() {
   commands_ = new TEditorCommands(this);
   document_ = new TRomDocument(this);
   checks_ = new TMazeCheckState(this);
-  // A paint stroke is many changes; the checks run once the events of one are done.
+  // A paint stroke is many changes, each of which would pack every maze again: the
+  // checks run once the changes rest for a moment. Saving and playing run them at once.
   checkTimer_ = new QTimer(this);
   checkTimer_->setSingleShot(true);
-  checkTimer_->setInterval(0);
+  checkTimer_->setInterval(kMazeCheckDelayMs);
   connect(checkTimer_, &QTimer::timeout, checks_, &TMazeCheckState::Recheck);
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("clientArea"));

@@ -262,9 +262,12 @@ class TfrmEditorMain : public QMainWindow {
   bool StartSaveWarningAccepted();
   // The maze checks run again once the current burst of changes is over.
   void ScheduleMazeCheck();
-  // Before the game is written: when a maze has an error (and the preference asks)
-  // "N levels have errors: save anyway?"; true when saving may go on.
-  bool MazeErrorsAccepted();
+  // The maze checks run now, for what needs their report at once.
+  void CheckMazesNow();
+  // Before the game is written or played: when a maze has an error (and the
+  // preference asks) "N levels have errors: <Going>" ("save anyway?"); true when
+  // saving or playing may go on.
+  bool MazeErrorsAccepted(const QString& Going = QStringLiteral("save anyway?"));
 
   std::unique_ptr<TEditorConfig> config_;
   std::unique_ptr<TMirrorConfiguration> mirror_;

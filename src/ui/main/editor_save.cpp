@@ -25,10 +25,14 @@ void TfrmEditorMain::ShowSaveFailure(const TSaveResult& Result) {
   Prompt().Error(this, SaveFailureMessage(Result));
 }
 
-bool TfrmEditorMain::MazeErrorsAccepted() {
+void TfrmEditorMain::CheckMazesNow() {
   checkTimer_->stop();
   checks_->Recheck();
-  return checks_->MaySave(this, config_->MazeErrorSaveWarning());
+}
+
+bool TfrmEditorMain::MazeErrorsAccepted(const QString& Going) {
+  CheckMazesNow();
+  return checks_->MaySave(this, config_->MazeErrorSaveWarning(), Going);
 }
 
 void TfrmEditorMain::SaveROM() {
@@ -84,11 +88,7 @@ void TfrmEditorMain::PlayTest() {
   }
   // Without a core no answer about the mazes could lead to play.
   if (!playTest_->CoreReady()) return;
-  checkTimer_->stop();
-  checks_->Recheck();
-  if (!checks_->MaySave(this, config_->MazeErrorSaveWarning(), QStringLiteral("play anyway?"))) {
-    return;
-  }
+  if (!MazeErrorsAccepted(QStringLiteral("play anyway?"))) return;
   playTest_->PlayTest();
 }
 

@@ -245,8 +245,11 @@ void TfrmEditorMain::RefreshOverview() {
     imgLevelOverview_->SetOverview(overview_.get(), -1);
     return;
   }
-  overview_->Update(*rom);
-  imgLevelOverview_->SetOverview(overview_.get(), rom->SelectedLevelIndex());
+  // The pictures are painted again only when one of them or the framed level changed.
+  const bool changed = overview_->Update(*rom);
+  if (changed || imgLevelOverview_->Current() != rom->SelectedLevelIndex()) {
+    imgLevelOverview_->SetOverview(overview_.get(), rom->SelectedLevelIndex());
+  }
 }
 
 }  // namespace korvix

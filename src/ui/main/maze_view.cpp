@@ -17,7 +17,7 @@ constexpr int kWheelNotch = 120;  // one notch of a mouse wheel, in eighths of a
 TMazeView::TMazeView(QWidget* parent) : TBitmapView(TScaling::Actual, parent) {
   setObjectName(QStringLiteral("imgScreen"));
   SetBackground(Qt::black);
-  // The status bar follows the pointer over the maze with no button held.
+  // The status bar and a floating paste follow the pointer with no button held.
   setMouseTracking(true);
   SetZoom(kDefaultZoom);
 }

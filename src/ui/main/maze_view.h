@@ -20,8 +20,6 @@ class TMazeView : public TBitmapView {
   static constexpr int kMazeHeight = 216;
   static constexpr int kDefaultZoom = 2;
   // The view at the default zoom.
-  static constexpr int kWidth = kMazeWidth * kDefaultZoom;
-  static constexpr int kHeight = kMazeHeight * kDefaultZoom;
   static constexpr int kCellSize = 8 * kDefaultZoom;
 
   explicit TMazeView(QWidget* parent);

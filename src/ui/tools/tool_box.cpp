@@ -71,7 +71,6 @@ std::optional<QPoint> TToolBox::CellAt(QPoint Point) const {
 void TToolBox::SetMode(TMode Mode) {
   mode_ = Mode;
   Activate(Mode == TMode::ObjectEditing ? static_cast<TEditTool&>(*startMarker_) : Tool(drawing_));
-  emit ModeChanged();
 }
 
 TEditTool& TToolBox::Tool(TDrawingTool Tool) const {

@@ -85,7 +85,6 @@ class TToolBox : public QObject {
   // The tiles at hand changed; Shown: the tile sheet redraws now.
   void TilesAtHandChanged(bool Shown);
   void PreviewChanged();
-  void ModeChanged();
   void DrawingToolChanged();
 
  private:
