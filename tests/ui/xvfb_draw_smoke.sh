@@ -12,13 +12,9 @@ cli=$2
 build=$3
 cells=$4
 
-home=$(mktemp -d "${TMPDIR:-/tmp}/korvix-draw-smoke.XXXXXX")
-trap 'rm -rf "$home"' EXIT
-cp -r "$build/Resources" "$home/Resources"
-cp "$build/korvix-demo.nes" "$home/korvix-demo.nes"
-export KORVIX_HOME=$home
-# The fill leaves the maze without pellets: saving is not to stop for that question.
-printf '[General]\nMazeErrorSaveWarning=0\n' >"$home/options.ini"
+lib=$(dirname "$0")/xvfb_editor.sh
+source "$lib"
+fresh_home "$build"
 
 "$cli" render "$home/korvix-demo.nes" 1 "$home/before.png" --no-start
 node "$cells" edits >"$home/edits"
@@ -59,7 +55,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   run && status=0
   finish
   exit "$status"
-' smoke "$korvix" "$home/korvix-demo.nes" "$home" "$cells" "$(dirname "$0")/xvfb_editor.sh"
+' smoke "$korvix" "$home/korvix-demo.nes" "$home" "$cells" "$lib"
 
 "$cli" info "$home/korvix-demo.nes" >/dev/null
 "$cli" render "$home/korvix-demo.nes" 1 "$home/after.png" --no-start

@@ -1,6 +1,20 @@
 # What the smoke tests do with the real editor under a virtual X server, sourced by
-# them inside xvfb-run: start it, wait for its windows, give it keys, find the maze in
-# its window and use the mouse on maze cells. Needs xdotool and xwd.
+# them: a program folder of their own, and inside xvfb-run start the editor, wait for
+# its windows, give it keys, find the maze in its window and use the mouse on maze
+# cells. Needs xdotool and xwd.
+
+# A fresh program folder in $home (removed when the script ends) with the Resources
+# and a copy of the demo cartridge of build folder $1, where the editor keeps its
+# options.ini and backups (KORVIX_HOME). Saving there does not stop for the question
+# about mazes with errors: the smoke tests' edits may leave one.
+fresh_home() {
+  home=$(mktemp -d "${TMPDIR:-/tmp}/korvix-smoke.XXXXXX")
+  trap 'rm -rf "$home"' EXIT
+  cp -r "$1/Resources" "$home/Resources"
+  cp "$1/korvix-demo.nes" "$home/korvix-demo.nes"
+  export KORVIX_HOME=$home
+  printf '[General]\nMazeErrorSaveWarning=0\n' >"$home/options.ini"
+}
 
 # Starts the editor with the given arguments; its process id is in $pid.
 start_editor() {

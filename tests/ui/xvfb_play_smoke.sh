@@ -14,13 +14,9 @@ build=$3
 compare=$4
 cells=$5
 
-home=$(mktemp -d "${TMPDIR:-/tmp}/korvix-play-smoke.XXXXXX")
-trap 'rm -rf "$home"' EXIT
-cp -r "$build/Resources" "$home/Resources"
-cp "$build/korvix-demo.nes" "$home/korvix-demo.nes"
-export KORVIX_HOME=$home
-# The painted cell may leave a maze the checks warn of: saving is not to stop for that.
-printf '[General]\nMazeErrorSaveWarning=0\n' >"$home/options.ini"
+lib=$(dirname "$0")/xvfb_editor.sh
+source "$lib"
+fresh_home "$build"
 
 # The editor's picture of level 1 before the edit, to find the maze in its window, and
 # where the player stands.
@@ -56,7 +52,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   run && status=0
   finish
   exit "$status"
-' smoke "$korvix" "$home/korvix-demo.nes" "$home" "$cells" "$(dirname "$0")/xvfb_editor.sh"
+' smoke "$korvix" "$home/korvix-demo.nes" "$home" "$cells" "$lib"
 
 # The saved level 1 is the edited one, and the play window showed it before the save.
 "$cli" render "$home/korvix-demo.nes" 1 "$home/maze.png" --no-start
