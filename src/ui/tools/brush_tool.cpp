@@ -2,9 +2,6 @@
 
 #include <vector>
 
-#include "config/editor_config.h"
-#include "model/level_packer.h"
-#include "model/mirror_configuration.h"
 #include "model/rom_data.h"
 
 namespace korvix {
@@ -18,15 +15,10 @@ TBrushTool::TBrushTool(TToolContext& Context, QObject* Parent)
     : TEditTool(QStringLiteral("Brush"), Context, Parent) {}
 
 void TBrushTool::Paint(int Column, int Row, uint8_t Tile, bool Cell) {
-  std::vector<TCellWrite> writes;
-  if (Cell) writes.push_back({Column, Row, Tile});
-  if (Context().Config.MirrorLevels()) {
-    // The partner is always a tile number a cell can hold; a partner column outside
-    // the maze (or the painted column itself) is not written.
-    if (const int partner = Context().Document.ROM()->MirrorColumn(Column); partner >= 0) {
-      writes.push_back({partner, Row, Context().Mirror.PartnerOf(Tile)});
-    }
-  }
+  const TCellPos cell{Column, Row};
+  std::vector<TCellWrite> writes = Painted(std::span(&cell, 1), Tile);
+  // The cell's own write comes after its partner's.
+  if (!Cell) writes.pop_back();
   // A pick with Shift and the middle button without mirror painting writes nothing,
   // yet the maze is drawn again as after any middle press.
   Context().Document.WriteCells(TEditStep::Paint, writes);
