@@ -44,12 +44,16 @@ TRomOpener::TMapperCheck TRomOpener::CheckMapper(const TROMData& Rom, int Mapper
   }
 }
 
-bool TRomOpener::Prepare(TROMData& Rom, const std::string& PaletteFile) const {
+void TRomOpener::LoadColours(TROMData& Rom, const std::string& PaletteFile) {
   if (IsFile(PaletteFile)) {
     Rom.LoadPaletteFile(PaletteFile);
   } else {
     Rom.LoadDefaultPalette();
   }
+}
+
+bool TRomOpener::Prepare(TROMData& Rom, const std::string& PaletteFile) const {
+  LoadColours(Rom, PaletteFile);
   const bool wasThere = Rom.InstallPaletteHack(folders_.ResourcePath("palhack.bin"));
   Rom.SelectLevel(0);
   return wasThere;

@@ -49,6 +49,9 @@ class TRomOpener {
   // selected. True when the routine was in the ROM already, false when it was just
   // installed (the caller tells the user to save).
   bool Prepare(TROMData& Rom, const std::string& PaletteFile) const;
+  // The colours of PaletteFile, or the built-in ones where the file is not there (a
+  // setting may name a file that is gone).
+  static void LoadColours(TROMData& Rom, const std::string& PaletteFile);
 
  private:
   TProgramFolders folders_;

@@ -2,7 +2,6 @@
 // dialogs that edit the model: each runs as one step of the document's history and
 // the window is brought up to date afterwards.
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
 
 #include "config/editor_config.h"
@@ -10,6 +9,7 @@
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
+#include "session/rom_opener.h"
 #include "tools/tool_box.h"
 
 namespace korvix {
@@ -120,13 +120,7 @@ void TfrmEditorMain::FollowPreferences() {
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());
   TROMData* rom = ROM();
   if (!rom) return;
-  const std::string palette = config_->PaletteFilePath();
-  // The setting may name a palette file that is missing (the preferences keep it).
-  if (!QFileInfo(QString::fromStdString(palette)).isFile()) {
-    rom->LoadDefaultPalette();
-  } else {
-    rom->LoadPaletteFile(palette);
-  }
+  TRomOpener::LoadColours(*rom, config_->PaletteFilePath());
   rom->RefreshTiles();
   ApplyIconTransparency();
   RedrawScreen();
