@@ -46,6 +46,14 @@ bool TPlayTestLauncher::CoreReady() const {
   return false;
 }
 
+TPlayCopy TPlayTestLauncher::MakeCopy(const TROMData& Game, int Level) {
+  // The palette routine is read once: every reload after an edit packs a copy.
+  if (routine_.empty()) {
+    routine_ = ReadWholeFile(ResourcePath(QStringLiteral("palhack.bin")).toStdString());
+  }
+  return TPlayCopy::Make(Game, Level, routine_);
+}
+
 bool TPlayTestLauncher::PlayTest() {
   const TROMData* game = game_();
   if (!game) return false;
@@ -54,8 +62,7 @@ bool TPlayTestLauncher::PlayTest() {
   const int level = std::max(0, game->SelectedLevelIndex());
   TPlayCopy copy;
   try {
-    copy = TPlayCopy::Make(
-        *game, level, ReadWholeFile(ResourcePath(QStringLiteral("palhack.bin")).toStdString()));
+    copy = MakeCopy(*game, level);
   } catch (const std::exception& e) {
     Prompt().Error(parent_, QString::fromStdString(e.what()));
     return false;
@@ -94,8 +101,7 @@ void TPlayTestLauncher::Reload() {
   if (!window_ || !game) return;
   const int level = std::max(0, game->SelectedLevelIndex());
   try {
-    TPlayCopy copy = TPlayCopy::Make(
-        *game, level, ReadWholeFile(ResourcePath(QStringLiteral("palhack.bin")).toStdString()));
+    TPlayCopy copy = MakeCopy(*game, level);
     if (!copy.Fits) {
       // Said in the window: a box on every edit would stop the user's work.
       window_->ShowNotice(SaveFailureMessage(copy.Result));

@@ -4,7 +4,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "console/play_copy.h"
 
 namespace korvix {
 
@@ -44,11 +48,14 @@ class TPlayTestLauncher : public QObject {
  private:
   void Reload();
   QString HelperFileName() const;
+  // The copy of Game that plays Level, with the palette routine of the Resources.
+  TPlayCopy MakeCopy(const TROMData& Game, int Level);
 
   TEditorConfig& config_;
   std::function<const TROMData*()> game_;
   QWidget* parent_;
   QPointer<TfrmPlayTest> window_;
+  std::vector<uint8_t> routine_;  // palhack.bin, once read
 };
 
 }  // namespace korvix
