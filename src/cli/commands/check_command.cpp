@@ -11,7 +11,7 @@ namespace {
 
 int Run(const TCommandContext& context) {
   const int number = context.HasArgument(1) ? context.LevelArgument(1) : 0;
-  const TRomSession session(context.Environment(), context.Argument(0), context.Text("--data"));
+  const TRomSession session = context.OpenRom();
   int level = -1;
   if (number > 0) {
     // Exit status 1 tells that a maze has an error, so a level the ROM does not have

@@ -84,9 +84,7 @@ std::string HelperPath() {
 int Run(const TCommandContext& context) {
   const int frames = context.Number("--frames", 0, kMaxFrames).value_or(0);
   const std::vector<TPress> presses = ParsePresses(context.Text("--press"));
-  const int levelNumber = context.Has("--level") ? TCommandContext::ParseNumber(
-                                                       context.Text("--level"), "--level", 1, 255)
-                                                 : 1;
+  const int levelNumber = context.Number("--level", 1, 255).value_or(1);
   // The core Play Test uses: the preferences' one unless named here.
   const std::string core =
       context.Text("--core", context.Environment().Preferences().Settings().PlayCore());
@@ -96,7 +94,7 @@ int Run(const TCommandContext& context) {
                        std::string(kNESCorePackage) + " or name a core with --core.");
   }
 
-  TRomSession session(context.Environment(), context.Argument(0), context.Text("--data"));
+  TRomSession session = context.OpenRom();
   TROMData& rom = session.Rom();
   const int level = session.LevelIndex(levelNumber);
   rom.SelectLevel(level);
