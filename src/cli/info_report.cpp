@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/json_string.h"
-#include "cli/rom_session.h"
+#include "session/rom_session.h"
 
 namespace korvix::cli {
 namespace {

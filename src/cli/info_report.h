@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-namespace korvix::cli {
-
+namespace korvix {
 class TRomSession;
+}  // namespace korvix
+
+namespace korvix::cli {
 
 // What `info` tells about an opened ROM.
 struct TLevelFacts {
