@@ -108,11 +108,6 @@ class Level:
         """The cells as 27 rows of 22 tiles (a copy)."""
     @cells.setter
     def cells(self, rows: Sequence[Sequence[int]]) -> None: ...
-    @property
-    def text(self) -> str:
-        """The maze in its text form (one line per row, one character per cell)."""
-    @text.setter
-    def text(self, text: str) -> None: ...
     def get(self, column: int, row: int) -> int:
         """The tile at (column 0 to 21, row 0 to 26)."""
     def set(self, column: int, row: int, tile: int) -> None:
@@ -193,8 +188,6 @@ class Game:
         """The BPS patch that turns original into this game as saved."""
     def save(self, path: Optional[_Path] = None, force: bool = False) -> Optional[str]:
         """Saves as the editor's Save ROM does; returns the backup's path, or None."""
-    def generate(self, index: int, seed: int = 0) -> None:
-        """Generates a new maze for the level at index."""
 
 def open(
     rom: _Path, data_file: Optional[_Path] = None, palette_file: Optional[_Path] = None
