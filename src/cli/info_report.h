@@ -3,7 +3,14 @@
 #include <string>
 #include <vector>
 
+<<<<<<< HEAD
 namespace korvix {
+=======
+#include "model/wall_tiler.h"
+
+namespace korvix::cli {
+
+>>>>>>> main
 class TRomSession;
 }  // namespace korvix
 
@@ -47,6 +54,12 @@ struct TInfoReport {
   std::vector<TFreeRange> FreeSpace;
   int BytesNeeded = 0;
   int BytesAvailable = 0;
+  // The wall tiler learned from the mazes (none without tile classes, and then why),
+  // and the guesses it makes when each level's walls are retiled.
+  bool HasTiler = false;
+  std::string NoTilerReason;
+  TTilerFigures Tiler;
+  std::vector<int> TilerGuesses;
 
   static TInfoReport Of(const TRomSession& session);
   std::string Text() const;
