@@ -3,14 +3,9 @@
 #include <string>
 #include <vector>
 
-<<<<<<< HEAD
-namespace korvix {
-=======
 #include "model/wall_tiler.h"
 
-namespace korvix::cli {
-
->>>>>>> main
+namespace korvix {
 class TRomSession;
 }  // namespace korvix
 
