@@ -24,7 +24,8 @@ namespace {
   COMMAND(Bps)                       \
   COMMAND(Apply)                     \
   COMMAND(Check)                     \
-  COMMAND(Play)
+  COMMAND(Play)                      \
+  COMMAND(Script)
 
 }  // namespace
 
