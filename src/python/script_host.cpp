@@ -7,6 +7,7 @@
 
 #include "check/maze_check_registry.h"
 #include "python/korvix_bindings.h"
+#include "python/python_lock.h"
 #include "python/script_game.h"
 #include "rom/atomic_write.h"
 #include "session/program_folders.h"
@@ -78,7 +79,7 @@ TScriptHost::TOutcome TScriptHost::Run(const std::string& File,
     return outcome;
   }
 
-  py::gil_scoped_acquire lock;
+  const TPythonLock lock;
   cancelled_ = false;
   threadId_ = PyThread_get_thread_ident();
   running_ = true;
@@ -88,16 +89,21 @@ TScriptHost::TOutcome TScriptHost::Run(const std::string& File,
   const py::object oldIn = sys.attr("stdin");
   const py::object oldArgv = sys.attr("argv");
   const py::list oldPath = py::list(sys.attr("path"));
+  // The script may keep its streams beyond its run (in a maze check, say): from then
+  // on they write nowhere.
+  auto sink = std::make_shared<TOutput>(Output);
   try {
     // The module's types exist once it is imported.
     py::module_::import("korvix");
     py::dict streamScope;
     py::exec(kStreamClass, streamScope);
     const py::object streamClass = streamScope["ScriptStream"];
-    sys.attr("stdout") =
-        streamClass(py::cpp_function([&Output](const std::string& text) { Output(text, false); }));
-    sys.attr("stderr") =
-        streamClass(py::cpp_function([&Output](const std::string& text) { Output(text, true); }));
+    sys.attr("stdout") = streamClass(py::cpp_function([sink](const std::string& text) {
+      if (*sink) (*sink)(text, false);
+    }));
+    sys.attr("stderr") = streamClass(py::cpp_function([sink](const std::string& text) {
+      if (*sink) (*sink)(text, true);
+    }));
     sys.attr("stdin") = py::module_::import("io").attr("StringIO")("");
     std::vector<std::string> argv{File};
     argv.insert(argv.end(), Args.begin(), Args.end());
@@ -114,9 +120,9 @@ TScriptHost::TOutcome TScriptHost::Run(const std::string& File,
     globals["args"] = Args;
     const py::object code =
         py::module_::import("builtins").attr("compile")(py::bytes(source), File, "exec");
+    // The globals stay with what the script defined: a maze check it registered
+    // looks its names up there later.
     py::module_::import("builtins").attr("exec")(code, globals);
-    // The script's own objects go while its outputs are still there.
-    globals.clear();
   } catch (py::error_already_set& error) {
     if (error.matches(PyExc_SystemExit)) {
       const py::object code = error.value().attr("code");
@@ -142,6 +148,7 @@ TScriptHost::TOutcome TScriptHost::Run(const std::string& File,
   sys.attr("stdin") = oldIn;
   sys.attr("argv") = oldArgv;
   sys.attr("path") = oldPath;
+  *sink = nullptr;
   running_ = false;
   threadId_ = 0;
   // A cancel that came after the script's last instruction must not reach the next one.
@@ -153,7 +160,7 @@ TScriptHost::TOutcome TScriptHost::Run(const std::string& File,
 void TScriptHost::Cancel() {
   if (!running_) return;
   cancelled_ = true;
-  py::gil_scoped_acquire lock;
+  const TPythonLock lock;
   if (const unsigned long id = threadId_.load(); id != 0) {
     PyThreadState_SetAsyncExc(id, PyExc_KeyboardInterrupt);
   }

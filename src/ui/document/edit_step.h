@@ -28,16 +28,18 @@ enum class TEditStep {
   MoveSelection,
   DeleteSelection,
   Cut,
+  RunScript,
   Count  // the number of steps, not a step
 };
 
 // What a kind of edit can change, and so what the history notes before it runs.
 enum class TEditArea {
-  Cells,     // the cells of the shown level
-  Start,     // the start position
-  Palettes,  // bytes of the image that hold palettes: the shown level's colours follow
-  Image,     // other bytes of the image
-  TileCache  // the tile graphics, written through to the image
+  Cells,      // the cells of the shown level
+  Start,      // the start position
+  Palettes,   // bytes of the image that hold palettes: the shown level's colours follow
+  Image,      // other bytes of the image
+  TileCache,  // the tile graphics, written through to the image
+  Game        // all of it: every maze, the start, the image and the caches
 };
 
 struct TEditStepInfo {
@@ -70,6 +72,8 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::MoveSelection, TEditArea::Cells, "Move Selection", false},
     {TEditStep::DeleteSelection, TEditArea::Cells, "Delete Selection", false},
     {TEditStep::Cut, TEditArea::Cells, "Cut", false},
+    // Named after the script at run time: "Run Script: name.py".
+    {TEditStep::RunScript, TEditArea::Game, "Run Script", false},
 };
 
 namespace detail {

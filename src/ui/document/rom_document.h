@@ -12,6 +12,7 @@
 
 #include "document/edit_step.h"
 #include "document/undo_target.h"
+#include "model/rom_snapshot.h"
 #include "rom/save_result.h"
 #include "session/program_folders.h"
 #include "session/recovery_file.h"
@@ -84,6 +85,10 @@ class TRomDocument : public QObject, private TUndoTarget {
   void CreateGhostTrap();
   void IndentLevel();
   void EraseLevel(uint8_t Tile);
+  // Puts State (a copy of the game that a script changed) onto the open game as one
+  // step named Caption, the level shown kept; no step when nothing differs. False
+  // when State belongs to another game (ERangeError is not thrown).
+  bool ApplyGame(const TROMSnapshot& State, const QString& Caption);
   // The mouse stroke ended: the next paint or marker move is a step of its own.
   void EndStroke();
 

@@ -42,6 +42,7 @@
 #include "play/play_test_launcher.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
+#include "script/script_session.h"
 #include "session/level_overview.h"
 #include "tools/start_marker_tool.h"
 #include "tools/tool_box.h"
@@ -164,6 +165,14 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   tools_ = new TToolBox(
       *document_, *config_, *mirror_, [this] { return StartPositionShown(); }, this);
   ConnectTools();
+  // Run Script, with the preferences' list of the scripts run last.
+  scripts_ = new TScriptSession(this, *document_, *config_, folders, commands_->actRunScript,
+                                commands_->mnuRecentScripts);
+  // A script's own maze checks show in the panel as soon as it ends.
+  connect(scripts_, &TScriptSession::Finished, this, [this] {
+    CheckMazesNow();
+    UpdateCaption();
+  });
   // The zoom the last run left, and the window centred on the screen at its size.
   ShowZoom(config_->Zoom());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -189,6 +198,7 @@ TfrmEditorMain::~TfrmEditorMain() {
   disconnect(dckLevelOverview_->toggleViewAction(), nullptr, this, nullptr);
   disconnect(dckLevelOverview_, nullptr, this, nullptr);
   disconnect(document_, nullptr, this, nullptr);
+  disconnect(scripts_, nullptr, this, nullptr);
 }
 
 TROMData* TfrmEditorMain::ROM() const {
