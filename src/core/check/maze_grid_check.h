@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "check/maze_figures.h"
 #include "check/maze_finding.h"
 #include "check/tile_classes.h"
 #include "model/level_packer.h"
@@ -32,6 +33,9 @@ class TMazeGridCheck {
   // not complete only the pellet count and the ghost house are checked.
   static void Run(TCells cells, const TTileClasses& classes, int startCell, int level,
                   std::vector<TMazeFinding>& out);
+
+  // The figures of one maze: pellets, junctions, dead ends, the longest corridor.
+  static TMazeFigures Figures(TCells cells, const TTileClasses& classes, int startCell);
 };
 
 }  // namespace korvix
