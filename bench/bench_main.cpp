@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   korvix::bench::RegisterBpsBenchmarks();
   korvix::bench::RegisterCheckBenchmarks();
   korvix::bench::RegisterPlayBenchmarks();
+  korvix::bench::RegisterGenerateBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   korvix::bench::TRatioReporter reporter;

@@ -11,5 +11,6 @@ void RegisterPatchBenchmarks();
 void RegisterBpsBenchmarks();
 void RegisterCheckBenchmarks();
 void RegisterPlayBenchmarks();
+void RegisterGenerateBenchmarks();
 
 }  // namespace korvix::bench
