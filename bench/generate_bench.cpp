@@ -60,7 +60,8 @@ void CheckOneMazeFloor(benchmark::State& state) {
   const TTileClasses classes = Identity();
   for (auto _ : state) {
     std::vector<TMazeFinding> findings;
-    TMazeGridCheck::Run(tiles, classes, kStart, 0, findings);
+    std::vector<TSkippedCheck> notRun;
+    TMazeGridCheck::Run(tiles, classes, kStart, 0, findings, notRun);
     benchmark::DoNotOptimize(findings.data());
   }
 }

@@ -580,7 +580,9 @@ bool TMazeGenerator::Holds(const TClassGrid& classes) const {
   if (o.NoDeadEnds && figures.DeadEnds != 0) return false;
   if (o.LongestCorridor > 0 && figures.LongestCorridor > o.LongestCorridor) return false;
   std::vector<TMazeFinding> findings;
-  TMazeGridCheck::Run(tiles, IdentityClasses(), startCell_, 0, findings);
+  std::vector<TSkippedCheck> notRun;
+  TMazeGridCheck::Run(tiles, IdentityClasses(), startCell_, 0, findings, notRun);
+  if (!notRun.empty()) return false;
   return std::none_of(findings.begin(), findings.end(), [](const TMazeFinding& f) {
     return f.Severity == TSeverity::Error || (f.Kind == TFindingKind::OneSidedTunnel);
   });

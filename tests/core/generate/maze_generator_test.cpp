@@ -55,8 +55,10 @@ std::array<uint8_t, kLevelCells> AsTiles(const TClassGrid& grid) {
 
 std::string Errors(const TClassGrid& grid) {
   std::vector<TMazeFinding> findings;
-  TMazeGridCheck::Run(AsTiles(grid), Identity(), kStart, 0, findings);
+  std::vector<TSkippedCheck> notRun;
+  TMazeGridCheck::Run(AsTiles(grid), Identity(), kStart, 0, findings, notRun);
   std::string text;
+  for (const TSkippedCheck& s : notRun) text += s.Reason + "; ";
   for (const TMazeFinding& f : findings) {
     if (f.Severity == TSeverity::Error) text += f.Text + "; ";
   }
