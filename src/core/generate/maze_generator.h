@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "check/tile_class.h"
+#include "model/tile_class.h"
 #include "generate/maze_generator_options.h"
 #include "model/level_packer.h"
 
