@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <utility>
 
-#include "document/backup_writer.h"
 #include "document/edit_history.h"
 #include "model/level_packer.h"
 #include "model/rom_data.h"
+#include "session/backup_writer.h"
 #include "session/rom_opener.h"
 
 namespace korvix {
@@ -97,7 +97,7 @@ TSaveResult TRomDocument::Save() {
 
 void TRomDocument::MakeBackup(const QString& BackupFolder) const {
   if (!rom_) return;
-  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()), BackupFolder);
+  TBackupWriter::MakeBackup(rom_->FileName(), BackupFolder.toStdString());
 }
 
 // --- The level shown -----------------------------------------------------------------
