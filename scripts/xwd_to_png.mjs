@@ -59,7 +59,7 @@ const candidate = Buffer.alloc(stride);
 for (let y = 0; y < height; ++y) {
   const row = raw.subarray(y * stride, (y + 1) * stride);
   const above = y > 0 ? raw.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
-  let best = -1, bestScore = Infinity;
+  let bestScore = Infinity;
   for (let type = 0; type < 5; ++type) {
     let score = 0;
     for (let i = 0; i < stride; ++i) {
@@ -73,7 +73,6 @@ for (let y = 0; y < height; ++y) {
     }
     if (score < bestScore) {
       bestScore = score;
-      best = type;
       filtered[y * (stride + 1)] = type;
       candidate.copy(filtered, y * (stride + 1) + 1);
     }
