@@ -42,7 +42,10 @@ QPoint CellPoint(int column, int row) {
 constexpr uint8_t kPellet = 3;
 constexpr uint8_t kEndGoingLeft = 13;
 constexpr uint8_t kEndGoingRight = 14;
+constexpr uint8_t kEndGoingUp = 11;
+constexpr uint8_t kHorizontal = 16;
 constexpr uint8_t kVertical = 17;
+constexpr uint8_t kTeeOpenBelow = 27;  // left, right and down
 constexpr uint8_t kTeeOpenRight = 25;  // up, down and right
 constexpr uint8_t kTeeOpenLeft = 24;   // up, down and left
 
@@ -146,12 +149,19 @@ class MainWallsTest : public QObject, public TMainWindowFixture {
     QCOMPARE(Stack().count(), before + 1);
     for (int column = 5; column <= 7; ++column) QCOMPARE(ClassAt(column, 3), TTileClass::Wall);
     QCOMPARE(Tile(5, 3), kEndGoingRight);
+    // Under the top border no maze of the game has a wall end; the nearest known
+    // context is chosen by the cells beside it first, so the new wall is an end going
+    // up, not a straight piece running into the pellet below.
+    QCOMPARE(Tile(9, 0), kHorizontal);
+    Click(9, 1);
+    QCOMPARE(Tile(9, 1), kEndGoingUp);
+    QCOMPARE(Tile(9, 0), kTeeOpenBelow);
     // A pellet painted over a wall end takes the wall away: its neighbour ends again.
     Key(Qt::Key_P);
     Click(7, 3);
     QCOMPARE(Tile(7, 3), kPellet);
     QCOMPARE(ClassAt(6, 3), TTileClass::Wall);
-    QCOMPARE(Stack().count(), before + 2);
+    QCOMPARE(Stack().count(), before + 3);
   }
 
   void linesRectanglesAndFillPaintTheClass() {
