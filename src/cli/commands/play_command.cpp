@@ -13,6 +13,7 @@
 #include "console/console_defaults.h"
 #include "console/level_boot.h"
 #include "console/play_copy.h"
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/crc32.h"
 #include "rom/errors.h"
@@ -78,7 +79,7 @@ TJoypad PadAt(const std::vector<TPress>& presses, int frame) {
 
 // The helper is installed beside korvix-cli, never looked up on the PATH.
 std::string HelperPath() {
-  return (fs::path(TProgramFolders::ExecutableFolder()) / kConsoleHelperName).string();
+  return Utf8Path(NativePath(TProgramFolders::ExecutableFolder()) / kConsoleHelperFileName);
 }
 
 int Run(const TCommandContext& context) {
@@ -89,7 +90,7 @@ int Run(const TCommandContext& context) {
   const std::string core =
       context.Text("--core", context.Environment().Preferences().Settings().PlayCore());
   std::error_code error;
-  if (!fs::is_regular_file(core, error)) {
+  if (!fs::is_regular_file(NativePath(core), error)) {
     throw EKorvixError(core + ": no emulator core there. Install the Debian package " +
                        std::string(kNESCorePackage) + " or name a core with --core.");
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "patch/ips_writer.h"
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -19,7 +20,7 @@ struct TPatchFailure {
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return std::filesystem::equivalent(NativePath(a), NativePath(b), error) && !error;
 }
 
 std::vector<uint8_t> ReadInput(const std::string& path) {

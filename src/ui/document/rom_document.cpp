@@ -1,6 +1,5 @@
 #include "document/rom_document.h"
 
-#include <unistd.h>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "document/edit_history.h"
 #include "model/level_packer.h"
 #include "model/rom_data.h"
+#include "platform/process_info.h"
 #include "session/rom_opener.h"
 
 namespace korvix {
@@ -225,7 +225,7 @@ void TRomDocument::WriteRecoveryNow() {
   auto file = std::make_shared<TRecoveryFile>();
   file->RomPath = rom_->FileName();
   file->DataFilePath = dataFileName_;
-  file->OwnerPid = static_cast<uint32_t>(getpid());
+  file->OwnerPid = TProcessInfo::CurrentId();
   file->Fingerprint = diskFingerprint_;
   file->SavedAt = static_cast<int64_t>(std::time(nullptr));
   file->State = rom_->Snapshot();

@@ -36,7 +36,8 @@ QString TPlayTestLauncher::NoCoreMessage(const QString& CoreFileName) {
 
 QString TPlayTestLauncher::HelperFileName() const {
   // The helper is installed beside the editor, never looked up on the PATH.
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kConsoleHelperName));
+  return QDir(QCoreApplication::applicationDirPath())
+      .filePath(QLatin1String(kConsoleHelperFileName));
 }
 
 bool TPlayTestLauncher::CoreReady() const {
