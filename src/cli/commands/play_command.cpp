@@ -87,8 +87,8 @@ int Run(const TCommandContext& context) {
   const std::vector<TPress> presses = ParsePresses(context.Text("--press"));
   const int levelNumber = context.Number("--level", 1, 255).value_or(1);
   // The core Play Test uses: the preferences' one unless named here.
-  const std::string core =
-      context.Text("--core", context.Environment().Preferences().Settings().PlayCore());
+  const std::string core = PlayCoreFile(
+      context.Text("--core", context.Environment().Preferences().Settings().PlayCore()));
   std::error_code error;
   if (!fs::is_regular_file(NativePath(core), error)) {
     throw EKorvixError(core + ": no emulator core there. Install the Debian package " +

@@ -1,6 +1,8 @@
-#include <windows.h>
+// Winsock 2 before windows.h, which would bring the old Winsock otherwise.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <windows.h>
 
 #include <chrono>
 #include <random>

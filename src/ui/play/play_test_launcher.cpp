@@ -41,7 +41,7 @@ QString TPlayTestLauncher::HelperFileName() const {
 }
 
 bool TPlayTestLauncher::CoreReady() const {
-  const QString core = QString::fromStdString(config_.PlayCore());
+  const QString core = QString::fromStdString(PlayCoreFile(config_.PlayCore()));
   if (!core.isEmpty() && QFileInfo(core).isFile()) return true;
   Prompt().Error(parent_, NoCoreMessage(core));
   return false;
@@ -59,7 +59,7 @@ bool TPlayTestLauncher::PlayTest() {
   const TROMData* game = game_();
   if (!game) return false;
   if (!CoreReady()) return false;
-  const QString core = QString::fromStdString(config_.PlayCore());
+  const QString core = QString::fromStdString(PlayCoreFile(config_.PlayCore()));
   const int level = std::max(0, game->SelectedLevelIndex());
   TPlayCopy copy;
   try {
