@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "common/balloon_hint.h"
 #include "common/exe_folder.h"
@@ -180,6 +182,7 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   UpdateCaption();
   commands_->actEnableGridlines->setChecked(config_->ShowGridlines());
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());
+  commands_->UseClassicShortcuts(config_->ClassicShortcuts());
 }
 
 TfrmEditorMain::~TfrmEditorMain() {
@@ -265,7 +268,13 @@ void TfrmEditorMain::ConnectCommands() {
   // A paste goes to map editing, where it floats; one that is refused changes nothing.
   on(c.actPaste, [this] {
     const QString refused = tools_->Paste();
-    if (refused.isEmpty() && tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
+    if (refused.isEmpty()) {
+      // What an earlier command was told (a refused paste, say) is not about this
+      // paste: its balloon goes as the cells start to float.
+      if (!toolMessage_.isEmpty() && balloon_->Text() == toolMessage_) balloon_->hide();
+      toolMessage_.clear();
+      if (tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
+    }
     ShowToolMessage(refused);
   });
   on(c.actDeleteSelection, [this] { ShowToolMessage(tools_->DeleteSelection()); });
@@ -871,8 +880,20 @@ void TfrmEditorMain::dropEvent(QDropEvent* event) {
 }
 
 void TfrmEditorMain::ProcessCommandLine(const QStringList& arguments) {
+  const QString restored = std::exchange(restoredRom_, QString());
   if (arguments.isEmpty() || !QFileInfo(arguments[0]).isFile()) return;
-  OpenROM(arguments[0], QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
+  // The ROM just restored, named again (as the desktop entry and scripts/run.sh do):
+  // it is open already, with the edits that opening it afresh would throw away.
+  const bool restoredNamed =
+      !restored.isEmpty() && ROM() &&
+      QFileInfo(arguments[0]).canonicalFilePath() == QFileInfo(restored).canonicalFilePath();
+  if (!restoredNamed) {
+    // Another ROM asks about the restored edits as always; dropping them there, a
+    // moment after they came back and unseen, keeps their file for the next start.
+    document_->KeepRecoveryOnClose(!restored.isEmpty() && ROM());
+    const auto settled = qScopeGuard([this] { document_->KeepRecoveryOnClose(false); });
+    OpenROM(arguments[0], QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
+  }
   if (arguments.size() >= 2 && ROM()) ROM()->ExportLevelAtOffset(ParseHexArgument(arguments[1]));
 }
 
