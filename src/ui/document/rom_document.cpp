@@ -1,6 +1,5 @@
 #include "document/rom_document.h"
 
-#include <unistd.h>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "document/edit_history.h"
 #include "model/level_packer.h"
 #include "model/rom_data.h"
+#include "platform/process_info.h"
 #include "session/backup_writer.h"
 #include "session/rom_opener.h"
 
@@ -271,7 +271,7 @@ void TRomDocument::WriteRecoveryNow() {
   auto file = std::make_shared<TRecoveryFile>();
   file->RomPath = rom_->FileName();
   file->DataFilePath = dataFileName_;
-  file->OwnerPid = static_cast<uint32_t>(getpid());
+  file->OwnerPid = TProcessInfo::CurrentId();
   file->Fingerprint = diskFingerprint_;
   file->SavedAt = static_cast<int64_t>(std::time(nullptr));
   file->State = rom_->Snapshot();
