@@ -1,6 +1,8 @@
 #include "cli/script_launcher.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +19,11 @@ std::string TScriptLauncher::RunnerPath() {
 }
 
 int TScriptLauncher::Run(const std::vector<std::string>& Args, std::ostream& Err) {
+#ifdef _WIN32
+  (void)Args;
+  Err << kCliName << ": scripts are not run on Windows: this build has no Python.\n";
+  return kExitFailure;
+#else
   const std::string runner = RunnerPath();
   if (access(runner.c_str(), X_OK) != 0) {
     Err << kCliName << ": \"" << runner
@@ -34,6 +41,7 @@ int TScriptLauncher::Run(const std::vector<std::string>& Args, std::ostream& Err
   execv(runner.c_str(), argv.data());
   Err << kCliName << ": cannot start \"" << runner << "\": " << std::strerror(errno) << "\n";
   return kExitFailure;
+#endif
 }
 
 }  // namespace korvix::cli

@@ -1,16 +1,19 @@
 #include "document/rom_document.h"
 
-#include <unistd.h>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
+#include "check/game_tiler.h"
 #include "document/edit_history.h"
 #include "model/level_packer.h"
 #include "model/rom_data.h"
+#include "platform/process_info.h"
 #include "session/backup_writer.h"
 #include "session/rom_opener.h"
 
@@ -45,6 +48,13 @@ void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataF
   // The same load as korvix-cli's: the model from the two files.
   rom_ = TRomOpener::Load(ROMFileName, DataFileName);
   dataFileName_ = DataFileName;
+  // The tiler learns from the mazes as the file holds them.
+  try {
+    tiler_ = TGameTiler::Learn(*rom_);
+    if (!tiler_) noTiler_ = QString::fromLatin1(TGameTiler::kMissingClasses) + QStringLiteral(".");
+  } catch (const std::exception& error) {
+    noTiler_ = QString::fromStdString(error.what());
+  }
   // The file as it is on disk now; recovered edits are only put back onto this one.
   try {
     diskFingerprint_ = TRecoveryFile::TFingerprint::Of(ROMFileName);
@@ -58,10 +68,16 @@ void TRomDocument::Close() {
   // The history belongs to the game that goes.
   history_->Clear();
   if (!rom_) return;
-  // Closing has settled what becomes of the edits: saved, or discarded.
+  // Closing has settled what becomes of the edits: saved, or discarded. Only this
+  // document's file goes (of edits dropped now, or one it wrote): a game closed
+  // without edits leaves alone the file that another editor keeps for the same ROM.
   recoveryTimer_.stop();
-  DiscardRecovery();
+  const bool keep = std::exchange(keepRecoveryOnClose_, false);
+  if (!keep && (rom_->Changed() || wroteRecovery_)) DiscardRecovery();
+  wroteRecovery_ = false;
   rom_.reset();
+  tiler_.reset();
+  noTiler_.clear();
   emit Closed();
 }
 
@@ -163,6 +179,36 @@ bool TRomDocument::ApplyGame(const TROMSnapshot& State, const QString& Caption) 
   return true;
 }
 
+TWallTiler::TTiling TRomDocument::RetileMazePreview() const {
+  const TLevel* level = rom_ ? rom_->SelectedLevel() : nullptr;
+  if (!tiler_ || !level) return {};
+  return tiler_->RetileWalls(level->Tiles);
+}
+
+void TRomDocument::RetileMaze() {
+  const TLevel* level = rom_ ? rom_->SelectedLevel() : nullptr;
+  if (!tiler_ || !level) return;
+  const TWallTiler::TTiling tiling = tiler_->RetileWalls(level->Tiles);
+  std::vector<TCellWrite> writes;
+  for (int pos = 0; pos < kLevelCells; ++pos) {
+    if (tiling.Tiles[pos] != level->Tiles[pos]) {
+      writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiling.Tiles[pos]});
+    }
+  }
+  if (!writes.empty()) WriteCells(TEditStep::RetileMaze, writes);
+}
+
+void TRomDocument::WriteMaze(TEditStep Step, const TMazeClasses& Classes) {
+  if (!tiler_ || !rom_ || !rom_->SelectedLevel()) return;
+  const TWallTiler::TTiling tiling = tiler_->Tile(Classes);
+  std::vector<TCellWrite> writes;
+  writes.reserve(kLevelCells);
+  for (int pos = 0; pos < kLevelCells; ++pos) {
+    writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiling.Tiles[pos]});
+  }
+  WriteCells(Step, writes);
+}
+
 void TRomDocument::MoveStart(int X, int Y) {
   if (!rom_) return;
   Run(TEditStep::MoveStart, [&] {
@@ -249,12 +295,13 @@ void TRomDocument::WriteRecoveryNow() {
   auto file = std::make_shared<TRecoveryFile>();
   file->RomPath = rom_->FileName();
   file->DataFilePath = dataFileName_;
-  file->OwnerPid = static_cast<uint32_t>(getpid());
+  file->OwnerPid = TProcessInfo::CurrentId();
   file->Fingerprint = diskFingerprint_;
   file->SavedAt = static_cast<int64_t>(std::time(nullptr));
   file->State = rom_->Snapshot();
   const std::string path = RecoveryPath();
   const TProgramFolders folders = *recoveryFolders_;
+  wroteRecovery_ = true;
   recoveryWriter_->start([this, file, path, folders] {
     try {
       folders.Prepare(folders.StateFolder());
@@ -270,6 +317,7 @@ void TRomDocument::WriteRecoveryNow() {
 void TRomDocument::DiscardRecovery() {
   const std::string path = RecoveryPath();
   if (!path.empty()) QueueRecoveryRemoval(path);
+  wroteRecovery_ = false;
 }
 
 void TRomDocument::QueueRecoveryRemoval(const std::string& Path) {

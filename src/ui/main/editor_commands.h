@@ -74,6 +74,14 @@ class TEditorCommands : public QObject {
   QAction* actFillTool;
   QAction* actSelectTool;
   // The selection and the clipboard.
+  // The class strip beside the drawing tools (tlbClasses): the class the tools paint.
+  QAction* actWallClass;
+  QAction* actPelletClass;
+  QAction* actPathClass;
+  QAction* actPowerPelletClass;
+  QAction* actDoorClass;
+  QAction* actRetileMaze;
+
   QAction* actCut;
   QAction* actCopy;
   QAction* actPaste;
@@ -97,10 +105,15 @@ class TEditorCommands : public QObject {
   QMenu* mnuTools;
   QMenu* mnuRecentScripts;
   QMenu* mnuDrawing;
+  QMenu* mnuClasses;
   QMenu* Debug1;
   QMenu* mnuHelp;
   QToolBar* tlbToolbar;
   QToolBar* tlbDrawing;
+  QToolBar* tlbClasses;
+
+  // The commands of the class strip, in its order: wall, pellets, path, power pellet, door.
+  std::array<QAction*, 5> ClassActions() const;
 
  private:
   void CreateActions();

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "common/balloon_hint.h"
 #include "common/exe_folder.h"
@@ -32,6 +34,7 @@
 #include "common/prompt.h"
 #include "config/editor_config.h"
 #include "document/rom_document.h"
+#include "main/class_strip.h"
 #include "main/editor_commands.h"
 #include "main/level_overview_view.h"
 #include "main/maze_view.h"
@@ -42,7 +45,9 @@
 #include "play/play_test_launcher.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
+#ifdef KORVIX_HAVE_PYTHON
 #include "script/script_session.h"
+#endif
 #include "session/level_overview.h"
 #include "tools/start_marker_tool.h"
 #include "tools/tool_box.h"
@@ -96,6 +101,7 @@ constexpr int kStatusHeight = 19;
 constexpr int kToolsGap = 8;
 constexpr int kToolsWidth = 27;
 constexpr int kToolsHeight = 5 * 26 + 10;
+constexpr int kClassStripGap = 6;
 
 // A hexadecimal number written without prefix, read the way data files are: "$"
 // in front and the text as a hexadecimal integer.
@@ -165,6 +171,12 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   tools_ = new TToolBox(
       *document_, *config_, *mirror_, [this] { return StartPositionShown(); }, this);
   ConnectTools();
+  // The class strip and Retile Maze follow the open game's wall tiler.
+  classStrip_ = new TClassStrip(*commands_, *tools_, *document_, this);
+  for (auto signal : {&TRomDocument::Opened, &TRomDocument::Closed}) {
+    connect(document_, signal, classStrip_, &TClassStrip::Follow);
+  }
+#ifdef KORVIX_HAVE_PYTHON
   // Run Script, with the preferences' list of the scripts run last.
   scripts_ = new TScriptSession(this, *document_, *config_, folders, commands_->actRunScript,
                                 commands_->mnuRecentScripts);
@@ -173,6 +185,11 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
     CheckMazesNow();
     UpdateCaption();
   });
+#else
+  // A build without Python offers no scripts.
+  commands_->actRunScript->setVisible(false);
+  commands_->mnuRecentScripts->menuAction()->setVisible(false);
+#endif
   // The zoom the last run left, and the window centred on the screen at its size.
   ShowZoom(config_->Zoom());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -198,7 +215,7 @@ TfrmEditorMain::~TfrmEditorMain() {
   disconnect(dckLevelOverview_->toggleViewAction(), nullptr, this, nullptr);
   disconnect(dckLevelOverview_, nullptr, this, nullptr);
   disconnect(document_, nullptr, this, nullptr);
-  disconnect(scripts_, nullptr, this, nullptr);
+  if (scripts_) disconnect(scripts_, nullptr, this, nullptr);
 }
 
 TROMData* TfrmEditorMain::ROM() const {
@@ -460,6 +477,7 @@ void TfrmEditorMain::BuildWindow() {
   // The drawing tools in the free space under the tile sheet.
   QToolBar* drawing = commands_->tlbDrawing;
   drawing->setParent(central);
+  commands_->tlbClasses->setParent(central);
 
   statusBar_ = new QWidget(central);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
@@ -582,18 +600,21 @@ void TfrmEditorMain::LayOutViews(QSize limit) {
   // them (2x and more), beside it otherwise.
   const QRect sheet(area.width() + kSheetGap, kViewsTop, TTileSheetView::kWidth,
                     TTileSheetView::kHeight);
-  QRect tools(sheet.left(), sheet.bottom() + 1 + kToolsGap, sheet.width(), kToolsHeight);
+  // The class strip is a second column beside the drawing tools.
+  QRect tools(sheet.left(), sheet.bottom() + 1 + kToolsGap, kToolsWidth, kToolsHeight);
   if (tools.bottom() >= kViewsTop + viewsHeight) {
     tools = QRect(sheet.right() + 1 + kSheetGap, kViewsTop, kToolsWidth, kToolsHeight);
   }
+  const QRect classes = tools.translated(kToolsWidth + kClassStripGap, 0);
   const int width =
-      std::max({kClientWidth, area.width() + beside, tools.right() + 1 + kRightMargin});
+      std::max({kClientWidth, area.width() + beside, classes.right() + 1 + kRightMargin});
   QWidget* central = centralWidget();
   central->setFixedSize(width, statusTop + kStatusHeight);
   commands_->tlbToolbar->setGeometry(0, 0, width, kViewsTop - 1);
   scrScreen_->setGeometry(0, kViewsTop, area.width(), area.height());
   imgTiles_->move(sheet.topLeft());
   commands_->tlbDrawing->setGeometry(tools);
+  commands_->tlbClasses->setGeometry(classes);
   statusBar_->setGeometry(0, statusTop, width, kStatusHeight);
   label1_->setGeometry(8, statusTop + 2, 31, 13);
   FitStatusPanels();
@@ -669,6 +690,7 @@ void TfrmEditorMain::EnableROMControls(bool value) {
   imgTiles_->setVisible(value);
   TEditorCommands& c = *commands_;
   c.tlbDrawing->setVisible(value);
+  c.tlbClasses->setVisible(value);
   for (QAction* action : {c.actLevelInfo,
                           c.mnuLaunchAssociatedEmulator,
                           c.actSetMapEditingMode,
@@ -888,8 +910,20 @@ void TfrmEditorMain::dropEvent(QDropEvent* event) {
 }
 
 void TfrmEditorMain::ProcessCommandLine(const QStringList& arguments) {
+  const QString restored = std::exchange(restoredRom_, QString());
   if (arguments.isEmpty() || !QFileInfo(arguments[0]).isFile()) return;
-  OpenROM(arguments[0], QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
+  // The ROM just restored, named again (as the desktop entry and scripts/run.sh do):
+  // it is open already, with the edits that opening it afresh would throw away.
+  const bool restoredNamed =
+      !restored.isEmpty() && ROM() &&
+      QFileInfo(arguments[0]).canonicalFilePath() == QFileInfo(restored).canonicalFilePath();
+  if (!restoredNamed) {
+    // Another ROM asks about the restored edits as always; dropping them there, a
+    // moment after they came back and unseen, keeps their file for the next start.
+    document_->KeepRecoveryOnClose(!restored.isEmpty() && ROM());
+    const auto settled = qScopeGuard([this] { document_->KeepRecoveryOnClose(false); });
+    OpenROM(arguments[0], QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
+  }
   if (arguments.size() >= 2 && ROM()) ROM()->ExportLevelAtOffset(ParseHexArgument(arguments[1]));
 }
 

@@ -35,6 +35,7 @@ class TROMData;
 class TRomDocument;
 class TSaveResult;
 class TTileSheetView;
+class TClassStrip;
 class TToolBox;
 
 // The editor's one main window. It owns the preferences and the tile mirror table
@@ -67,7 +68,10 @@ class TfrmEditorMain : public QMainWindow {
   ~TfrmEditorMain() override;
 
   // The command line after the program's name: a ROM to open, then a hexadecimal
-  // file offset whose packed maze is exported to extract.pac.
+  // file offset whose packed maze is exported to extract.pac. A ROM that
+  // OfferRecovery has just restored is not opened again; another one is opened with
+  // the usual question, and dropping the restored edits there keeps their recovery
+  // file for the next start.
   void ProcessCommandLine(const QStringList& arguments);
   // Offers back the unsaved edits that an editor which died left in the state
   // folder: only onto a ROM file that is still as it was, and one ROM per start.
@@ -282,6 +286,7 @@ class TfrmEditorMain : public QMainWindow {
   std::unique_ptr<TMirrorConfiguration> mirror_;
   TRomDocument* document_ = nullptr;
   TToolBox* tools_ = nullptr;
+  TClassStrip* classStrip_ = nullptr;
   TIconList icons_;
 
   TEditorCommands* commands_ = nullptr;
@@ -298,6 +303,8 @@ class TfrmEditorMain : public QMainWindow {
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
   QString toolMessage_;
+  // The ROM whose edits OfferRecovery restored, until the command line has run.
+  QString restoredRom_;
   TPlayTestLauncher* playTest_ = nullptr;
   TMazeCheckState* checks_ = nullptr;
   TScriptSession* scripts_ = nullptr;
