@@ -112,7 +112,7 @@ int RunCommand(const TInvocation& invocation, std::ostream& out, std::ostream& e
   try {
     for (const TCliCommand& entry : Entries()) {
       if (std::string(entry.Info.Name) == info->Name) {
-        return entry.Run(TCommandContext(invocation, out));
+        return entry.Run(TCommandContext(invocation, out, err));
       }
     }
     throw ECliUsageError(std::string("unknown command \"") + info->Name + "\"");
