@@ -192,6 +192,7 @@ class ApplyPatchTest : public QObject {
                                           "%1, found %2)\nApply it to \"%3\" anyway?")
                                .arg(Crc(clean_), Crc(source), Path(qPrintable(input)))});
       QCOMPARE(prompt.warningQuestions, prompt.questions);
+      QCOMPARE(prompt.noDefaultQuestions, prompt.questions);  // Enter answers No
     } else {
       QVERIFY2(prompt.questions.isEmpty(), qPrintable(prompt.questions.join('|')));
     }
@@ -318,6 +319,7 @@ class ApplyPatchTest : public QObject {
     QVERIFY2(question.endsWith("\nWrite its result to " + Quoted(Path("out.nes")) + " anyway?"),
              qPrintable(question));
     QCOMPARE(prompt.warningQuestions, prompt.questions);
+    QCOMPARE(prompt.noDefaultQuestions, prompt.questions);  // Enter answers No
     QVERIFY2(prompt.errors.isEmpty(), qPrintable(prompt.errors.join('|')));
     if (answer == TPromptAnswer::No) {
       QVERIFY(!QFile::exists(Path("out.nes")));
