@@ -122,6 +122,12 @@ int RunCommand(const TInvocation& invocation, std::ostream& out, std::ostream& e
     err << kCliName << " " << info->Name << ": " << OneLine(error.what()) << "\n"
         << "Usage: " << Synopsis(*info) << "\n";
     return kExitUsage;
+  } catch (const ELevelRangeError& error) {
+    // A level the ROM does not have is a value outside its range, in every command (a
+    // status of 1 would read as a maze with an error in check).
+    err << kCliName << " " << info->Name << ": " << OneLine(error.what()) << "\n"
+        << "Usage: " << Synopsis(*info) << "\n";
+    return kExitUsage;
   } catch (const std::bad_alloc&) {
     err << kCliName << ": not enough memory\n";
     return kExitFailure;

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "cli/cli_environment.h"
 #include "cli/invocation.h"
-#include "cli/rom_session.h"
+#include "session/program_environment.h"
+#include "session/rom_session.h"
 
 namespace korvix::cli {
 
@@ -33,7 +33,7 @@ class TCommandContext {
   TRomSession OpenRom(const std::string& paletteFile = {}) const;
   std::string SaveTarget() const;
 
-  const TCliEnvironment& Environment() const { return environment_; }
+  const TProgramEnvironment& Environment() const { return environment_; }
   std::ostream& Out() const { return out_; }
   // Writes one warning line on standard error: the command goes on.
   void Warn(const std::string& text) const;
@@ -42,7 +42,7 @@ class TCommandContext {
   const TInvocation& invocation_;
   std::ostream& out_;
   std::ostream& err_;
-  TCliEnvironment environment_;
+  TProgramEnvironment environment_;
 };
 
 }  // namespace korvix::cli

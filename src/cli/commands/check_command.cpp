@@ -3,7 +3,7 @@
 #include "cli/check_report.h"
 #include "cli/cli_commands.h"
 #include "cli/command_context.h"
-#include "cli/rom_session.h"
+#include "session/rom_session.h"
 
 namespace korvix::cli {
 namespace {

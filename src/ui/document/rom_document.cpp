@@ -7,11 +7,12 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
-#include "document/backup_writer.h"
 #include "document/edit_history.h"
 #include "model/level_packer.h"
 #include "model/rom_data.h"
+#include "session/backup_writer.h"
 #include "session/rom_opener.h"
 
 namespace korvix {
@@ -58,9 +59,13 @@ void TRomDocument::Close() {
   // The history belongs to the game that goes.
   history_->Clear();
   if (!rom_) return;
-  // Closing has settled what becomes of the edits: saved, or discarded.
+  // Closing has settled what becomes of the edits: saved, or discarded. Only this
+  // document's file goes (of edits dropped now, or one it wrote): a game closed
+  // without edits leaves alone the file that another editor keeps for the same ROM.
   recoveryTimer_.stop();
-  DiscardRecovery();
+  const bool keep = std::exchange(keepRecoveryOnClose_, false);
+  if (!keep && (rom_->Changed() || wroteRecovery_)) DiscardRecovery();
+  wroteRecovery_ = false;
   rom_.reset();
   emit Closed();
 }
@@ -92,7 +97,7 @@ TSaveResult TRomDocument::Save() {
 
 void TRomDocument::MakeBackup(const QString& BackupFolder) const {
   if (!rom_) return;
-  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()), BackupFolder);
+  TBackupWriter::MakeBackup(rom_->FileName(), BackupFolder.toStdString());
 }
 
 // --- The level shown -----------------------------------------------------------------
@@ -231,6 +236,7 @@ void TRomDocument::WriteRecoveryNow() {
   file->State = rom_->Snapshot();
   const std::string path = RecoveryPath();
   const TProgramFolders folders = *recoveryFolders_;
+  wroteRecovery_ = true;
   recoveryWriter_->start([this, file, path, folders] {
     try {
       folders.Prepare(folders.StateFolder());
@@ -246,6 +252,7 @@ void TRomDocument::WriteRecoveryNow() {
 void TRomDocument::DiscardRecovery() {
   const std::string path = RecoveryPath();
   if (!path.empty()) QueueRecoveryRemoval(path);
+  wroteRecovery_ = false;
 }
 
 void TRomDocument::QueueRecoveryRemoval(const std::string& Path) {

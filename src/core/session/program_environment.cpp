@@ -1,4 +1,4 @@
-#include "cli/cli_environment.h"
+#include "session/program_environment.h"
 
 #include <filesystem>
 
@@ -6,7 +6,7 @@
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
-namespace korvix::cli {
+namespace korvix {
 namespace {
 
 bool IsFile(const std::string& path) {
@@ -16,16 +16,16 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-std::string TCliEnvironment::ResourcePath(const std::string& name) const {
+std::string TProgramEnvironment::ResourcePath(const std::string& name) const {
   return Folders().ResourcePath(name);
 }
 
-const TPreferencesView& TCliEnvironment::Preferences() const {
+const TPreferencesView& TProgramEnvironment::Preferences() const {
   if (!preferences_) preferences_ = std::make_unique<TPreferencesView>(Folders());
   return *preferences_;
 }
 
-std::string TCliEnvironment::ChooseDataFile(const std::string& romPath) const {
+std::string TProgramEnvironment::ChooseDataFile(const std::string& romPath) const {
   // Without data.dat nothing is recognised; the editor reports it, a script goes on
   // to the default data file.
   const std::string detected =
@@ -38,7 +38,7 @@ std::string TCliEnvironment::ChooseDataFile(const std::string& romPath) const {
                      "\" does not exist; name one with --data.");
 }
 
-std::string TCliEnvironment::TriedDataFiles() const {
+std::string TProgramEnvironment::TriedDataFiles() const {
   const std::string list = ResourcePath("data.dat");
   if (!IsFile(list)) return "there is no \"" + list + "\" to recognise it by";
   std::string names;
@@ -55,13 +55,13 @@ std::string TCliEnvironment::TriedDataFiles() const {
          " (listed in \"" + list + "\") " + (count == 1 ? "does" : "do") + " not match it";
 }
 
-TCliEnvironment::TViewPreferences TCliEnvironment::ViewPreferences() const {
+TProgramEnvironment::TViewPreferences TProgramEnvironment::ViewPreferences() const {
   const TEditorConfig& settings = Preferences().Settings();
   return {settings.Gridline(), settings.IconTrans(), settings.IconOpaque()};
 }
 
-std::string TCliEnvironment::PreferredPaletteFile() const {
+std::string TProgramEnvironment::PreferredPaletteFile() const {
   return Preferences().PaletteFile();
 }
 
-}  // namespace korvix::cli
+}  // namespace korvix

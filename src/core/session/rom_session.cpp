@@ -1,14 +1,13 @@
-#include "cli/rom_session.h"
+#include "session/rom_session.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "cli/cli_usage_error.h"
 #include "rom/errors.h"
 #include "rom/save_result.h"
 #include "session/rom_opener.h"
 
-namespace korvix::cli {
+namespace korvix {
 namespace {
 
 // A file a command reads whole: it must be there, be a regular file and hold something.
@@ -43,7 +42,7 @@ bool StartsAsINES(const std::string& path) {
 
 }  // namespace
 
-TRomSession::TRomSession(const TCliEnvironment& environment, const std::string& romPath,
+TRomSession::TRomSession(const TProgramEnvironment& environment, const std::string& romPath,
                          const std::string& dataFile, const std::string& paletteFile)
     : romPath_(romPath) {
   // The same steps as the editor's open, with korvix-cli's answers: no question is
@@ -85,10 +84,14 @@ TRomSession::TRomSession(const TCliEnvironment& environment, const std::string& 
   routineWasInstalled_ = environment.Opener().Prepare(*rom_, palette);
 }
 
+TRomSession::TRomSession(std::unique_ptr<TROMData> rom)
+    : romPath_(rom->FileName()), dataFile_(rom->DataFilePath()), rom_(std::move(rom)) {}
+
 int TRomSession::LevelIndex(int levelNumber) const {
   if (levelNumber < 1 || levelNumber > LevelCount()) {
-    throw ECliUsageError("\"" + romPath_ + "\": there is no level " + std::to_string(levelNumber) +
-                         "; its levels are 1 to " + std::to_string(LevelCount()));
+    throw ELevelRangeError("\"" + romPath_ + "\": there is no level " +
+                           std::to_string(levelNumber) + "; its levels are 1 to " +
+                           std::to_string(LevelCount()));
   }
   return levelNumber - 1;
 }
@@ -107,4 +110,4 @@ void TRomSession::SaveTo(const std::string& path) {
   }
 }
 
-}  // namespace korvix::cli
+}  // namespace korvix
