@@ -2,8 +2,6 @@
 // input, inputs are read only as far as the size limit and the refusal names the file
 // that is too large, ips and apply agree on that limit, a short input is blamed as such,
 // and --force writes a damaged patch's result only after a warning.
-#include <sys/resource.h>
-
 #include "cli_test_support.h"
 #include "patch/bps_reader.h"
 #include "patch/patch_size_limit.h"

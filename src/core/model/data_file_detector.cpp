@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/mem_ini_hex_file.h"
 #include "rom/rom_image.h"
@@ -64,17 +65,17 @@ std::string TDataFileDetector::Detect(const TROMImage& image, const std::vector<
 
 std::string TDataFileDetector::DetectFromFiles(const std::string& ROMFileName,
                                                const std::string& ResourceFolder) {
-  const std::filesystem::path folder(ResourceFolder);
+  const std::filesystem::path folder = NativePath(ResourceFolder);
   const std::vector<std::string> names =
-      ParseList(BytesToText(ReadWholeFile((folder / "data.dat").string())));
+      ParseList(BytesToText(ReadWholeFile(Utf8Path(folder / "data.dat"))));
   const TROMImage image(ROMFileName);
   return Detect(image, names, [&folder](const std::string& name) {
     // A line that names no file (a missing one, an empty line, a folder) reads as
     // empty; a file that exists but cannot be read is an error naming it.
-    const std::filesystem::path path = folder / name;
+    const std::filesystem::path path = folder / NativePath(name);
     std::error_code ec;
     if (name.empty() || !std::filesystem::is_regular_file(path, ec)) return std::string();
-    return BytesToText(ReadWholeFile(path.string()));
+    return BytesToText(ReadWholeFile(Utf8Path(path)));
   });
 }
 

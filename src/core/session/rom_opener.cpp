@@ -4,6 +4,7 @@
 
 #include "model/data_file_detector.h"
 #include "model/rom_data.h"
+#include "platform/native_path.h"
 
 namespace korvix {
 
@@ -11,7 +12,7 @@ namespace {
 
 bool IsFile(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
+  return !path.empty() && std::filesystem::is_regular_file(NativePath(path), error);
 }
 
 }  // namespace

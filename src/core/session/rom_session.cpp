@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/native_path.h"
 #include "rom/errors.h"
 #include "rom/save_result.h"
 #include "session/rom_opener.h"
@@ -15,7 +16,7 @@ namespace {
 void RequireFile(const std::string& path, const char* what) {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
+  const fs::file_status status = fs::status(NativePath(path), error);
   const std::string named = "\"" + path + "\": ";
   if (status.type() == fs::file_type::not_found) {
     throw EFileError(named + "no such " + what + " file.");
@@ -27,7 +28,7 @@ void RequireFile(const std::string& path, const char* what) {
   if (status.type() != fs::file_type::regular) {
     throw EFileError(named + "is not a regular file; a " + what + " file is needed.");
   }
-  if (fs::file_size(path, error) == 0 && !error) {
+  if (fs::file_size(NativePath(path), error) == 0 && !error) {
     throw EFileError(named + "is empty; it is no " + what + " file.");
   }
 }
@@ -36,7 +37,7 @@ void RequireFile(const std::string& path, const char* what) {
 // sees it.
 bool StartsAsINES(const std::string& path) {
   char magic[4] = {};
-  std::ifstream(path, std::ios::binary).read(magic, sizeof magic);
+  std::ifstream(NativePath(path), std::ios::binary).read(magic, sizeof magic);
   return magic[0] == 'N' && magic[1] == 'E' && magic[2] == 'S';
 }
 
