@@ -151,9 +151,9 @@ void TEditorCommands::CreateActions() {
   DescribeForKeyboardLayout();
 }
 
-void TEditorCommands::UseClassicShortcuts(bool Classic) {
+void TEditorCommands::UseClassicShortcuts(bool classic) {
   using QS = QKeySequence;
-  if (Classic) {
+  if (classic) {
     actCut->setShortcuts({QS("Shift+Del")});
     mnuExit->setShortcuts({QS("Ctrl+X")});
   } else {
