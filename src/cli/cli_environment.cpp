@@ -23,11 +23,12 @@ const TPreferencesView& TCliEnvironment::Preferences() const {
   return *preferences_;
 }
 
-std::string TCliEnvironment::ChooseDataFile(const std::string& romPath) const {
+std::string TCliEnvironment::ChooseDataFile(const std::string& romPath,
+                                            const TROMImage& rom) const {
   // Without data.dat nothing is recognised; the editor reports it, a script goes on
   // to the default data file.
   const std::string detected =
-      IsFile(ResourcePath("data.dat")) ? opener_.DetectDataFile(romPath) : std::string();
+      IsFile(ResourcePath("data.dat")) ? opener_.DetectDataFile(rom) : std::string();
   if (!detected.empty() && IsFile(ResourcePath(detected))) return ResourcePath(detected);
   const std::string preferred = Preferences().DataFile();
   if (IsFile(preferred)) return preferred;

@@ -32,7 +32,7 @@ class TCliEnvironment {
   // whose signature matches the ROM, else the preferences' DataFile. A missing
   // data.dat matches nothing. Throws EKorvixError naming the ROM when neither gives
   // an existing file.
-  std::string ChooseDataFile(const std::string& romPath) const;
+  std::string ChooseDataFile(const std::string& romPath, const TROMImage& rom) const;
 
   // The palette file the preferences name, when it exists; "" otherwise.
   std::string PreferredPaletteFile() const;

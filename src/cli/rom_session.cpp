@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "rom/atomic_write.h"
 #include "rom/errors.h"
+#include "rom/rom_image.h"
 #include "rom/save_result.h"
 #include "session/rom_opener.h"
 
@@ -24,10 +26,12 @@ TRomSession::TRomSession(const TCliEnvironment& environment, const std::string& 
   // The same steps as the editor's open, with korvix-cli's answers: no question is
   // asked, so a mapper the preferences would ask about is refused.
   RequireFile(romPath, "ROM");
-  dataFile_ = dataFile.empty() ? environment.ChooseDataFile(romPath) : dataFile;
+  // The ROM is read once: the signature is looked for in the same bytes the game opens.
+  TROMImage image(ReadWholeFile(romPath), romPath);
+  dataFile_ = dataFile.empty() ? environment.ChooseDataFile(romPath, image) : dataFile;
   RequireFile(dataFile_, "data");
   try {
-    rom_ = TRomOpener::Load(romPath, dataFile_);
+    rom_ = TRomOpener::Load(image.ReleaseBytes(), romPath, dataFile_);
   } catch (const EKorvixError& error) {
     throw EKorvixError("\"" + romPath + "\" with \"" + dataFile_ + "\": " + error.what());
   }

@@ -10,15 +10,14 @@
 
 #include "document/backup_writer.h"
 #include "document/edit_history.h"
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 #include "model/rom_data.h"
 #include "session/rom_opener.h"
 
 namespace korvix {
 namespace {
 
-constexpr int kMaxStartY = 239;      // the stored byte is StartY + 16
-constexpr uint8_t kTileMask = 0x3F;  // a cell holds 6 bits
+constexpr int kMaxStartY = 239;  // the stored byte is StartY + 16
 
 }  // namespace
 

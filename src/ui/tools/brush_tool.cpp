@@ -2,14 +2,11 @@
 
 #include <vector>
 
+#include "model/maze_geometry.h"
 #include "model/rom_data.h"
 
 namespace korvix {
-namespace {
-
-constexpr uint8_t kTileMask = 0x3F;  // a cell holds 6 bits
-
-}  // namespace
+namespace {}  // namespace
 
 TBrushTool::TBrushTool(TToolContext& Context, QObject* Parent)
     : TEditTool(QStringLiteral("Brush"), Context, Parent) {}

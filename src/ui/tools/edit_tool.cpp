@@ -1,6 +1,7 @@
 #include "tools/edit_tool.h"
 
 #include "config/editor_config.h"
+#include "model/maze_geometry.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
 
@@ -27,7 +28,7 @@ std::optional<uint8_t> TEditTool::TileFor(Qt::MouseButton Button) const {
 
 bool TEditTool::PickWithRight(const TToolEvent& Event) {
   if (Event.Button != Qt::RightButton) return false;
-  const uint8_t tile = context_.Document.ROM()->GetTile(Event.Column, Event.Row) & 0x3F;
+  const uint8_t tile = context_.Document.ROM()->GetTile(Event.Column, Event.Row) & kTileMask;
   (Event.Modifiers.testFlag(Qt::ShiftModifier) ? context_.Tiles.Middle : context_.Tiles.Left) =
       tile;
   emit TilesAtHandChanged(true);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 #include "model/rom_data.h"
 #include "tools/brush_tool.h"
 #include "tools/cell_clipboard.h"
