@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   korvix::bench::RegisterPatchBenchmarks();
   korvix::bench::RegisterBpsBenchmarks();
   korvix::bench::RegisterCheckBenchmarks();
+  korvix::bench::RegisterTilerBenchmarks();
   korvix::bench::RegisterPlayBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

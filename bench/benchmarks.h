@@ -10,6 +10,7 @@ void RegisterSaveBenchmarks();
 void RegisterPatchBenchmarks();
 void RegisterBpsBenchmarks();
 void RegisterCheckBenchmarks();
+void RegisterTilerBenchmarks();
 void RegisterPlayBenchmarks();
 
 }  // namespace korvix::bench

@@ -18,6 +18,10 @@ bool TCheckReport::Shown(const TMazeFinding& finding) const {
   return level_ < 0 || finding.Level == level_ || finding.Kind == TFindingKind::NoRoom;
 }
 
+bool TCheckReport::Shown(const TSkippedCheck& skipped) const {
+  return level_ < 0 || skipped.Level < 0 || skipped.Level == level_;
+}
+
 bool TCheckReport::HasErrors() const {
   for (const TMazeFinding& f : report_.Findings) {
     if (Shown(f) && f.Severity == TSeverity::Error) return true;
@@ -33,14 +37,21 @@ std::string TCheckReport::Text() const {
     out += TFindingText::Line(f) + "\n";
     ++counts[static_cast<int>(f.Severity)];
   }
-  // Checks skipped for one reason share a line.
+  // Checks skipped on one level (or on all) for one reason share a line.
   for (size_t i = 0; i < report_.NotRun.size();) {
-    std::string kinds = FindingKindName(report_.NotRun[i].Kind);
+    const TSkippedCheck& first = report_.NotRun[i];
+    std::string kinds = FindingKindName(first.Kind);
     size_t j = i + 1;
-    for (; j < report_.NotRun.size() && report_.NotRun[j].Reason == report_.NotRun[i].Reason; ++j) {
+    for (; j < report_.NotRun.size() && report_.NotRun[j].Reason == first.Reason &&
+           report_.NotRun[j].Level == first.Level;
+         ++j) {
       kinds += std::string(", ") + FindingKindName(report_.NotRun[j].Kind);
     }
-    out += "not run: " + kinds + ": " + report_.NotRun[i].Reason + "\n";
+    if (Shown(first)) {
+      const std::string where =
+          first.Level < 0 ? "" : "level " + std::to_string(first.Level + 1) + ": ";
+      out += where + "not run: " + kinds + ": " + first.Reason + "\n";
+    }
     i = j;
   }
   auto plural = [](int n, const char* word) {
@@ -73,9 +84,12 @@ std::string TCheckReport::Json() const {
   }
   std::string notRun;
   for (const TSkippedCheck& s : report_.NotRun) {
+    if (!Shown(s)) continue;
     if (!notRun.empty()) notRun += ",";
-    notRun += "\n    {\"check\": " + JsonString(FindingKindName(s.Kind)) +
-              ", \"reason\": " + JsonString(s.Reason) + "}";
+    notRun +=
+        "\n    {\"level\": " + (s.Level < 0 ? std::string("null") : std::to_string(s.Level + 1)) +
+        ", \"check\": " + JsonString(FindingKindName(s.Kind)) +
+        ", \"reason\": " + JsonString(s.Reason) + "}";
   }
   std::string out =
       "{\n  \"file\": " + JsonString(romPath_) +

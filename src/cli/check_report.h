@@ -22,6 +22,8 @@ class TCheckReport {
 
  private:
   bool Shown(const TMazeFinding& finding) const;
+  // A check not run on every level, or on the one shown.
+  bool Shown(const TSkippedCheck& skipped) const;
 
   TMazeReport report_;
   std::string romPath_;

@@ -17,6 +17,8 @@ namespace {
   COMMAND(ImportLevel)               \
   COMMAND(Extract)                   \
   COMMAND(Render)                    \
+  COMMAND(MazeText)                  \
+  COMMAND(WriteMaze)                 \
   COMMAND(Set)                       \
   COMMAND(Ips)                       \
   COMMAND(Bps)                       \

@@ -1,7 +1,10 @@
 #include "cli/info_report.h"
 
 #include <cstdio>
+#include <exception>
+#include <optional>
 
+#include "check/game_tiler.h"
 #include "cli/json_string.h"
 #include "cli/rom_session.h"
 
@@ -62,6 +65,20 @@ TInfoReport TInfoReport::Of(const TRomSession& session) {
   const TPackingSpace space = rom.PackingSpace();
   report.BytesNeeded = static_cast<int>(space.Needed);
   report.BytesAvailable = static_cast<int>(space.Usable);
+  try {
+    const std::optional<TWallTiler> tiler = TGameTiler::Learn(rom);
+    if (tiler) {
+      report.HasTiler = true;
+      report.Tiler = tiler->Figures();
+      for (int i = 0; i < session.LevelCount(); ++i) {
+        report.TilerGuesses.push_back(tiler->RetileWalls(rom.Level(i).Tiles).Guesses);
+      }
+    } else {
+      report.NoTilerReason = TGameTiler::kMissingClasses;
+    }
+  } catch (const std::exception& error) {
+    report.NoTilerReason = error.what();
+  }
   return report;
 }
 
@@ -99,6 +116,7 @@ std::string TInfoReport::Text() const {
   out += "\n";
   line("Bytes needed when packed now", std::to_string(BytesNeeded));
   line("Bytes available", std::to_string(BytesAvailable));
+  line("Wall tiler", HasTiler ? TGameTiler::Summary(Tiler) : "none (" + NoTilerReason + ")");
   return out;
 }
 
@@ -143,6 +161,19 @@ std::string TInfoReport::Json() const {
   field("freeSpace", ranges + "]");
   field("bytesNeeded", std::to_string(BytesNeeded));
   field("bytesAvailable", std::to_string(BytesAvailable));
+  if (HasTiler) {
+    std::string guesses = "[";
+    for (int g : TilerGuesses) guesses += (guesses.size() > 1 ? ", " : "") + std::to_string(g);
+    field("wallTiler", "{\"rules\": " + std::to_string(Tiler.Rules) +
+                           ", \"examples\": " + std::to_string(Tiler.Examples) +
+                           ", \"widenedTo5x5\": " + std::to_string(Tiler.Widened5) +
+                           ", \"widenedTo7x7\": " + std::to_string(Tiler.Widened7) +
+                           ", \"disagreeing\": " + std::to_string(Tiler.Disagreeing) +
+                           ", \"guessesPerLevel\": " + guesses + "]}");
+  } else {
+    field("wallTiler", "null");
+    field("wallTilerMissing", JsonString(NoTilerReason));
+  }
   return out + "\n}\n";
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "model/wall_tiler.h"
+
 namespace korvix::cli {
 
 class TRomSession;
@@ -45,6 +47,12 @@ struct TInfoReport {
   std::vector<TFreeRange> FreeSpace;
   int BytesNeeded = 0;
   int BytesAvailable = 0;
+  // The wall tiler learned from the mazes (none without tile classes, and then why),
+  // and the guesses it makes when each level's walls are retiled.
+  bool HasTiler = false;
+  std::string NoTilerReason;
+  TTilerFigures Tiler;
+  std::vector<int> TilerGuesses;
 
   static TInfoReport Of(const TRomSession& session);
   std::string Text() const;

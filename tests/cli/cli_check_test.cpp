@@ -146,6 +146,42 @@ TEST_F(CliCheckTest, WithoutTileClassesThePathChecksAreNotRunAndSaySo) {
   EXPECT_EQ(json["errors"].toInt(), 0);
   EXPECT_EQ(json["notRun"].toArray().size(), 5);
   EXPECT_EQ(json["notRun"].toArray()[1].toObject()["check"].toString(), "unreachable-pellets");
+  EXPECT_TRUE(json["notRun"].toArray()[1].toObject()["level"].isNull());
+}
+
+TEST_F(CliCheckTest, AWalledStartCellListsTheChecksFromItAsNotRunOnItsLevel) {
+  const int cell = WallInAPellet(1);
+  ASSERT_GE(cell, 0);
+  {
+    // The start (84, 76) stands on col 11 row 10; a wall there on level 2.
+    TROMData rom(W("demo.nes"), W("tiles.ini"));
+    rom.Level(1).Tiles[10 * kLevelColumns + 11] = 16;
+    ASSERT_TRUE(rom.Save());
+  }
+  const TRun run = Run({"check", "demo.nes", "--data", "tiles.ini"});
+  EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find("level 2: error: The start position is on a wall"), std::string::npos)
+      << run.Out;
+  // The walled-in pellet is not judged, and the line says so.
+  EXPECT_EQ(run.Out.find("cannot be reached"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("level 2: not run: unreachable-pellets, closed-pocket, dead-end: the "
+                         "start position is not on a walkable cell"),
+            std::string::npos)
+      << run.Out;
+
+  const QJsonObject json = Parse(Run({"check", "demo.nes", "--json", "--data", "tiles.ini"}).Out);
+  const QJsonArray notRun = json["notRun"].toArray();
+  ASSERT_EQ(notRun.size(), 3);
+  EXPECT_EQ(notRun[0].toObject()["level"].toInt(), 2);
+  EXPECT_EQ(notRun[0].toObject()["check"].toString(), "unreachable-pellets");
+
+  // Level 1 alone: its checks all ran.
+  const TRun one = Run({"check", "demo.nes", "1", "--data", "tiles.ini"});
+  EXPECT_EQ(one.Status, 0) << one.Out;
+  EXPECT_EQ(one.Out.find("not run"), std::string::npos) << one.Out;
+  const QJsonObject oneJson =
+      Parse(Run({"check", "demo.nes", "1", "--json", "--data", "tiles.ini"}).Out);
+  EXPECT_TRUE(oneJson["notRun"].toArray().isEmpty());
 }
 
 TEST_F(CliCheckTest, UsageErrorsExitWith2) {

@@ -1,6 +1,9 @@
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include "common/maze_check_state.h"
@@ -99,8 +102,7 @@ class MazeCheckPanelTest : public QObject {
     QCOMPARE(Lines(panel.lvwFindings()),
              QStringList({"Level 2: 1 error, 0 warnings",
                           "  error: 1 pellet cannot be reached (col 4 row 5)"}));
-    QCOMPARE(panel.lblSummary()->text(),
-             QStringLiteral("1 error, 0 warnings and 0 notes in 1 level with errors"));
+    QCOMPARE(panel.lblSummary()->text(), QStringLiteral("1 error in level 2."));
     QCOMPARE(state.LevelSummary(1), QStringLiteral("1 error, 0 warnings"));
     QCOMPARE(state.LevelSummary(0), QStringLiteral("0 errors, 0 warnings"));
 
@@ -162,8 +164,7 @@ class MazeCheckPanelTest : public QObject {
     QCOMPARE(lines[3],
              QStringLiteral("  error: 2 pellets cannot be reached (col 4 row 5, col 8 row 5)"));
     QVERIFY(lines[4].startsWith(QStringLiteral("  warning: The ghost house differs")));
-    QCOMPARE(panel.lblSummary()->text(),
-             QStringLiteral("2 errors, 1 warning and 0 notes in 2 levels with errors"));
+    QCOMPARE(panel.lblSummary()->text(), QStringLiteral("2 errors in 2 levels and 1 warning."));
   }
 
   void withoutTileClassesThePathChecksAreListedAsNotRun() {
@@ -176,9 +177,127 @@ class MazeCheckPanelTest : public QObject {
     QCOMPARE(tree->topLevelItemCount(), 1);
     QTreeWidgetItem* notRun = tree->topLevelItem(0);
     QCOMPARE(notRun->text(0), QStringLiteral("Not run"));
-    QCOMPARE(notRun->childCount(), 5);
-    QVERIFY(notRun->child(1)->text(0).startsWith(QStringLiteral("unreachable-pellets: ")));
+    // The five checks skipped for one reason share a row.
+    QCOMPARE(notRun->childCount(), 1);
+    QVERIFY(notRun->child(0)->text(0).startsWith(
+        QStringLiteral("start-not-on-path, unreachable-pellets, one-sided-tunnel, closed-pocket, "
+                       "dead-end: the data file names no tile classes")));
     QVERIFY(panel.lblClasses()->text().contains(QStringLiteral("only tile 3 is known")));
+  }
+
+  void theSummaryListsWhatThereIsAsAPersonWouldWriteIt_data() {
+    QTest::addColumn<int>("errorLevels");  // one error on each of the first N levels
+    QTest::addColumn<int>("moreErrors");   // more errors on the first level
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<int>("notRun");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("nothing") << 0 << 0 << 0 << 0 << 0 << "No findings.";
+    QTest::newRow("warnings and notes")
+        << 0 << 0 << 2 << 4 << 0 << "No errors; 2 warnings and 4 notes.";
+    QTest::newRow("one note") << 0 << 0 << 0 << 1 << 0 << "No errors; 1 note.";
+    QTest::newRow("one error") << 1 << 0 << 0 << 0 << 0 << "1 error in level 1.";
+    QTest::newRow("errors on one level")
+        << 1 << 2 << 1 << 0 << 0 << "3 errors in level 1 and 1 warning.";
+    QTest::newRow("everything") << 2 << 0 << 1 << 3 << 0
+                                << "2 errors in 2 levels, 1 warning and 3 notes.";
+    QTest::newRow("not run") << 0 << 0 << 0 << 0 << 3
+                             << "No findings. 3 checks could not run (listed below).";
+    QTest::newRow("one not run") << 1 << 0 << 0 << 0 << 1
+                                 << "1 error in level 1. 1 check could not run (listed below).";
+  }
+  void theSummaryListsWhatThereIsAsAPersonWouldWriteIt() {
+    QFETCH(int, errorLevels);
+    QFETCH(int, moreErrors);
+    QFETCH(int, warnings);
+    QFETCH(int, notes);
+    QFETCH(int, notRun);
+    QFETCH(QString, summary);
+    TMazeReport report;
+    auto add = [&](int level, TFindingKind kind) {
+      report.Findings.push_back({level, kind, SeverityOf(kind), "text", {}});
+    };
+    for (int i = 0; i < errorLevels; ++i) add(i, TFindingKind::UnreachablePellets);
+    for (int i = 0; i < moreErrors; ++i) add(0, TFindingKind::NoPellets);
+    for (int i = 0; i < warnings; ++i) add(3, TFindingKind::DeadEnd);
+    for (int i = 0; i < notes; ++i) add(4, TFindingKind::SharedMaze);
+    for (int i = 0; i < notRun; ++i) report.NotRun.push_back({TFindingKind::DeadEnd, "why", 1});
+    report.Sort();
+    QCOMPARE(TfrmMazeCheck::SummaryText(report), summary);
+  }
+
+  void aWalledStartListsTheChecksFromItAsNotRunOnItsLevel() {
+    // The fixture's start is in cell (14, 13); level 2 walls in a pellet.
+    const auto rom = OpenField(3, true);
+    WallIn(rom->Level(1), 4, 5);
+    TMazeCheckState state;
+    state.SetGame(rom.get());
+    TfrmMazeCheck panel(state);
+    QCOMPARE(Lines(panel.lvwFindings()),
+             QStringList({"Level 2: 1 error, 0 warnings",
+                          "  error: 1 pellet cannot be reached (col 4 row 5)"}));
+    // A wall on the start cell of level 2: the pellet is not judged, and that is said.
+    rom->Level(1).Tiles[Cell(14, 13)] = 1;
+    state.Recheck();
+    const QStringList lines = Lines(panel.lvwFindings());
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("Level 2: 1 error, 0 warnings"));
+    QCOMPARE(lines[1], QStringLiteral("  error: The start position is on a wall, not on a path "
+                                      "(col 14 row 13)"));
+    QCOMPARE(lines[2], QStringLiteral("Not run"));
+    QCOMPARE(lines[3], QStringLiteral("  Level 2: unreachable-pellets, closed-pocket, dead-end: "
+                                      "the start position is not on a walkable cell"));
+    QVERIFY(panel.lblSummary()->text().endsWith(
+        QStringLiteral("3 checks could not run (listed below).")));
+    // Its row shows its level.
+    QSignalSpy chosen(&panel, &TfrmMazeCheck::FindingChosen);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTreeWidget* tree = panel.lvwFindings();
+    QTreeWidgetItem* row = tree->topLevelItem(1)->child(0);
+    tree->scrollToItem(row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 1);
+  }
+
+  void everyRowShowsItsWholeText() {
+    // Long findings: a dead end, a changed ghost house and the checks not run.
+    const auto rom = OpenField(2, true);
+    WallIn(rom->Level(0), 4, 5);
+    rom->Level(0).Tiles[Cell(10, 14)] = 3;
+    rom->Level(1).Tiles[Cell(14, 13)] = 1;
+    for (int r = 3; r < 12; ++r) rom->Level(0).Tiles[Cell(18, r)] = 1;
+    TMazeCheckState state;
+    state.SetGame(rom.get());
+    TfrmMazeCheck panel(state);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTreeWidget* tree = panel.lvwFindings();
+    QTRY_VERIFY(tree->viewport()->width() > 0);
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      QTreeWidgetItem* item = *it;
+      const QModelIndex index = tree->indexFromItem(item);
+      QStyleOptionViewItem option;
+      option.initFrom(tree);
+      option.font = tree->font();
+      option.features |= QStyleOptionViewItem::HasDisplay;
+      if (!item->icon(0).isNull()) option.features |= QStyleOptionViewItem::HasDecoration;
+      option.decorationSize = tree->iconSize().isValid()
+                                  ? tree->iconSize()
+                                  : QSize(tree->style()->pixelMetric(QStyle::PM_SmallIconSize),
+                                          tree->style()->pixelMetric(QStyle::PM_SmallIconSize));
+      const QSize needed = tree->itemDelegate()->sizeHint(option, index);
+      const QRect shown = tree->visualItemRect(item);
+      QVERIFY2(shown.width() >= needed.width(), qPrintable(item->text(0)));
+      // Whole within the panel, with no need to scroll sideways.
+      QVERIFY2(shown.right() < tree->viewport()->width(), qPrintable(item->text(0)));
+      QCOMPARE(item->toolTip(0).isEmpty(), item->parent() == nullptr);
+      ++rows;
+    }
+    QVERIFY(rows >= 6);
+    QVERIFY(!tree->horizontalScrollBar()->isVisible());
   }
 
   void aTileClassTableOutsideTheRomIsSaidAndTheGameStillChecked() {

@@ -2,12 +2,16 @@
 // follows edits and outlines a finding's cells, the status bar panel, and the
 // question before saving a maze with an error, with its preference.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 #include <functional>
 
@@ -186,6 +190,43 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QCOMPARE(W().MazeChecks().Report().Findings.size(), size_t(0));
   }
 
+  void thePanelOpensBesideTheWindowAndShowsEveryRowWhole_data() {
+    QTest::addColumn<bool>("left");  // the window at the screen's left edge, or its right
+    QTest::newRow("window on the left") << true;
+    QTest::newRow("window on the right") << false;
+  }
+  void thePanelOpensBesideTheWindowAndShowsEveryRowWhole() {
+    QFETCH(bool, left);
+    const QRect available = W().screen()->availableGeometry();
+    QCOMPARE(available.size(), QSize(1600, 1200));
+    const QRect frame = W().frameGeometry();
+    W().move(left ? available.left() : available.right() + 1 - frame.width(), available.top());
+    QTRY_COMPARE(W().frameGeometry().top(), available.top());
+    WallInAPellet();
+    Key(Qt::Key_K, Qt::ControlModifier);
+    TfrmMazeCheck* panel = W().MazeCheckPanel();
+    QVERIFY(panel && panel->isVisible());
+    const QRect window = W().frameGeometry();
+    const QRect beside = panel->frameGeometry();
+    QVERIFY(available.contains(beside));
+    QVERIFY(!beside.intersects(window));
+    if (left) {
+      QCOMPARE(beside.left(), window.right() + 1);
+    } else {
+      QCOMPARE(beside.right() + 1, window.left());
+    }
+    QCOMPARE(beside.top(), window.top());
+    // Its rows are not cut: the column holds the longest text, the list shows it all.
+    QTreeWidget* tree = panel->lvwFindings();
+    QVERIFY(FindingOf(0));
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      const QRect row = tree->visualItemRect(*it);
+      const int text = tree->fontMetrics().horizontalAdvance((*it)->text(0));
+      QVERIFY2(row.width() >= text, qPrintable((*it)->text(0)));
+      QVERIFY2(row.right() < tree->viewport()->width(), qPrintable((*it)->text(0)));
+    }
+  }
+
   void aWallAroundAPelletShowsItsErrorAClickOutlinesItAndUndoClearsIt() {
     Key(Qt::Key_K, Qt::ControlModifier);
     TfrmMazeCheck* panel = W().MazeCheckPanel();
@@ -357,5 +398,24 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
   }
 };
 
-QTEST_MAIN(MainMazeCheckTest)
+int main(int argc, char** argv) {
+  // One screen of 1600 x 1200, with room beside the window for the panel.
+  const QString config = QDir::temp().filePath(
+      QStringLiteral("korvix-check-screens-%1.json").arg(QCoreApplication::applicationPid()));
+  {
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) return 2;
+    file.write(R"({"screens": [
+      {"name": "screen", "x": 0, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96}]})");
+  }
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    MainMazeCheckTest test;
+    result = QTest::qExec(&test, argc, argv);
+  }
+  QFile::remove(config);
+  return result;
+}
 #include "main_maze_check_test.moc"

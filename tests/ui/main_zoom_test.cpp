@@ -3,10 +3,11 @@
 // marker drag, the grid lines, the stored setting, the scrolled maze on a screen too
 // small for the window, and the status panel of the cell under the pointer.
 //
-// The offscreen platform runs with two screens of its own (a configuration file
-// written before the application starts): a large one where the window fits at every
-// zoom, and a small one beside it.
+// The offscreen platform runs with screens of its own (a configuration file written
+// before the application starts): a large one where the window fits at every zoom, a
+// small one beside it, and two of the common sizes, 1600 x 1200 and 1024 x 768.
 #include <QAction>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -36,8 +37,12 @@ using namespace korvix::test;
 
 namespace {
 
+// The screens by their names in the configuration (Qt need not keep its order).
 constexpr int kLargeScreen = 0;
 constexpr int kSmallScreen = 1;
+constexpr int kMediumScreen = 2;
+constexpr int kXgaScreen = 3;
+constexpr const char* kScreenNames[] = {"large", "small", "medium", "xga"};
 
 std::array<uint8_t, kLevelCells> Cells(const TROMData& rom) {
   return rom.SelectedLevel()->Tiles;
@@ -58,7 +63,11 @@ class MainZoomTest : public QObject, public TMainWindowFixture {
   int MenuHeight() { return W().menuBar()->sizeHint().height(); }
   // The window on one of the two screens, at its top-left corner.
   void PutOn(int index) {
-    QScreen* target = QGuiApplication::screens().at(index);
+    QScreen* target = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+      if (screen->name() == QLatin1String(kScreenNames[index])) target = screen;
+    }
+    QVERIFY(target);
     W().windowHandle()->setScreen(target);
     W().move(target->availableGeometry().topLeft());
     QTRY_COMPARE(W().screen(), target);
@@ -73,7 +82,7 @@ class MainZoomTest : public QObject, public TMainWindowFixture {
   }
 
  private slots:
-  void initTestCase() { QCOMPARE(QGuiApplication::screens().size(), 2); }
+  void initTestCase() { QCOMPARE(QGuiApplication::screens().size(), 4); }
   void init() {
     QVERIFY(StartFolder());
     QVERIFY(ShowActiveWindow());
@@ -263,6 +272,89 @@ class MainZoomTest : public QObject, public TMainWindowFixture {
     QCOMPARE(W().ScreenArea()->size(), Screen()->size());
   }
 
+  void theWindowFitsItsScreenAtEveryZoomWithTheOverviewDocked() {
+    PutOn(kXgaScreen);
+    Key(Qt::Key_L, Qt::ControlModifier);  // View > Level Overview
+    QVERIFY(!W().LevelOverviewDock()->isHidden());
+    QVERIFY(!W().LevelOverviewDock()->isFloating());
+    const QRect available = W().screen()->availableGeometry();
+    for (int zoom = 1; zoom <= 6; ++zoom) {
+      W().SetZoom(zoom);
+      const QString at = QStringLiteral("at %1x").arg(zoom);
+      QVERIFY2(available.contains(W().frameGeometry()), qPrintable(at));
+      // The dock beside the client area, inside the window, and the maze beside both.
+      const QRect dock(W().LevelOverviewDock()->mapToGlobal(QPoint()),
+                       W().LevelOverviewDock()->size());
+      QVERIFY2(available.contains(dock), qPrintable(at));
+      QVERIFY2(W().geometry().contains(dock), qPrintable(at));
+      QVERIFY2(W().centralWidget()->width() + dock.width() <= W().width(), qPrintable(at));
+      // What does not fit scrolls; what fits shows whole.
+      const bool whole = W().ScreenArea()->size() == Screen()->size();
+      if (!whole) {
+        QVERIFY2(W().ScreenArea()->verticalScrollBar()->isVisible() ||
+                     W().ScreenArea()->horizontalScrollBar()->isVisible(),
+                 qPrintable(at));
+      }
+    }
+    // 6x does not fit 1024 x 768 even without the overview: it scrolls both ways.
+    QVERIFY(W().ScreenArea()->horizontalScrollBar()->isVisible());
+    QVERIFY(W().ScreenArea()->verticalScrollBar()->isVisible());
+    // Closing the dock gives its room back to the maze.
+    const int scrolled = W().ScreenArea()->width();
+    Key(Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(W().LevelOverviewDock()->isHidden());
+    QVERIFY(W().ScreenArea()->width() > scrolled);
+    QVERIFY(available.contains(W().frameGeometry()));
+  }
+
+  void controlAndTheWheelKeepThePointedCellUnderThePointer_data() {
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<bool>("overview");
+    // The window grows and moves; at the top-left corner it cannot move and the maze
+    // scrolls; on the small screen both.
+    QTest::newRow("1600 x 1200, centred") << kMediumScreen << true << false;
+    QTest::newRow("1600 x 1200, centred, overview") << kMediumScreen << true << true;
+    QTest::newRow("large, in the corner") << kLargeScreen << false << false;
+    QTest::newRow("800 x 600") << kSmallScreen << false << false;
+    QTest::newRow("1024 x 768, overview") << kXgaScreen << true << true;
+  }
+  void controlAndTheWheelKeepThePointedCellUnderThePointer() {
+    QFETCH(int, screen);
+    QFETCH(bool, centred);
+    QFETCH(bool, overview);
+    PutOn(screen);
+    if (overview) Key(Qt::Key_L, Qt::ControlModifier);
+    const QRect available = W().screen()->availableGeometry();
+    if (centred) {
+      const QRect frame = W().frameGeometry();
+      W().move(available.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
+    QCOMPARE(W().Zoom(), 2);
+    // The middle of cell (15, 20) at 2x.
+    const QPoint pointer = Screen()->mapToGlobal(QPoint(15 * 16 + 8, 20 * 16 + 8));
+    auto cellUnderPointer = [&] {
+      const QPoint at = Screen()->mapFromGlobal(pointer);
+      const int size = 8 * W().Zoom();
+      return QPoint(at.x() / size, at.y() / size);
+    };
+    QCOMPARE(cellUnderPointer(), QPoint(15, 20));
+    // Four notches in, one at a time, and four out.
+    for (int notch : {120, 120, 120, 120, -120, -120, -120, -120}) {
+      const int before = W().Zoom();
+      Wheel(Screen(), Screen()->mapFromGlobal(pointer), notch, Qt::ControlModifier);
+      const QString at = QStringLiteral("at %1x").arg(W().Zoom());
+      QCOMPARE(W().Zoom(), before + notch / 120);
+      QVERIFY2(available.contains(W().frameGeometry()), qPrintable(at));
+      QCOMPARE(cellUnderPointer(), QPoint(15, 20));
+      // The pointer is still over the shown part of the maze.
+      QVERIFY2(W().ScreenArea()->viewport()->rect().contains(
+                   W().ScreenArea()->viewport()->mapFromGlobal(pointer)),
+               qPrintable(at));
+    }
+    QCOMPARE(W().Zoom(), 2);
+  }
+
   void theFourthPanelShowsTheCellUnderThePointer() {
     const QString mode = W().StatusPanel(0)->text();
     const QString level = W().StatusPanel(1)->text();
@@ -310,7 +402,9 @@ int main(int argc, char** argv) {
     if (!file.open(QIODevice::WriteOnly)) return 2;
     file.write(R"({"screens": [
       {"name": "large", "x": 0, "y": 0, "width": 3000, "height": 2000, "logicalDpi": 96},
-      {"name": "small", "x": 3000, "y": 0, "width": 800, "height": 600, "logicalDpi": 96}]})");
+      {"name": "small", "x": 3000, "y": 0, "width": 800, "height": 600, "logicalDpi": 96},
+      {"name": "medium", "x": 0, "y": 2000, "width": 1600, "height": 1200, "logicalDpi": 96},
+      {"name": "xga", "x": 1600, "y": 2000, "width": 1024, "height": 768, "logicalDpi": 96}]})");
   }
   qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
   int result = 0;

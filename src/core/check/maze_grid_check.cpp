@@ -13,6 +13,11 @@ namespace {
 constexpr int kMarkerCentre = 8;  // half the 16-pixel start marker
 constexpr int kCellPixels = 8;
 
+// The checks that walk the maze from the start cell.
+constexpr TFindingKind kFromTheStart[] = {TFindingKind::UnreachablePellets,
+                                          TFindingKind::ClosedPocket, TFindingKind::DeadEnd};
+constexpr const char* kNoStartReason = "the start position is not on a walkable cell";
+
 std::string Plural(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -137,7 +142,7 @@ int TMazeGridCheck::StartCell(int startX, int startY) {
 }
 
 void TMazeGridCheck::Run(TCells cells, const TTileClasses& classes, int startCell, int level,
-                         std::vector<TMazeFinding>& out) {
+                         std::vector<TMazeFinding>& out, std::vector<TSkippedCheck>& notRun) {
   int pelletCells = 0;
   for (uint8_t tile : cells) pelletCells += classes.IsPellet(tile);
   if (pelletCells == 0) {
@@ -161,12 +166,16 @@ void TMazeGridCheck::Run(TCells cells, const TTileClasses& classes, int startCel
     }
 
     std::array<int16_t, kLevelCells> region{};  // 0 unvisited, 1 reached from the start
-    if (startCell < 0) {
-      out.push_back(
-          Finding(level, TFindingKind::StartNotOnPath, "The start position lies outside the maze"));
-    } else if (!grid.Walkable(startCell)) {
-      out.push_back(Finding(level, TFindingKind::StartNotOnPath,
-                            StartText(cells, classes, startCell), {startCell}));
+    if (startCell < 0 || !grid.Walkable(startCell)) {
+      if (startCell < 0) {
+        out.push_back(Finding(level, TFindingKind::StartNotOnPath,
+                              "The start position lies outside the maze"));
+      } else {
+        out.push_back(Finding(level, TFindingKind::StartNotOnPath,
+                              StartText(cells, classes, startCell), {startCell}));
+      }
+      // What the player reaches is counted from the start cell.
+      for (TFindingKind kind : kFromTheStart) notRun.push_back({kind, kNoStartReason, level});
     } else {
       const std::vector<int> reached = grid.Flood(startCell, region, 1);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "check/maze_finding.h"
+#include "check/skipped_check.h"
 #include "check/tile_classes.h"
 #include "model/maze_geometry.h"
 
@@ -29,9 +30,11 @@ class TMazeGridCheck {
   static int StartCell(int startX, int startY);
 
   // Appends the findings of one maze, numbered Level, to Out. With classes that are
-  // not complete only the pellet count and the ghost house are checked.
+  // not complete only the pellet count and the ghost house are checked. The checks
+  // that start from the start cell cannot run when the player cannot stand there:
+  // they go to NotRun, with the reason, for that level.
   static void Run(TCells cells, const TTileClasses& classes, int startCell, int level,
-                  std::vector<TMazeFinding>& out);
+                  std::vector<TMazeFinding>& out, std::vector<TSkippedCheck>& notRun);
 };
 
 }  // namespace korvix

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "check/tile_class.h"
+#include "model/tile_class.h"
 
 namespace korvix {
 
@@ -48,6 +48,8 @@ class TTileClasses {
                            const std::string& label);
 
   TTileClass Of(uint8_t tile) const { return classes_[tile]; }
+  // The class of every tile number, indexed by tile.
+  const std::array<TTileClass, 256>& Table() const { return classes_; }
   // Path, pellet, power pellet and tunnel cells can be walked on.
   bool Walkable(uint8_t tile) const;
   bool IsPellet(uint8_t tile) const;

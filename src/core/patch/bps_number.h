@@ -49,6 +49,16 @@ inline std::optional<uint64_t> ReadBPSNumber(std::span<const uint8_t> bytes, siz
   return std::nullopt;
 }
 
+// Why ReadBPSNumber found no number at `at`: true when the number goes on for more bytes
+// than any file's size needs (it is too large), false when `bytes` end inside it.
+inline bool BPSNumberTooLarge(std::span<const uint8_t> bytes, size_t at) {
+  for (int count = 0; count < 8; ++count) {
+    if (at + count >= bytes.size()) return false;
+    if (bytes[at + count] & 0x80) return false;
+  }
+  return true;
+}
+
 // The BPS form of a signed offset: its size shifted left once, the lowest bit set when it
 // is negative.
 inline uint64_t BPSSignedOffset(int64_t offset) {

@@ -31,6 +31,22 @@ class EBPSWrongSourceError : public EKorvixError {
   uint32_t found_;
 };
 
+// A patch that, applied to the very source it was made for (size and CRC-32 match),
+// makes a result of another CRC-32 than it announces: the patch itself is damaged.
+// Kept apart so that a caller can still write the result after a warning
+// (TBPSSourceCheck::Force), and only then.
+class EBPSDamagedPatchError : public EBPSFormatError {
+ public:
+  using EBPSFormatError::EBPSFormatError;
+};
+
+// A source shorter than the patch reads from: the patch may be sound, the file given is
+// not the whole file it was made for (an empty file, a ROM cut short).
+class EBPSShortSourceError : public EKorvixError {
+ public:
+  using EKorvixError::EKorvixError;
+};
+
 // Whether ApplyBPS insists on the source the patch was made from.
 enum class TBPSSourceCheck {
   Verify,  // a source of another size or CRC-32, or a result of another CRC-32, is refused
@@ -54,11 +70,13 @@ struct TBPSHeader {
 TBPSHeader ReadBPSHeader(std::span<const uint8_t> patch);
 
 // Applies a BPS patch to `source` and returns the target. Everything is checked before
-// the target is built: the header (as ReadBPSHeader), the source's size and CRC-32
-// (EBPSWrongSourceError unless forced), and every action: lengths that stay inside the
-// target, SourceRead and SourceCopy inside the source, TargetRead inside the patch,
-// TargetCopy only from bytes already written, and actions that fill the target exactly.
-// A result whose CRC-32 differs from the patch's throws EBPSFormatError unless forced.
+// the target is built: the header (as ReadBPSHeader); every action: lengths that stay
+// inside the target, SourceRead and SourceCopy inside the larger of the source given and
+// the one the patch announces, TargetRead inside the patch, TargetCopy only from bytes
+// already written, and actions that fill the target exactly; then that the source holds
+// every byte the actions read (EBPSShortSourceError, forced or not), and the source's
+// size and CRC-32 (EBPSWrongSourceError unless forced). A result whose CRC-32 differs
+// from the patch's throws EBPSDamagedPatchError unless forced.
 std::vector<uint8_t> ApplyBPS(std::span<const uint8_t> patch, std::span<const uint8_t> source,
                               TBPSSourceCheck check = TBPSSourceCheck::Verify);
 

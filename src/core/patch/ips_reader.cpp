@@ -24,9 +24,7 @@ struct TPatchView {
 };
 
 std::string At(size_t position) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%zX", position);
-  return text;
+  return std::to_string(position);
 }
 
 [[noreturn]] void Malformed(const std::string& what) {
@@ -74,7 +72,8 @@ class TPatchParser {
                   " lies past the end of the file.");
       }
     } else if (Left() != 0) {
-      Malformed("it has " + std::to_string(Left()) + " unexpected bytes after \"EOF\".");
+      Malformed("it has " + std::to_string(Left()) +
+                (Left() == 1 ? " unexpected byte" : " unexpected bytes") + " after \"EOF\".");
     }
     return view;
   }

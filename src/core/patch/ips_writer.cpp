@@ -23,10 +23,8 @@ constexpr uint32_t kEqualByte = 0x40000000u;
 // skipped in one step and remembered as gaps.
 constexpr size_t kShortGap = 8;
 
-std::string Hex(size_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%zX", value);
-  return text;
+std::string Dec(size_t value) {
+  return std::to_string(value);
 }
 
 uint64_t Word(const uint8_t* at) {
@@ -175,8 +173,8 @@ class TRecordPlanner {
     end_ = diff_.End();
     if (end_ == 0) return {};
     if (end_ > limits_.OffsetLimit) {
-      throw ERangeError("The modified file differs from the original at offset " + Hex(end_ - 1) +
-                        ", beyond " + Hex(limits_.OffsetLimit - 1) +
+      throw ERangeError("The modified file differs from the original at offset " + Dec(end_ - 1) +
+                        ", beyond " + Dec(limits_.OffsetLimit - 1) +
                         ", the last offset an IPS patch can reach.");
     }
     size_t window = 1;
@@ -437,9 +435,9 @@ std::vector<uint8_t> CreateIPS(std::span<const uint8_t> original,
   const TIPSLimits limits;
   const bool truncate = modified.size() < original.size();
   if (truncate && modified.size() >= limits.OffsetLimit) {
-    throw ERangeError("The modified file is shorter than the original but " + Hex(modified.size()) +
+    throw ERangeError("The modified file is shorter than the original but " + Dec(modified.size()) +
                       " bytes long; an IPS patch can cut a file only to " +
-                      Hex(limits.OffsetLimit - 1) + " bytes or fewer.");
+                      Dec(limits.OffsetLimit - 1) + " bytes or fewer.");
   }
   const std::vector<TIPSRecord> records = PlanIPSRecords(original, modified, limits);
   size_t size = 5 + 3 + (truncate ? 3 : 0);

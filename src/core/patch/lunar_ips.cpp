@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "patch/ips_writer.h"
+#include "patch/patch_size_limit.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -22,11 +23,15 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, error) && !error;
 }
 
+// Read only as far as the largest file a patch can make, so that a larger file (or a
+// device that never ends) is refused before it fills the memory, and the failure names it.
 std::vector<uint8_t> ReadInput(const std::string& path) {
   try {
-    return ReadWholeFile(path);
+    return ReadWholeFile(path, kMaxPatchedFileSize);
   } catch (const EKorvixError& error) {
     throw TPatchFailure{path, error.what()};
+  } catch (const std::bad_alloc&) {
+    throw TPatchFailure{path, "There is not enough memory to read the file."};
   }
 }
 
@@ -41,11 +46,15 @@ void MakePatch(const std::string& patchPath, const std::string& unpatchedPath,
   }
   const std::vector<uint8_t> unpatched = ReadInput(unpatchedPath);
   const std::vector<uint8_t> modified = ReadInput(modifiedPath);
+  // A failure to compare the files is put down to the larger one.
+  const std::string& larger = unpatched.size() >= modified.size() ? unpatchedPath : modifiedPath;
   std::vector<uint8_t> patch;
   try {
     patch = CreateIPS(unpatched, modified);
   } catch (const ERangeError& error) {
-    throw TPatchFailure{modifiedPath, error.what()};
+    throw TPatchFailure{modifiedPath, error.what()};  // what the modified file asks for
+  } catch (const std::bad_alloc&) {
+    throw TPatchFailure{larger, "There is not enough memory to compare the files."};
   }
   try {
     WriteFileAtomic(patchPath, patch);
@@ -82,8 +91,7 @@ uint32_t LunarIPSCreate(TWindowHandle Window, const std::string& PatchFileName,
     if (Report) Report(Window, failure.FileName, failure.Reason);
     return 0;
   } catch (const std::bad_alloc&) {
-    if (Report)
-      Report(Window, ModifiedFileName, "There is not enough memory to compare the files.");
+    if (Report) Report(Window, PatchFileName, "There is not enough memory to write the patch.");
     return 0;
   }
 }

@@ -28,6 +28,31 @@ bool StartsWith(std::span<const uint8_t> bytes, const char* magic) {
   return bytes.size() >= size && std::memcmp(bytes.data(), magic, size) == 0;
 }
 
+// The files a patch is made from or applied to, read only as far as the limit: a larger
+// file (or a device that never ends) is refused while it is read, before it fills the
+// memory, and the error names it.
+std::vector<uint8_t> ReadPatchedFile(const std::string& path) {
+  try {
+    return ReadWholeFile(path, kMaxPatchedFileSize);
+  } catch (const std::bad_alloc&) {
+    throw EKorvixError(Quoted(path) + "There is not enough memory to read the file.");
+  }
+}
+
+// The larger of two files, which a failure to compare them is put down to.
+const std::string& LargerFile(const std::string& a, size_t aSize, const std::string& b,
+                              size_t bSize) {
+  return aSize >= bSize ? a : b;
+}
+
+void RefuseSameFile(const std::string& written, const std::string& writtenRole,
+                    const std::string& read, const std::string& readRole) {
+  if (SameFile(written, read)) {
+    throw EFileError(Quoted(written) + "The " + writtenRole + " is the " + readRole + " \"" + read +
+                     "\" itself; choose another name for the " + writtenRole + ".");
+  }
+}
+
 }  // namespace
 
 TPatchFormat PatchFormatOf(std::span<const uint8_t> patch) {
@@ -38,11 +63,15 @@ TPatchFormat PatchFormatOf(std::span<const uint8_t> patch) {
 
 void ApplyPatchFile(const std::string& PatchFileName, const std::string& InputFileName,
                     const std::string& OutputFileName, TBPSSourceCheck check) {
+  // Replacing either file the patch is applied from would lose it: the patch, or the
+  // unpatched file the next patch needs.
+  RefuseSameFile(OutputFileName, "output", PatchFileName, "patch");
+  RefuseSameFile(OutputFileName, "output", InputFileName, "file being patched");
   // No patch of a file this program can patch is twice the largest such file, and no
   // input larger than that file can be patched: a larger file (or a device that never
   // ends) is refused while it is read, before it fills the memory.
   const std::vector<uint8_t> patch = ReadWholeFile(PatchFileName, 2 * kMaxPatchedFileSize);
-  const std::vector<uint8_t> input = ReadWholeFile(InputFileName, kMaxPatchedFileSize);
+  const std::vector<uint8_t> input = ReadPatchedFile(InputFileName);
   std::vector<uint8_t> output;
   switch (PatchFormatOf(patch)) {
     case TPatchFormat::IPS:
@@ -56,6 +85,10 @@ void ApplyPatchFile(const std::string& PatchFileName, const std::string& InputFi
       // EBPSWrongSourceError passes unchanged: it is about the input, not the patch.
       try {
         output = ApplyBPS(patch, input, check);
+      } catch (const EBPSShortSourceError& error) {
+        throw EBPSShortSourceError(Quoted(InputFileName) + error.what());
+      } catch (const EBPSDamagedPatchError& error) {
+        throw EBPSDamagedPatchError(Quoted(PatchFileName) + error.what());
       } catch (const EBPSFormatError& error) {
         throw EBPSFormatError(Quoted(PatchFileName) + error.what());
       }
@@ -77,16 +110,19 @@ void CreateBPSFile(const std::string& PatchFileName, const std::string& Unpatche
                        "\" itself; choose another name for the patch.");
     }
   }
-  const std::vector<uint8_t> unpatched = ReadWholeFile(UnpatchedFileName);
-  const std::vector<uint8_t> modified = ReadWholeFile(ModifiedFileName);
+  const std::vector<uint8_t> unpatched = ReadPatchedFile(UnpatchedFileName);
+  const std::vector<uint8_t> modified = ReadPatchedFile(ModifiedFileName);
   std::vector<uint8_t> patch;
   try {
     patch = CreateBPS(unpatched, modified, Metadata);
   } catch (const ERangeError& error) {
-    throw ERangeError(Quoted(ModifiedFileName) + error.what());
+    throw ERangeError(
+        Quoted(LargerFile(UnpatchedFileName, unpatched.size(), ModifiedFileName, modified.size())) +
+        error.what());
   } catch (const std::bad_alloc&) {
-    throw EKorvixError(Quoted(ModifiedFileName) +
-                       "There is not enough memory to compare the files.");
+    throw EKorvixError(
+        Quoted(LargerFile(UnpatchedFileName, unpatched.size(), ModifiedFileName, modified.size())) +
+        "There is not enough memory to compare the files.");
   }
   WriteFileAtomic(PatchFileName, patch);
 }

@@ -12,7 +12,11 @@ namespace korvix {
 // temporary file in the target's folder, flushed to disk, given the target's
 // permissions and renamed over the target. A failure at any step removes the
 // temporary file, leaves the old target untouched and throws EFileError naming
-// the target and the reason.
+// the target and the reason. A program stopped in the middle (Ctrl+C, a termination
+// request, a closed terminal) leaves no temporary file either: where the file system
+// allows it the temporary file has no name until it is complete, and otherwise the
+// signal removes it before it ends the program as it would have without it (a signal
+// the program handles or ignores itself is left to the program).
 void WriteFileAtomic(const std::string& path, std::span<const uint8_t> data);
 void WriteFileAtomic(const std::string& path, const std::string& text);
 

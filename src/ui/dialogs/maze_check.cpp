@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "check/finding_text.h"
 #include "common/maze_check_state.h"
@@ -32,6 +35,63 @@ QIcon SeverityIcon(TSeverity severity) {
 
 }  // namespace
 
+QString TfrmMazeCheck::SummaryText(const TMazeReport& report) {
+  const int errors = report.Count(TSeverity::Error);
+  const int warnings = report.Count(TSeverity::Warning);
+  const int notes = report.Count(TSeverity::Note);
+  const int skipped = static_cast<int>(report.NotRun.size());
+  // Only what there is, as a person would list it: "2 errors in 1 level, 1 warning
+  // and 4 notes", "No errors; 2 warnings".
+  QStringList parts;
+  if (errors > 0) {
+    const int levels = report.LevelsWithErrors();
+    QString part = Count(errors, "error", "errors");
+    if (levels == 1) {
+      part += QStringLiteral(" in level %1").arg(report.FirstError()->Level + 1);
+    } else {
+      part += QStringLiteral(" in %1 levels").arg(levels);
+    }
+    parts << part;
+  }
+  if (warnings > 0) parts << Count(warnings, "warning", "warnings");
+  if (notes > 0) parts << Count(notes, "note", "notes");
+  QString text;
+  if (parts.isEmpty()) {
+    text = QStringLiteral("No findings");
+  } else {
+    const QString last = parts.takeLast();
+    text =
+        parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    if (errors == 0) text = QStringLiteral("No errors; ") + text;
+  }
+  text += QLatin1Char('.');
+  if (skipped > 0) {
+    text += QStringLiteral(" %1 could not run (listed below).")
+                .arg(skipped == 1 ? QStringLiteral("1 check")
+                                  : QStringLiteral("%1 checks").arg(skipped));
+  }
+  return text;
+}
+
+void TfrmMazeCheck::FitWidth() {
+  // The width that shows the longest row whole, beside the frame, the scroll bar and
+  // the layout's margins; never wider than the screen.
+  lvwFindings_->doItemsLayout();
+  lvwFindings_->resizeColumnToContents(0);
+  const int column = lvwFindings_->header()->sectionSize(0);
+  const int bar = lvwFindings_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  int margins = 0;
+  if (layout()) {
+    const QMargins m = layout()->contentsMargins();
+    margins = m.left() + m.right();
+  }
+  int needed = column + bar + 2 * lvwFindings_->frameWidth() + margins + 4;
+  if (const QScreen* shown = screen()) {
+    needed = std::min(needed, shown->availableGeometry().width() - 40);
+  }
+  if (width() < needed) resize(needed, height());
+}
+
 TfrmMazeCheck::TfrmMazeCheck(const TMazeCheckState& state, QWidget* parent)
     : QDialog(parent), state_(state) {
   setObjectName(QStringLiteral("frmMazeCheck"));
@@ -39,6 +99,7 @@ TfrmMazeCheck::TfrmMazeCheck(const TMazeCheckState& state, QWidget* parent)
   setModal(false);
   lblSummary_ = new QLabel(this);
   lblSummary_->setObjectName(QStringLiteral("lblSummary"));
+  lblSummary_->setWordWrap(true);
   lblClasses_ = new QLabel(this);
   lblClasses_->setObjectName(QStringLiteral("lblClasses"));
   lblClasses_->setWordWrap(true);
@@ -46,9 +107,13 @@ TfrmMazeCheck::TfrmMazeCheck(const TMazeCheckState& state, QWidget* parent)
   lvwFindings_->setObjectName(QStringLiteral("lvwFindings"));
   lvwFindings_->setHeaderHidden(true);
   lvwFindings_->setColumnCount(1);
-  lvwFindings_->setWordWrap(true);
+  // Every row shows its whole text: the column takes the width of the longest, and the
+  // panel widens to it as far as the screen allows (the list scrolls beyond that).
+  lvwFindings_->setTextElideMode(Qt::ElideNone);
   lvwFindings_->setUniformRowHeights(false);
-  lvwFindings_->header()->setStretchLastSection(true);
+  lvwFindings_->header()->setStretchLastSection(false);
+  lvwFindings_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  lvwFindings_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   connect(lvwFindings_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { Choose(item); });
   connect(lvwFindings_, &QTreeWidget::itemActivated, this,
@@ -66,20 +131,10 @@ TfrmMazeCheck::TfrmMazeCheck(const TMazeCheckState& state, QWidget* parent)
 
 void TfrmMazeCheck::Rebuild() {
   const TMazeReport& report = state_.Report();
-  const int errors = report.Count(TSeverity::Error);
-  const int warnings = report.Count(TSeverity::Warning);
-  const int notes = report.Count(TSeverity::Note);
   if (!state_.Game()) {
     lblSummary_->setText(QStringLiteral("No ROM is open."));
-  } else if (errors + warnings + notes == 0) {
-    lblSummary_->setText(QStringLiteral("No findings."));
   } else {
-    lblSummary_->setText(
-        QStringLiteral("%1, %2 and %3 in %4")
-            .arg(Count(errors, "error", "errors"))
-            .arg(Count(warnings, "warning", "warnings"))
-            .arg(Count(notes, "note", "notes"))
-            .arg(Count(report.LevelsWithErrors(), "level with errors", "levels with errors")));
+    lblSummary_->setText(SummaryText(report));
   }
   QString classes = QStringLiteral("Tile classes: %1.")
                         .arg(QString::fromStdString(state_.Classes().SourceText()));
@@ -121,15 +176,29 @@ void TfrmMazeCheck::Rebuild() {
     auto* notRun = new QTreeWidgetItem(lvwFindings_);
     notRun->setText(0, QStringLiteral("Not run"));
     notRun->setData(0, kLevelRole, -1);
-    for (const TSkippedCheck& s : report.NotRun) {
+    // The checks skipped on one level (or on all) for one reason share a row; a
+    // level's row shows that level.
+    for (size_t i = 0; i < report.NotRun.size();) {
+      const TSkippedCheck& first = report.NotRun[i];
+      QString kinds = QString::fromLatin1(FindingKindName(first.Kind));
+      size_t j = i + 1;
+      for (; j < report.NotRun.size() && report.NotRun[j].Reason == first.Reason &&
+             report.NotRun[j].Level == first.Level;
+           ++j) {
+        kinds += QStringLiteral(", ") + QString::fromLatin1(FindingKindName(report.NotRun[j].Kind));
+      }
       auto* item = new QTreeWidgetItem(notRun);
-      item->setText(0, QString::fromLatin1(FindingKindName(s.Kind)) + QStringLiteral(": ") +
-                           QString::fromStdString(s.Reason));
+      const QString where =
+          first.Level < 0 ? QString() : QStringLiteral("Level %1: ").arg(first.Level + 1);
+      item->setText(0, where + kinds + QStringLiteral(": ") + QString::fromStdString(first.Reason));
       item->setToolTip(0, item->text(0));
-      item->setData(0, kLevelRole, -1);
+      item->setData(0, kLevelRole, first.Level);
+      item->setData(0, kKindRole, -1);
+      i = j;
     }
     notRun->setExpanded(true);
   }
+  FitWidth();
 
   // Every level change runs the checks again, so finding the choice again must not
   // choose it again: that would take the editor back to the finding's level.

@@ -10,6 +10,7 @@ class QTreeWidgetItem;
 namespace korvix {
 
 class TMazeCheckState;
+class TMazeReport;
 enum class TFindingKind;
 
 // The Check Mazes panel: a window beside the editor (not modal) that lists what the
@@ -33,6 +34,10 @@ class TfrmMazeCheck : public QDialog {
   QLabel* lblClasses() const { return lblClasses_; }
   QTreeWidget* lvwFindings() const { return lvwFindings_; }
 
+  // The summary line of a report: "2 errors in 1 level, 1 warning and 4 notes.",
+  // "No errors; 2 warnings.", with the count of checks that could not run.
+  static QString SummaryText(const TMazeReport& report);
+
  signals:
   // The user chose a finding (or a level's line, with no cells): its level is to be
   // shown with its cells outlined.
@@ -44,6 +49,8 @@ class TfrmMazeCheck : public QDialog {
 
  private:
   void Rebuild();
+  // Widens the panel to show its longest row whole, as far as the screen allows.
+  void FitWidth();
   void Choose(QTreeWidgetItem* item);
 
   const TMazeCheckState& state_;

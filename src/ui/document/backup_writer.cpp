@@ -40,18 +40,31 @@ struct TZipDiscard {
   void operator()(zip_t* archive) const { zip_discard(archive); }
 };
 
-void WriteArchive(const std::string& path, const QString& shownPath,
-                  const std::vector<uint8_t>& data, const std::string& entryName) {
-  int error = 0;
+struct TZipSourceFree {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+[[noreturn]] void FailWith(const QString& shownPath, zip_error_t* error) {
+  const std::string reason = zip_error_strerror(error);
+  zip_error_fini(error);
+  Fail(shownPath, reason);
+}
+
+// The archive is built in memory and written like every other file, in one step: a
+// temporary file of the ZIP library's own would be left behind when the program is
+// stopped while it writes.
+std::vector<uint8_t> BuildArchive(const QString& shownPath, const std::vector<uint8_t>& data,
+                                  const std::string& entryName) {
+  zip_error_t zipError;
+  zip_error_init(&zipError);
+  std::unique_ptr<zip_source_t, TZipSourceFree> buffer(
+      zip_source_buffer_create(nullptr, 0, 0, &zipError));
+  if (!buffer) FailWith(shownPath, &zipError);
   std::unique_ptr<zip_t, TZipDiscard> archive(
-      zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
-  if (!archive) {
-    zip_error_t zipError;
-    zip_error_init_with_code(&zipError, error);
-    const std::string reason = zip_error_strerror(&zipError);
-    zip_error_fini(&zipError);
-    Fail(shownPath, reason);
-  }
+      zip_open_from_source(buffer.get(), ZIP_CREATE | ZIP_TRUNCATE, &zipError));
+  if (!archive) FailWith(shownPath, &zipError);
+  zip_source_keep(buffer.get());  // the archive holds a reference of its own from here on
+  zip_error_fini(&zipError);
   zip_source_t* source = zip_source_buffer(archive.get(), data.data(), data.size(), 0);
   if (!source) Fail(shownPath, zip_strerror(archive.get()));
   const zip_int64_t index =
@@ -75,6 +88,20 @@ void WriteArchive(const std::string& path, const QString& shownPath,
   }
   if (zip_close(archive.get()) != 0) Fail(shownPath, zip_strerror(archive.get()));
   archive.release();  // zip_close freed it
+
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_source_stat(buffer.get(), &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+      zip_source_open(buffer.get()) != 0) {
+    Fail(shownPath, zip_error_strerror(zip_source_error(buffer.get())));
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(stat.size));
+  const zip_int64_t read = zip_source_read(buffer.get(), bytes.data(), bytes.size());
+  zip_source_close(buffer.get());
+  if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
+    Fail(shownPath, zip_error_strerror(zip_source_error(buffer.get())));
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -104,9 +131,11 @@ QString TBackupWriter::MakeBackup(const QString& romFileName, const QString& bac
 
   const std::vector<uint8_t> data = ReadWholeFile(romFileName.toStdString());
   const std::string entryName = QFileInfo(romFileName).fileName().toStdString();
-  WriteFileAtomicWith(path.toStdString(), [&](const std::string& tempPath) {
-    WriteArchive(tempPath, path, data, entryName);
-  });
+  try {
+    WriteFileAtomic(path.toStdString(), BuildArchive(path, data, entryName));
+  } catch (const std::bad_alloc&) {
+    Fail(path, "There is not enough memory to build the archive.");
+  }
   return path;
 }
 

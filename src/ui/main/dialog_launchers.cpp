@@ -6,7 +6,9 @@
 // off around their dialog do so in the command wiring.
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "common/maze_check_state.h"
 #include "dialogs/about.h"
@@ -143,6 +145,34 @@ void TfrmEditorMain::ShowDebugROMViewer() {
 #endif
 }
 
+namespace {
+
+// Puts Panel beside Window: to its right where the screen has room, else to its left,
+// else at the screen's right edge; as tall as the window where the screen allows.
+void PlaceBeside(QWidget* panel, const QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  // The panel's frame is taken to be as thick as the window's.
+  const QSize extra = frame.size() - window->geometry().size();
+  const int height =
+      std::min(std::max(panel->height(), window->height()), available.height() - extra.height());
+  const int outerWidth = panel->width() + extra.width();
+  int x = available.right() + 1 - outerWidth;
+  if (frame.right() + 1 + outerWidth <= available.right() + 1) {
+    x = frame.right() + 1;
+  } else if (frame.left() - outerWidth >= available.left()) {
+    x = frame.left() - outerWidth;
+  }
+  const int y = std::max(available.top(),
+                         std::min(frame.top(), available.bottom() + 1 - height - extra.height()));
+  panel->resize(panel->width(), height);
+  panel->move(std::max(available.left(), x), y);
+}
+
+}  // namespace
+
 void TfrmEditorMain::ShowMazeCheck() {
   if (!ROM()) return;
   CheckMazesNow();
@@ -155,6 +185,8 @@ void TfrmEditorMain::ShowMazeCheck() {
     // Fixing what the panel lists is undone and saved from the panel, too.
     checkPanel_->addActions(
         {commands_->actUndo, commands_->actRedo, commands_->actSaveROM, commands_->actCheckMazes});
+    // Beside the window, not over the maze it points at; later the user's place holds.
+    PlaceBeside(checkPanel_, this);
   }
   checkPanel_->show();
   checkPanel_->raise();

@@ -524,18 +524,30 @@ void TfrmEditorMain::BuildWindow() {
   LayOutViews();
 }
 
-void TfrmEditorMain::LayOutViews() {
+int TfrmEditorMain::DockedWidth() const {
+  // The docked level overview stands beside the client area, as tall as it.
+  if (!dckLevelOverview_ || dckLevelOverview_->isHidden() || dckLevelOverview_->isFloating()) {
+    return 0;
+  }
+  return dckLevelOverview_->sizeHint().width() +
+         style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
+}
+
+void TfrmEditorMain::LayOutViews(QSize limit) {
   const QSize maze = imgScreen_->size();
-  // The room the screen leaves for the client area, when the window is on one.
+  const int dock = DockedWidth();
+  // The room the screen leaves for the client area, when the window is on one: the
+  // frame, the menu bar and the docks beside the client area take their share.
   QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   if (const QScreen* shown = screen()) {
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
-    room = shown->availableGeometry().size() - frame - QSize(0, menuBar()->sizeHint().height());
+    room = shown->availableGeometry().size() - frame - QSize(dock, menuBar()->sizeHint().height());
   }
   const int beside = kSheetGap + TTileSheetView::kWidth + kRightMargin;
   const int around = kViewsTop + kStatusGap + kStatusHeight;
-  const QSize most(std::max(room.width() - beside, 2 * TMazeView::kCellSize),
-                   std::max(room.height() - around, 2 * TMazeView::kCellSize));
+  QSize most(std::max(room.width() - beside, 2 * TMazeView::kCellSize),
+             std::max(room.height() - around, 2 * TMazeView::kCellSize));
+  if (limit.isValid()) most = most.boundedTo(limit.expandedTo(QSize(1, 1)));
   // A scroll bar along one side takes room from the other.
   const int bar = scrScreen_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   bool across = maze.width() > most.width();
@@ -571,12 +583,6 @@ void TfrmEditorMain::LayOutViews() {
   EnablePanels(ROM() != nullptr);
 
   const QSize before = size();
-  // The docked level overview stands beside the client area, as tall as it.
-  int dock = 0;
-  if (dckLevelOverview_ && !dckLevelOverview_->isHidden() && !dckLevelOverview_->isFloating()) {
-    dock = dckLevelOverview_->sizeHint().width() +
-           style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent);
-  }
   setFixedSize(central->width() + dock, central->height() + menuBar()->sizeHint().height());
   // A window that grew past the screen's edge comes back onto it.
   if (isVisible() && size() != before && screen()) {

@@ -228,14 +228,21 @@ class TfrmEditorMain : public QMainWindow {
   void FitStatusPanels();
   // Panel i gets widths[i]; a panel of width 0 is hidden.
   void SetPanelWidths(const std::array<int, kStatusPanels>& widths);
-  // Places the views, the status bar and the window for the zoom and the screen.
-  void LayOutViews();
+  // Places the views, the status bar and the window for the zoom and the screen; a
+  // valid Limit caps the maze's scroll area further (the wheel's zoom keeps the
+  // pointed cell where it is with it).
+  void LayOutViews(QSize limit = QSize());
+  // The width the docks beside the client area take from the window.
+  int DockedWidth() const;
   // The status panels' widths for the look with a ROM open, or without one.
   void EnablePanels(bool romOpen);
   // Shows the maze at Zoom without storing it in the preferences.
   void ShowZoom(int zoom);
   // Zooms to Zoom keeping the maze point under Point (view pixels) where it is.
   void ZoomAround(int zoom, QPoint point);
+  // Moves the window, scrolls the maze, or both, so that Target (maze view pixels)
+  // lies under Pointer (screen coordinates).
+  void KeepUnderPointer(QPoint target, QPoint pointer);
   void UpdateZoomCommands();
   // The maze view's pointer moved to Point (view pixels), or left it (nothing).
   void FollowPointer(std::optional<QPoint> point);

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 
 #include "common/maze_check_state.h"
 
@@ -183,13 +185,45 @@ void TfrmEditorMain::ShowZoom(int zoom) {
 
 void TfrmEditorMain::ZoomAround(int zoom, QPoint point) {
   const int before = Zoom();
-  // Where the point lies in the scroll area's window, before the zoom.
-  const QPoint inWindow = point + imgScreen_->pos();
+  const QPoint pointer = imgScreen_->mapToGlobal(point);
   SetZoom(zoom);
   if (Zoom() == before) return;
-  const QPoint scaled = point * Zoom() / before;
-  scrScreen_->horizontalScrollBar()->setValue(scaled.x() - inWindow.x());
-  scrScreen_->verticalScrollBar()->setValue(scaled.y() - inWindow.y());
+  // The same maze point at the new zoom, taken from the middle of the pointed pixel.
+  const auto scaled = [&](int v) { return (2 * v + 1) * Zoom() / (2 * before); };
+  KeepUnderPointer(QPoint(scaled(point.x()), scaled(point.y())), pointer);
+}
+
+void TfrmEditorMain::KeepUnderPointer(QPoint target, QPoint pointer) {
+  // First the window moves, as far as the screen leaves it room; what is left, the
+  // maze scrolls. Where the window stands at the screen's edge and the maze cannot
+  // scroll far enough, the maze's area gives up that much room and it scrolls.
+  for (int pass = 0; pass < 3; ++pass) {
+    QPoint client = geometry().topLeft();
+    QPoint miss = pointer - client - imgScreen_->mapTo(this, target);
+    if (miss.isNull()) return;
+    if (isVisible() && screen()) {
+      const QRect available = screen()->availableGeometry();
+      const QRect frame = frameGeometry();
+      const QPoint inFrame = client - frame.topLeft();
+      QPoint to = frame.topLeft() + miss;
+      to.setX(std::max(available.left(), std::min(to.x(), available.right() + 1 - frame.width())));
+      to.setY(std::max(available.top(), std::min(to.y(), available.bottom() + 1 - frame.height())));
+      if (to != frame.topLeft()) {
+        move(to);
+        client = to + inFrame;
+        miss = pointer - client - imgScreen_->mapTo(this, target);
+      }
+    }
+    QScrollBar* across = scrScreen_->horizontalScrollBar();
+    QScrollBar* down = scrScreen_->verticalScrollBar();
+    across->setValue(across->value() - miss.x());
+    down->setValue(down->value() - miss.y());
+    miss = pointer - client - imgScreen_->mapTo(this, target);
+    if (miss.isNull() || pass == 2) return;
+    const QSize area = scrScreen_->size();
+    LayOutViews(QSize(miss.x() ? area.width() - std::abs(miss.x()) : QWIDGETSIZE_MAX,
+                      miss.y() ? area.height() - std::abs(miss.y()) : QWIDGETSIZE_MAX));
+  }
 }
 
 void TfrmEditorMain::ZoomIn() {

@@ -99,7 +99,18 @@ TEST_P(MazeCheckTest, FindsWhatTheMazeBreaksWithItsCells) {
   TCells cells = CleanMaze();
   c.Edit(cells);
   const TMazeReport report = CheckOne(cells, c.StartCol, c.StartRow);
-  EXPECT_TRUE(report.NotRun.empty());
+  // Where the player cannot stand at the start, what it reaches is not known.
+  const bool noStart = std::any_of(c.Expected.begin(), c.Expected.end(), [](const TExpected& e) {
+    return e.Kind == TFindingKind::StartNotOnPath;
+  });
+  std::vector<TFindingKind> notRun;
+  for (const TSkippedCheck& s : report.NotRun) {
+    EXPECT_EQ(s.Level, 0);
+    notRun.push_back(s.Kind);
+  }
+  const std::vector<TFindingKind> fromTheStart = {
+      TFindingKind::UnreachablePellets, TFindingKind::ClosedPocket, TFindingKind::DeadEnd};
+  EXPECT_EQ(notRun, noStart ? fromTheStart : std::vector<TFindingKind>());
   std::vector<std::string> lines;
   for (const TMazeFinding& f : report.Findings) lines.push_back(TFindingText::Line(f));
   ASSERT_EQ(report.Findings.size(), c.Expected.size()) << testing::PrintToString(lines);
@@ -261,6 +272,38 @@ TEST(MazeCheckGameTest, MazesThatDoNotFitNameTheBytesThePackerMisses) {
   }
 }
 
+TEST(MazeCheckGameTest, AWalledStartListsTheChecksFromItAsNotRunOnItsLevelOnly) {
+  // Level 1 walls in a pellet; level 2 is clean. Both start at (10, 20).
+  TCells walled = CleanMaze();
+  Draw(walled, 3, 4, {" # ", "#.#", " # "});
+  const TCells clean = CleanMaze();
+  TMazeCheckInput input;
+  input.Mazes = {walled, clean};
+  input.StartX = StartX(10);
+  input.StartY = StartY(20);
+  input.Space = TPackingSpace{.Fits = true, .Needed = 300, .Usable = 1000};
+  const TMazeChecker checker(Classes());
+  TMazeReport report = checker.Check(input);
+  ASSERT_EQ(report.Findings.size(), 1u);
+  EXPECT_EQ(report.Findings[0].Kind, TFindingKind::UnreachablePellets);
+  EXPECT_TRUE(report.NotRun.empty());
+
+  // A wall on level 1's start cell: the pellet is no longer judged, and says so.
+  TCells walledStart = walled;
+  walledStart[Cell(10, 20)] = kWall;
+  input.Mazes[0] = walledStart;
+  report = checker.Check(input);
+  ASSERT_EQ(report.Findings.size(), 1u);
+  EXPECT_EQ(report.Findings[0].Kind, TFindingKind::StartNotOnPath);
+  EXPECT_EQ(report.Findings[0].Level, 0);
+  ASSERT_EQ(report.NotRun.size(), 3u);
+  for (const TSkippedCheck& s : report.NotRun) {
+    EXPECT_EQ(s.Level, 0);
+    EXPECT_NE(s.Reason.find("start position"), std::string::npos) << s.Reason;
+  }
+  EXPECT_EQ(report.NotRun[0].Kind, TFindingKind::UnreachablePellets);
+}
+
 TEST(MazeCheckGameTest, WithoutTileClassesThePathChecksSayTheyDidNotRun) {
   TCells cells = CleanMaze();
   Draw(cells, 3, 4, {"###", "#.#", "###"});
@@ -275,6 +318,7 @@ TEST(MazeCheckGameTest, WithoutTileClassesThePathChecksSayTheyDidNotRun) {
   for (const TSkippedCheck& s : report.NotRun) {
     notRun.push_back(s.Kind);
     EXPECT_FALSE(s.Reason.empty());
+    EXPECT_EQ(s.Level, -1);  // on every level
   }
   EXPECT_EQ(notRun, (std::vector<TFindingKind>{
                         TFindingKind::StartNotOnPath, TFindingKind::UnreachablePellets,

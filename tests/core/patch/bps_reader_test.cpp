@@ -106,9 +106,57 @@ TEST(BpsReader, AnotherSourceIsRefusedWithBothChecksumsUnlessForced) {
   EXPECT_EQ(ApplyBPS(patch, third, TBPSSourceCheck::Force), (TBytes{0x55, 2, 3, 9, 5, 6}));
 
   // A source of another size is another ROM too; forced, the actions must still fit it.
-  const TBytes shorter = {1, 2, 3, 4, 5};
-  EXPECT_THROW(ApplyBPS(patch, shorter), EBPSWrongSourceError);
-  EXPECT_THROW(ApplyBPS(patch, shorter, TBPSSourceCheck::Force), EBPSFormatError);
+  const TBytes longer = {1, 2, 3, 4, 5, 6, 7};
+  EXPECT_THROW(ApplyBPS(patch, longer), EBPSWrongSourceError);
+  EXPECT_EQ(ApplyBPS(patch, longer, TBPSSourceCheck::Force), target);
+}
+
+// A source too short for the bytes the actions read is the file's fault, not the
+// patch's, forced or not; one the actions never read past is only another ROM.
+TEST(BpsReader, ASourceShorterThanTheActionsReadIsToldApartFromABrokenPatch) {
+  TBytes source(300);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 13);
+  TBytes target = source;
+  target[150] ^= 0xFF;
+  const TBytes patch = TBPSBuilder(300, 300)
+                           .SourceRead(150)
+                           .TargetRead({target[150]})
+                           .SourceCopy(149, 151)
+                           .Finish(source, target);
+  ASSERT_EQ(ApplyBPS(patch, source), target);
+  struct TCase {
+    size_t Size;
+    const char* Says;
+  };
+  for (const TCase& c : {TCase{0, "it has 0 bytes, the patch reads 300 bytes of the 300-byte file"},
+                         TCase{1, "it has 1 byte, the patch reads 300 bytes"},
+                         TCase{299, "it has 299 bytes, the patch reads 300 bytes"}}) {
+    const TBytes shorter(source.begin(), source.begin() + c.Size);
+    for (const TBPSSourceCheck check : {TBPSSourceCheck::Verify, TBPSSourceCheck::Force}) {
+      try {
+        ApplyBPS(patch, shorter, check);
+        ADD_FAILURE() << "accepted " << c.Size << " bytes";
+      } catch (const EBPSShortSourceError& error) {
+        EXPECT_NE(std::string(error.what())
+                      .find("The file is shorter than the patch expects: " + std::string(c.Says)),
+                  std::string::npos)
+            << error.what();
+      }
+    }
+  }
+  // Only TargetReads: nothing of the source is read, so a shorter one is another ROM.
+  const TBytes fresh = TBPSBuilder(300, 2).TargetRead({7, 8}).Finish(source, TBytes{7, 8});
+  EXPECT_THROW(ApplyBPS(fresh, TBytes{}), EBPSWrongSourceError);
+  EXPECT_EQ(ApplyBPS(fresh, TBytes{}, TBPSSourceCheck::Force), (TBytes{7, 8}));
+  // A patch that reads past the source it announces is broken, whatever it is given.
+  const TBytes pastItsSource = TBPSBuilder(4, 6).SourceRead(6).Finish(TBytes(4, 0), TBytes(6, 0));
+  EXPECT_THROW(ApplyBPS(pastItsSource, TBytes(2, 0), TBPSSourceCheck::Force), EBPSFormatError);
+  try {
+    ApplyBPS(pastItsSource, TBytes(2, 0), TBPSSourceCheck::Force);
+  } catch (const EBPSShortSourceError& error) {
+    ADD_FAILURE() << "blamed the source: " << error.what();
+  } catch (const EBPSFormatError&) {
+  }
 }
 
 TEST(BpsReader, AResultThatMissesItsChecksumIsRefusedUnlessForced) {
@@ -164,7 +212,10 @@ std::vector<TMalformed> MalformedPatches() {
       {"only_magic", {'B', 'P', 'S', '1'}, "cut short"},
       {"footer_cut", Cut(good, 1), "own checksum does not match"},
       {"damaged_byte", Flipped(good, 9), "own checksum does not match"},
-      {"number_too_long", closed(longNumber), "source size is cut short"},
+      {"number_too_long", closed(longNumber), "source size is a number too large for any file"},
+      {"positions_and_sizes_in_decimal",
+       closed(TBPSBuilder(8, 100).TargetRead(TBytes(10, 1)).TargetRead(TBytes(91, 1)), 100),
+       "the action at byte 18 writes past the end of the 100-byte result."},
       {"metadata_past_the_end", closed(metadataPastEnd), "metadata runs into the checksums"},
       {"huge_target", closed(huge), "at most"},
       {"source_read_past_source", closed(TBPSBuilder(8, 9).SourceRead(9), 9),

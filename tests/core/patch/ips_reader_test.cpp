@@ -68,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         TMalformed{"run_cut", Text("PATCH") + Bytes{0, 0, 1, 0, 0, 0}, "is cut short"},
         TMalformed{"empty_run", Text("PATCH") + Bytes{0, 0, 1, 0, 0, 0, 0, 7} + Text("EOF"),
                    "is empty"},
-        TMalformed{"trailing_byte", Text("PATCHEOF") + Bytes{1}, "1 unexpected bytes"},
+        TMalformed{"trailing_byte", Text("PATCHEOF") + Bytes{1}, "it has 1 unexpected byte after"},
+        TMalformed{"trailing_bytes", Text("PATCHEOF") + Bytes{1, 2, 3, 4},
+                   "it has 4 unexpected bytes after"},
+        TMalformed{"position_in_decimal",
+                   Text("PATCH") + Bytes{0, 0, 0, 0, 1, 7, 0, 0, 1, 0, 9, 1} + Text("EOF"),
+                   "the record at byte 11 is cut short"},
+        TMalformed{"truncation_in_decimal", Text("PATCHEOF") + Bytes{0x10, 0, 0},
+                   "its truncation length 1048576 lies past the end"},
         TMalformed{"truncation_past_end", Text("PATCHEOF") + Bytes{0, 0, 17}, "past the end"}),
     [](const auto& info) { return info.param.Name; });
 

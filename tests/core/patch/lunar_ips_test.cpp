@@ -115,7 +115,8 @@ TEST_F(LunarIpsTest, RefusesFilesTooLargeForTheFormat) {
   WriteFileAtomic(Path("big_hack.nes"), big);
   EXPECT_EQ(Create(Path("big.ips"), Path("big_original.nes"), Path("big_hack.nes")), 0u);
   EXPECT_EQ(report_.FileName, Path("big_hack.nes"));
-  EXPECT_NE(report_.Reason.find("FFFFFF"), std::string::npos) << report_.Reason;
+  EXPECT_NE(report_.Reason.find("beyond 16777215, the last offset"), std::string::npos)
+      << report_.Reason;
   EXPECT_FALSE(fs::exists(Path("big.ips")));
 }
 

@@ -538,7 +538,7 @@ TEST(HostilePatch, BrokenBpsPatchesWriteNoFile) {
          p.insert(p.end(), 20, 0x00);
          return p;
        }()),
-       "cut short"},
+       "a number too large for any file"},
   };
   WriteFileAtomic(dir.File("source.nes"), source);
   for (const TCase& c : cases) {
