@@ -10,7 +10,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   cc65 xvfb xauth x11-utils x11-apps xdotool time
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-tidy-14 clang-tools-14
   libretro-nestopia retroarch-dev
   libcli11-dev libpng-dev libdivsufsort-dev
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db dpkg-dev file

@@ -187,6 +187,7 @@ class ApplyPatchTest : public QObject {
                                           "%1, found %2)\nApply it to \"%3\" anyway?")
                                .arg(Crc(clean_), Crc(source), Path(qPrintable(input)))});
       QCOMPARE(prompt.warningQuestions, prompt.questions);
+      QCOMPARE(prompt.noDefaultQuestions, prompt.questions);  // Enter answers No
     } else {
       QVERIFY2(prompt.questions.isEmpty(), qPrintable(prompt.questions.join('|')));
     }

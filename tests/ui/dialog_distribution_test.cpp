@@ -23,6 +23,8 @@ class DistributionTest : public QObject {
   fixtures::TGameFixture game_ = test::TwoMazeFixture();
   std::unique_ptr<TEditorConfig> config_;
   std::unique_ptr<TROMData> rom_;
+  // Answers every box a test does not look at itself.
+  std::unique_ptr<test::TScriptedPrompt> prompt_;
 
   QString Path(const char* name) const { return QString::fromStdString(dir_->File(name)); }
   static void Show(QDialog& dlg) {
@@ -67,7 +69,9 @@ class DistributionTest : public QObject {
     config_->SetIPSOriginal(dir_->File("clean.nes"));
     config_->SetIPSOutput(dir_->File("release.ips"));
     config_->Save();
+    prompt_ = std::make_unique<test::TScriptedPrompt>();
   }
+  void cleanup() { prompt_.reset(); }
 
   void startsFromThePreferencesAndPatchesTheLatestEdit() {
     TfrmDistribution dlg(*config_, rom_.get());
@@ -82,6 +86,11 @@ class DistributionTest : public QObject {
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     VerifyPatch(Path("release.ips"));
     QVERIFY(!rom_->Changed());
+    // Success is said, with the saved ROM and the patch written.
+    QCOMPARE(prompt_->messages,
+             QStringList{"The ROM \"" + Path("hack.nes") + "\" was saved, and the patch was " +
+                         "written:\n" + Path("release.ips")});
+    QVERIFY(prompt_->errors.isEmpty());
   }
 
   void anEmptyOutputBoxPutsThePatchBesideTheRom() {
@@ -101,10 +110,16 @@ class DistributionTest : public QObject {
     test::TScriptedPrompt prompt;
     dlg.txtOriginalROM()->clear();
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    // A typed name of no file, and of a folder, are told apart from an empty box.
     Retype(dlg.txtOriginalROM(), Path("no-such.nes"));
     QTest::keyClick(dlg.txtOriginalROM(), Qt::Key_Return);
+    Retype(dlg.txtOriginalROM(), QString::fromStdString(dir_->Path().string()));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     QCOMPARE(prompt.messages,
-             QStringList(2, "Please enter the original ROM filename to base the patch off."));
+             QStringList({"Please enter the original ROM filename to base the patch off.",
+                          "The original ROM \"" + Path("no-such.nes") + "\" does not exist.",
+                          "The original ROM \"" + QString::fromStdString(dir_->Path().string()) +
+                              "\" is a folder, not a file."}));
     QCOMPARE(prompt.plainMessages, prompt.messages);  // no icon
     QVERIFY(dlg.isVisible());
     QVERIFY(!QFile::exists(Path("release.ips")));
@@ -166,6 +181,8 @@ class DistributionTest : public QObject {
     QCOMPARE(prompt.errors.size(), 1);
     QVERIFY(prompt.errors.first().contains(QStringLiteral("out.ips")));
     QVERIFY(!dlg.isVisible());
+    QCOMPARE(prompt.messages, QStringList{"The ROM \"" + Path("hack.nes") +
+                                          "\" was saved, but no patch was written."});
   }
 
   void aRomThatCannotBeSavedMakesNoPatch() {
@@ -200,6 +217,9 @@ class DistributionTest : public QObject {
     const std::string metadata = VerifyBpsPatch(Path("release.bps"));
     QVERIFY(metadata.find("<name>Maze Mania &lt;II&gt;</name>") != std::string::npos);
     QVERIFY(metadata.find("<author>Ann</author>") != std::string::npos);
+    QCOMPARE(prompt_->messages,
+             QStringList{"The ROM \"" + Path("hack.nes") + "\" was saved, and the patches " +
+                         "were written:\n" + Path("release.ips") + "\n" + Path("release.bps")});
   }
 
   void theFormatIsRememberedAndTheNamesFollowIt() {

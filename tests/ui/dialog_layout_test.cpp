@@ -186,7 +186,7 @@ class LayoutTest : public QObject {
     if (name == "backups") return std::make_unique<TfrmBackupManagement>();
     if (name == "preferences") return std::make_unique<TfrmPreferences>(*config_, true);
     if (name == "about") return std::make_unique<TfrmAbout>();
-    if (name == "keyboard") return std::make_unique<TfrmKeyboardLayout>();
+    if (name == "keyboard") return std::make_unique<TfrmKeyboardLayout>(QList<QAction*>{});
     return nullptr;
   }
 

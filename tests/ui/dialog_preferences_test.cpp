@@ -19,6 +19,7 @@
 #include "dialogs/colour_swatch.h"
 #include "dialogs/preferences.h"
 #include "fixtures/temp_dir.h"
+#include "rom/default_colours.h"
 
 using namespace korvix;
 
@@ -165,6 +166,51 @@ class PreferencesTest : public QObject {
     QCOMPARE(again.edtPlayKey(4)->keySequence(), QKeySequence(Qt::Key_Z));
   }
 
+  // A missing palette is replaced by the built-in colours: the entry names the listed
+  // file that holds them, whatever its name, and only one that holds them all.
+  void aMissingPaletteNamesTheFileOfTheBuiltInColours() {
+    QByteArray builtIn;
+    for (const uint32_t colour : kDefaultNesColours) {
+      builtIn.append(char(colour >> 16)).append(char(colour >> 8)).append(char(colour));
+    }
+    QByteArray almost = builtIn;
+    almost[100] = char(almost[100] ^ 1);
+    Write("Resources/Palettes/Almost.pal", almost);
+    Write("Resources/Palettes/Korvix Default.pal", builtIn);
+    config_->SetPalette("fx3nespal.pal");
+    QFile::remove(ExePath("Resources/Palettes/fx3nespal.pal"));
+    {
+      TfrmPreferences dlg(*config_, false);
+      QCOMPARE(dlg.cbPalette()->currentText(),
+               QStringLiteral("Korvix Default.pal (fx3nespal.pal not found)"));
+      QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+      QCOMPARE(config_->Palette(), std::string("fx3nespal.pal"));
+    }
+    // A file one colour off is no stand-in: the built-in colours are named as such.
+    QFile::remove(ExePath("Resources/Palettes/Korvix Default.pal"));
+    TfrmPreferences dlg(*config_, false);
+    QCOMPARE(dlg.cbPalette()->currentText(),
+             QStringLiteral("Built-in colours (fx3nespal.pal not found)"));
+  }
+
+  // The page of the patch paths speaks of both formats that Distribute Hack writes.
+  void patchPageSpeaksOfIPSAndBPS() {
+    TfrmPreferences dlg(*config_, false);
+    QWidget* page = dlg.txtIPSOutput()->parentWidget();
+    const int tab = dlg.pgcPreferences()->indexOf(page);
+    QVERIFY(tab >= 0);
+    QCOMPARE(dlg.pgcPreferences()->tabText(tab), QStringLiteral("IPS and BPS"));
+    int mentions = 0;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+      // The version label names the IPS writer's version, as the patch library's did.
+      if (label == dlg.lblPatchVersion() || !label->text().contains(QStringLiteral("IPS")))
+        continue;
+      ++mentions;
+      QVERIFY2(label->text().contains(QStringLiteral("BPS")), qPrintable(label->text()));
+    }
+    QVERIFY(mentions >= 2);  // the note under the box and the writers' credit
+  }
+
   void patchGroupNamesOurWriterAndItsVersion() {
     TfrmPreferences dlg(*config_, false);
     QCOMPARE(dlg.lblPatchVersion()->text(), QStringLiteral("Korvix IPS Writer v1"));
@@ -253,9 +299,12 @@ class PreferencesTest : public QObject {
     QVERIFY(before.contains("DataFile=Ms. Pac-Man (U) (Namco).ini"));
     TfrmPreferences dlg(*config_, romOpen);
     Show(dlg);
+    // What is used in their place: no default data file, the built-in colours.
     QCOMPARE(dlg.cbDataFile()->currentText(),
-             QStringLiteral("Ms. Pac-Man (U) (Namco).ini (not found)"));
-    QCOMPARE(dlg.cbPalette()->currentText(), QStringLiteral("fx3nespal.pal (not found)"));
+             QStringLiteral("None (Ms. Pac-Man (U) (Namco).ini not found)"));
+    QCOMPARE(dlg.cbPalette()->currentText(),
+             QStringLiteral("Built-in colours (fx3nespal.pal not found)"));
+    QVERIFY(dlg.cbPalette()->currentData(Qt::ToolTipRole).toString().contains("fx3nespal.pal"));
     QCOMPARE(dlg.cbPalette()->count(), 2);  // other.pal and the missing one
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     QCOMPARE(config_->DataFile(), std::string("Ms. Pac-Man (U) (Namco).ini"));
@@ -293,7 +342,7 @@ class PreferencesTest : public QObject {
     {
       TfrmPreferences dlg(*config_, false);
       QCOMPARE(dlg.cbDataFile()->count(), 3);
-      QCOMPARE(dlg.cbDataFile()->currentText(), QStringLiteral("Gone.ini (not found)"));
+      QCOMPARE(dlg.cbDataFile()->currentText(), QStringLiteral("None (Gone.ini not found)"));
       QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
       QCOMPARE(config_->DataFile(), std::string("Gone.ini"));
     }
@@ -322,7 +371,7 @@ class PreferencesTest : public QObject {
     // Nothing is listed but the setting, which shows as missing.
     QCOMPARE(dlg.cbDataFile()->count(), 1);
     QCOMPARE(dlg.cbDataFile()->currentText(),
-             QStringLiteral("Ms. Pac-Man (U) (Namco).ini (not found)"));
+             QStringLiteral("None (Ms. Pac-Man (U) (Namco).ini not found)"));
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     QCOMPARE(config_->DataFile(), std::string("Ms. Pac-Man (U) (Namco).ini"));
   }
@@ -331,7 +380,8 @@ class PreferencesTest : public QObject {
     config_->SetPalette("missing.pal");
     {
       TfrmPreferences dlg(*config_, false);
-      QCOMPARE(dlg.cbPalette()->currentText(), QStringLiteral("missing.pal (not found)"));
+      QCOMPARE(dlg.cbPalette()->currentText(),
+               QStringLiteral("Built-in colours (missing.pal not found)"));
     }
     QDir(ExePath("Resources/Palettes")).removeRecursively();
     {

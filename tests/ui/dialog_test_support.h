@@ -43,12 +43,18 @@ class TScriptedPrompt final : public TPrompt {
     warningQuestions.append(text);
     return Confirm(parent, text, withCancel);
   }
+  // Questions whose default button is No; kept in warningQuestions and questions too.
+  TPromptAnswer ConfirmAnyway(QWidget* parent, const QString& text) override {
+    noDefaultQuestions.append(text);
+    return ConfirmWarning(parent, text, false);
+  }
 
   QStringList messages;
   QStringList errors;
   QStringList questions;
   QStringList plainMessages;
   QStringList warningQuestions;
+  QStringList noDefaultQuestions;
   QList<TPromptAnswer> answers;
 
  private:

@@ -11,8 +11,13 @@
 #include <QtTest>
 #include <memory>
 
+#include <QCheckBox>
+#include <QPushButton>
+
 #include "common/balloon_hint.h"
 #include "config/editor_config.h"
+#include "dialogs/keyboard_layout.h"
+#include "dialogs/preferences.h"
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
@@ -83,8 +88,10 @@ class MainDrawingTest : public QObject, public TMainWindowFixture {
         }
       }
     }
-    QCOMPARE(C().actCut->shortcut(), QKeySequence("Shift+Del"));
-    QCOMPARE(C().mnuExit->shortcut(), QKeySequence("Ctrl+X"));
+    // The standard keys: Ctrl+X cuts (Shift+Del too) and Ctrl+Q exits.
+    QCOMPARE(C().actCut->shortcuts(),
+             QList<QKeySequence>({QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}));
+    QCOMPARE(C().mnuExit->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Q")});
 
     // A key chooses a tool, one checked at a time; a tool goes back to map editing.
     Key(Qt::Key_F3);
@@ -102,6 +109,62 @@ class MainDrawingTest : public QObject, public TMainWindowFixture {
     W().CloseROM();
     for (QAction* action : own) QVERIFY(!action->isEnabled());
     QVERIFY(!C().tlbDrawing->isVisible());
+  }
+
+  // Ctrl+X on a selection cuts it and the window stays; the preference of the older
+  // tool's keys makes Ctrl+X exit, at once and at the next start, and the Keyboard
+  // Layout follows the keys in force.
+  void ctrlXCutsUnlessTheClassicShortcutsAreChosen() {
+    Key(Qt::Key_S);
+    Press(Screen(), CellPoint(2, 2), Qt::LeftButton);
+    Move(Screen(), CellPoint(4, 3), Qt::LeftButton);
+    Release(Screen(), CellPoint(4, 3), Qt::LeftButton);
+    const TCellBlock cells = TCellBlock::Copy(R().SelectedLevel()->Tiles, 2, 2, 3, 2);
+    QVERIFY(cells != TCellBlock(3, 2, 0));
+    Key(Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(W().isVisible());
+    QCOMPARE(TCellBlock::Copy(R().SelectedLevel()->Tiles, 2, 2, 3, 2), TCellBlock(3, 2, 0));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(cells.ToText()));
+    QCOMPARE(C().actUndo->text(), QStringLiteral("Undo Cut"));
+    QStringList layout = TfrmKeyboardLayout::Lines(W().actions());
+    QVERIFY(layout.contains("Ctrl + X - Cut the selected cells"));
+    QVERIFY(layout.contains("Shift + Del - Cut the selected cells"));
+    QVERIFY(layout.contains("Ctrl + Q - Exit the program"));
+    QVERIFY(!layout.contains("Ctrl + X - Exit the program"));
+
+    // The preference, ticked in the Preferences.
+    WhenModalShows([](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmPreferences*>(modal);
+      if (!dialog) return void(modal->close());
+      QCOMPARE(dialog->chkClassicShortcuts()->text(),
+               QStringLiteral("Classic shortcuts (Ctrl+X exits)"));
+      QVERIFY(!dialog->chkClassicShortcuts()->isChecked());
+      dialog->chkClassicShortcuts()->setChecked(true);
+      QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+    });
+    C().actPreferences->trigger();
+    QVERIFY(W().Config().ClassicShortcuts());
+    QCOMPARE(C().mnuExit->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+X")});
+    QCOMPARE(C().actCut->shortcuts(), QList<QKeySequence>{QKeySequence("Shift+Del")});
+    layout = TfrmKeyboardLayout::Lines(W().actions());
+    QVERIFY(layout.contains("Ctrl + X - Exit the program"));
+    QVERIFY(layout.contains("Shift + Del - Cut the selected cells"));
+    QVERIFY(!layout.contains("Ctrl + X - Cut the selected cells"));
+    QVERIFY(!layout.contains("Ctrl + Q - Exit the program"));
+
+    // Ctrl+X now closes the window, after the question about the changes (No).
+    QApplication::setActiveWindow(&W());
+    QVERIFY(QTest::qWaitForWindowActive(&W()));
+    prompt_->answers = {TPromptAnswer::No};
+    Key(Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(prompt_->questions,
+             QStringList{QStringLiteral("This ROM has some changes. Do you wish to save?")});
+    QVERIFY(!W().isVisible());
+
+    // The next start keeps the choice.
+    QVERIFY(ShowActiveWindow());
+    QCOMPARE(C().mnuExit->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+X")});
+    QCOMPARE(C().actCut->shortcuts(), QList<QKeySequence>{QKeySequence("Shift+Del")});
   }
 
   void aLineDrawsThroughTheMazeViewWithAPreview() {
@@ -180,7 +243,15 @@ class MainDrawingTest : public QObject, public TMainWindowFixture {
     QVERIFY2(W().ToolMessage().contains(QStringLiteral("not maze cells")),
              qPrintable(W().ToolMessage()));
     QVERIFY(W().BalloonHint()->Text().contains(QStringLiteral("not maze cells")));
+    QVERIFY(W().BalloonHint()->isVisible());
     QCOMPARE(Stack().count(), steps);
+
+    // The next paste that floats takes the refusal's balloon away with it.
+    QGuiApplication::clipboard()->setText(QString::fromStdString(copied.ToText()));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(W().Tools().Select().Floating());
+    QVERIFY(!W().BalloonHint()->isVisible());
+    QVERIFY(W().ToolMessage().isEmpty());
   }
 };
 

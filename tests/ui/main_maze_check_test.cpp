@@ -302,6 +302,8 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QCOMPARE(prompt_->warningQuestions.size(), 1);
     QCOMPARE(prompt_->warningQuestions[0],
              QStringLiteral("1 level has errors: save anyway?\n\nlevel 1: ") + WallText());
+    // Enter does not go ahead: No is the question's default button.
+    QCOMPARE(prompt_->noDefaultQuestions, prompt_->warningQuestions);
     QVERIFY(!prompt_->messages.contains(QStringLiteral("Changes saved.")));
     QCOMPARE(ReadAll(folder_->Rom()), before);
     QVERIFY(TitleMarked());
@@ -371,6 +373,7 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QCOMPARE(
         prompt_->warningQuestions,
         QStringList{QStringLiteral("1 level has errors: play anyway?\n\nlevel 1: ") + WallText()});
+    QCOMPARE(prompt_->noDefaultQuestions, prompt_->warningQuestions);
     QVERIFY(prompt_->messages.isEmpty());
     QVERIFY(prompt_->errors.isEmpty());
   }

@@ -214,6 +214,8 @@ class RecoveryTest : public QObject, protected TMainWindowFixture {
     QVERIFY(!R().Changed());
     W().Document().FlushRecovery();
     QVERIFY(RecoveryFiles(folder_->Path()).isEmpty());
+    QCOMPARE(prompt_->messages.size(), 1);  // the ROM saved and the patch written
+    prompt_->messages.clear();
 
     // More edits, then the editor dies: the next start offers them.
     Paint();

@@ -10,8 +10,13 @@
 #include <QtTest>
 #include <memory>
 
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
 #include "common/balloon_hint.h"
+#include "common/command_keys.h"
 #include "config/editor_config.h"
+#include "dialogs/keyboard_layout.h"
 #include "dialogs/open_dialog.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
@@ -121,7 +126,8 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     row("actAbout", "About...", "", "");
     row("mnuLaunchAssociatedEmulator", "No emulator associated", "", "F12");
     row("mnuStartPosition", "Start Position", "", "Shift+F2");
-    row("mnuExit", "Exit", "", "Ctrl+X");
+    row("mnuExit", "Exit", "", "Ctrl+Q");
+    row("actCut", "Cut", "", "Ctrl+X");
   }
   void commandsCarryTheirCaptionsHintsAndShortcuts() {
     QFETCH(QString, name);
@@ -133,6 +139,71 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     QCOMPARE(action->text(), caption);
     if (!hint.isEmpty()) QCOMPARE(action->toolTip(), hint);
     QCOMPARE(action->shortcut(), QKeySequence(shortcut));
+  }
+
+  // Ctrl+F1 lists every key of every command of the window, as the commands have it,
+  // with the lines the list always had (Distribute Hack naming both patch formats).
+  void keyboardLayoutListsEveryCommandWithAKey() {
+    QStringList shown;
+    WhenModalShows([&shown](QWidget* modal) {
+      if (auto* box = qobject_cast<TfrmKeyboardLayout*>(modal)) {
+        for (const QString& row : box->txtLayout()->toPlainText().split('\n')) {
+          shown << row.split(QRegularExpression(" {4,}"));
+        }
+      }
+      modal->close();
+    });
+    QVERIFY(ShowActiveWindow());
+    Key(Qt::Key_F1, Qt::ControlModifier);
+    const QStringList lines = TfrmKeyboardLayout::Lines(W().actions());
+    for (const QString& line : lines) QVERIFY2(shown.contains(line.trimmed()), qPrintable(line));
+    QCOMPARE(shown.size(), lines.size());
+
+    for (const char* line : {"Ctrl + Alt + P - Preferences",
+                             "Ctrl + Alt + S - Save as IPS or BPS patch",
+                             "Ctrl + B - Backup Manager",
+                             "Ctrl + F1 - Keyboard Layout",
+                             "Ctrl + J - Go to level",
+                             "Ctrl + O - Open ROM",
+                             "Ctrl + R - Properties",
+                             "Ctrl + S - Save the current ROM",
+                             "Ctrl + W - Close ROM",
+                             "Ctrl + Q - Exit the program",
+                             "F2 - Map Editing Mode",
+                             "F3 - Object Editing Mode",
+                             "F12 - Launch associated emulator",
+                             "Page Up - Go to the next level",
+                             "Page Down - Go to the previous level",
+                             "Ctrl + Z - Undo the last edit",
+                             "Ctrl + Y - Redo the edit undone",
+                             "Ctrl + Shift + Z - Redo the edit undone",
+                             "F4 - Mirror Maze",
+                             "F8 - Erase Level (Pellets)",
+                             "F11 - Mirror Editor",
+                             "Ctrl + I - Import Level",
+                             "Ctrl + E - Export Level",
+                             "Shift + F2 - Show the start position",
+                             "Shift + F5 - Gridlines",
+                             "Ctrl + Plus - Zoom In",
+                             "Ctrl + Minus - Zoom Out",
+                             "R - Rectangle tool (filled with Shift)"}) {
+      QVERIFY2(lines.contains(QLatin1String(line)), line);
+    }
+    // Every key of every command is there, whichever helper added the command.
+    for (const QAction* action : W().actions()) {
+      for (const QKeySequence& key : action->shortcuts()) {
+        const QString line = TCommandKeys::KeyText(key) + " - " + TCommandKeys::Description(action);
+        QVERIFY2(lines.contains(line), qPrintable(line));
+      }
+    }
+    // The list is in the order of the keys' groups: Ctrl + Alt first, Page Down last.
+    QCOMPARE(lines.first(), QStringLiteral("Ctrl + Alt + I - Level Information"));
+    QCOMPARE(lines.last(), QStringLiteral("Page Down - Go to the previous level"));
+    QVERIFY(lines.indexOf("F2 - Map Editing Mode") <
+            lines.indexOf("F12 - Launch associated emulator"));
+    QVERIFY(lines.indexOf("Ctrl + B - Backup Manager") <
+            lines.indexOf("Ctrl + F1 - Keyboard Layout"));
+    QVERIFY(lines.indexOf("Ctrl + F1 - Keyboard Layout") < lines.indexOf("Ctrl + J - Go to level"));
   }
 
   void commandLineOpensTheRomWithTheNotice() {

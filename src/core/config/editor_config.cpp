@@ -146,6 +146,7 @@ void TEditorConfig::SetDefaults() {
   playCore_ = kDefaultNESCore;
   playKeys_.clear();
   mazeErrorSaveWarning_ = true;
+  classicShortcuts_ = false;
 }
 
 void TEditorConfig::RestoreDefaults() {
@@ -201,6 +202,7 @@ void TEditorConfig::LoadGeneral(const TMemINIHexFile& ini) {
   mazeErrorSaveWarning_ = ini.ReadBool(kGeneral, "MazeErrorSaveWarning", true);
   const int32_t zoom = ini.ReadInteger(kGeneral, "Zoom", kDefaultZoom);
   zoom_ = zoom >= kMinZoom && zoom <= kMaxZoom ? zoom : kDefaultZoom;
+  classicShortcuts_ = ini.ReadBool(kGeneral, "ClassicShortcuts", false);
 }
 
 void TEditorConfig::Save() {
@@ -227,6 +229,7 @@ void TEditorConfig::Save() {
   ini.WriteString(kPlayTest, "Keys", playKeys_);
   ini.WriteBool(kGeneral, "MazeErrorSaveWarning", mazeErrorSaveWarning_);
   ini.WriteInteger(kGeneral, "Zoom", zoom_);
+  ini.WriteBool(kGeneral, "ClassicShortcuts", classicShortcuts_);
   ini.UpdateFile();
   changed_ = false;
 }
@@ -364,6 +367,10 @@ void TEditorConfig::SetMazeErrorSaveWarning(bool Value) {
 
 void TEditorConfig::SetZoom(int Value) {
   Store(zoom_, std::clamp(Value, kMinZoom, kMaxZoom));
+}
+
+void TEditorConfig::SetClassicShortcuts(bool Value) {
+  Store(classicShortcuts_, Value);
 }
 
 void TEditorConfig::SetPlayCore(const std::string& Value) {

@@ -113,6 +113,9 @@ class TEditorConfig {
   static constexpr int kMaxZoom = 6;
   static constexpr int kDefaultZoom = 2;
   int Zoom() const { return zoom_; }
+  // The older tool's keys: Ctrl+X exits (and Cut keeps Shift+Del alone) instead of
+  // Ctrl+X cutting and Ctrl+Q exiting. Key ClassicShortcuts in [General], off unless set.
+  bool ClassicShortcuts() const { return classicShortcuts_; }
 
   // Each setter stores its value and sets Changed, without comparing.
   void SetLeftText(uint32_t Value);
@@ -139,6 +142,7 @@ class TEditorConfig {
   void SetMazeErrorSaveWarning(bool Value);
   // Kept within kMinZoom..kMaxZoom.
   void SetZoom(int Value);
+  void SetClassicShortcuts(bool Value);
   // The main window's grid-line toggle: stores the value and leaves Changed alone,
   // so toggling never causes a write.
   void SetShowGridlines(bool Value) { showGridlines_ = Value; }
@@ -189,6 +193,7 @@ class TEditorConfig {
   bool disableEnemyDeletePrompt_ = false;
   bool mirrorLevels_ = false;
   bool mazeErrorSaveWarning_ = true;
+  bool classicShortcuts_ = false;
 
   std::string exeFolder_;
   std::string startupSaveError_;

@@ -16,6 +16,11 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r';
 }
 
+// "1 cell", "3 cells".
+std::string Cells(size_t count) {
+  return std::to_string(count) + (count == 1 ? " cell" : " cells");
+}
+
 }  // namespace
 
 TCellBlock::TCellBlock(int Width, int Height, uint8_t Tile)
@@ -92,8 +97,10 @@ std::optional<TCellBlock> TCellBlock::FromText(std::string_view Text, std::strin
     }
     if (!row.empty()) {
       if (!rows.empty() && rows.front().size() != row.size()) {
-        Error = "line " + std::to_string(lineNumber) + " has " + std::to_string(row.size()) +
-                " cells where the lines before have " + std::to_string(rows.front().size());
+        Error =
+            "line " + std::to_string(lineNumber) + " has " + Cells(row.size()) +
+            (rows.size() == 1 ? " where the line before has " : " where the lines before have ") +
+            std::to_string(rows.front().size());
         return std::nullopt;
       }
       if (!rows.empty() && rows.back().empty()) {

@@ -64,7 +64,7 @@ bool TMazeCheckState::MaySave(QWidget* parent, bool ask, const QString& going) c
                                : QStringLiteral("%1 levels have errors: %2").arg(levels).arg(going);
   const QString text =
       question + QStringLiteral("\n\n") + QString::fromStdString(TFindingText::Line(*first));
-  return Prompt().ConfirmWarning(parent, text, false) == TPromptAnswer::Yes;
+  return Prompt().ConfirmAnyway(parent, text) == TPromptAnswer::Yes;
 }
 
 }  // namespace korvix

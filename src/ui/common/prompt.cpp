@@ -23,14 +23,18 @@ class TMessageBoxPrompt final : public TPrompt {
   TPromptAnswer ConfirmWarning(QWidget* parent, const QString& text, bool withCancel) override {
     return Ask(QMessageBox::Warning, parent, text, withCancel);
   }
+  TPromptAnswer ConfirmAnyway(QWidget* parent, const QString& text) override {
+    return Ask(QMessageBox::Warning, parent, text, false, QMessageBox::No);
+  }
 
  private:
   static TPromptAnswer Ask(QMessageBox::Icon icon, QWidget* parent, const QString& text,
-                           bool withCancel) {
+                           bool withCancel,
+                           QMessageBox::StandardButton defaultButton = QMessageBox::Yes) {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel) buttons |= QMessageBox::Cancel;
     QMessageBox box(icon, ApplicationTitle(), text, buttons, parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(defaultButton);
     switch (box.exec()) {
       case QMessageBox::Yes:
         return TPromptAnswer::Yes;

@@ -25,6 +25,11 @@ class TPrompt {
   virtual TPromptAnswer ConfirmWarning(QWidget* parent, const QString& text, bool withCancel) {
     return Confirm(parent, text, withCancel);
   }
+  // A warning confirmation whose Yes goes ahead in spite of a fault ("... save
+  // anyway?"): No is the default button, so Enter never goes ahead by itself.
+  virtual TPromptAnswer ConfirmAnyway(QWidget* parent, const QString& text) {
+    return ConfirmWarning(parent, text, false);
+  }
 };
 
 // The application title shown as the caption of every message box.

@@ -138,7 +138,7 @@ bool TfrmApplyPatch::Apply(const QString& patch, const QString& input, const QSt
       const QString question = QString::fromStdString(refusal.what()) +
                                QStringLiteral("\nApply it to ") + Quoted(input) +
                                QStringLiteral(" anyway?");
-      if (Prompt().ConfirmWarning(this, question, false) != TPromptAnswer::Yes) return false;
+      if (Prompt().ConfirmAnyway(this, question) != TPromptAnswer::Yes) return false;
     }
     ApplyPatchFile(patchFile, inputFile, outputFile, TBPSSourceCheck::Force);
     return true;

@@ -161,8 +161,13 @@ void TfrmDistribution::cmdOKClick() {
   }
   const QString original = txtOriginalROM_->text();
   if (!QFileInfo(original).isFile()) {
-    Prompt().Plain(this,
-                   QStringLiteral("Please enter the original ROM filename to base the patch off."));
+    // An empty box asks for a name; a typed one that names no file says so.
+    Prompt().Plain(
+        this, original.trimmed().isEmpty()
+                  ? QStringLiteral("Please enter the original ROM filename to base the patch off.")
+              : QFileInfo(original).isDir()
+                  ? QStringLiteral("The original ROM \"%1\" is a folder, not a file.").arg(original)
+                  : QStringLiteral("The original ROM \"%1\" does not exist.").arg(original));
     return;
   }
   const QStringList patches = PatchPaths();
@@ -177,12 +182,16 @@ void TfrmDistribution::cmdOKClick() {
   // A BPS patch of a 4 MiB ROM takes a moment to find the moved data.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   qsizetype next = 0;
+  QStringList written;
   if (MakesIPS()) {
-    LunarIPSCreate(
-        this, patches[next++].toStdString(), original.toStdString(), rom_->FileName(), 0,
-        [](TWindowHandle window, const std::string& fileName, const std::string& reason) {
-          ShowError(static_cast<QWidget*>(window), fileName, reason);
-        });
+    const QString patch = patches[next++];
+    if (LunarIPSCreate(
+            this, patch.toStdString(), original.toStdString(), rom_->FileName(), 0,
+            [](TWindowHandle window, const std::string& fileName, const std::string& reason) {
+              ShowError(static_cast<QWidget*>(window), fileName, reason);
+            }) != 0) {
+      written << patch;
+    }
   }
   if (MakesBPS()) {
     const QString patch = patches[next++];
@@ -190,11 +199,25 @@ void TfrmDistribution::cmdOKClick() {
       CreateBPSFile(
           patch.toStdString(), original.toStdString(), rom_->FileName(),
           BPSMetadataXML(txtHackName_->text().toStdString(), txtAuthor_->text().toStdString()));
+      written << patch;
     } catch (const EKorvixError& error) {
       ShowError(this, patch.toStdString(), error.what());
     }
   }
   QApplication::restoreOverrideCursor();
+  // What came of it: the ROM is saved in any case, and the patches that were written
+  // are named (a failed one has had its own message).
+  const QString rom = QString::fromStdString(rom_->FileName());
+  if (!written.isEmpty()) {
+    Prompt().Information(this, QStringLiteral("The ROM \"%1\" was saved, and the %2 written:\n%3")
+                                   .arg(rom,
+                                        written.size() == 1 ? QStringLiteral("patch was")
+                                                            : QStringLiteral("patches were"),
+                                        written.join(QLatin1Char('\n'))));
+  } else {
+    Prompt().Information(
+        this, QStringLiteral("The ROM \"%1\" was saved, but no patch was written.").arg(rom));
+  }
   accept();
 }
 

@@ -1,53 +1,30 @@
 #include "dialogs/keyboard_layout.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "common/command_keys.h"
+
 namespace korvix {
 
-QStringList TfrmKeyboardLayout::Lines() {
-  return {
-      QStringLiteral("Ctrl + Alt + P - Preferences"),
-      QStringLiteral("Ctrl + Alt + S - Save as IPS patch"),
-      QStringLiteral("Ctrl + B - Backup Manager"),
-      QStringLiteral("Ctrl + F1 - Keyboard Layout"),
-      QStringLiteral("Ctrl + J - Go to level"),
-      QStringLiteral("Ctrl + K - Check Mazes"),
-      QStringLiteral("Ctrl + O - Open ROM"),
-      QStringLiteral("Ctrl + R - Properties"),
-      QStringLiteral("Ctrl + S - Save the current ROM"),
-      QStringLiteral("Ctrl + W - Close ROM"),
-      QStringLiteral("Ctrl + X - Exit the program"),
-      QStringLiteral("F2 - Map Editing Mode"),
-      QStringLiteral("F3 - Object Editing Mode"),
-      QStringLiteral("F9 - Play Test"),
-      QStringLiteral("F12 - Launch associated emulator"),
-      QStringLiteral("B - Brush tool"),
-      QStringLiteral("L - Line tool"),
-      QStringLiteral("R - Rectangle tool (filled with Shift)"),
-      QStringLiteral("F - Fill tool"),
-      QStringLiteral("S - Select tool"),
-      QStringLiteral("Ctrl + A - Select the whole maze"),
-      QStringLiteral("Ctrl + C - Copy the selected cells"),
-      QStringLiteral("Shift + Del - Cut the selected cells"),
-      QStringLiteral("Ctrl + V - Paste cells (a click places them)"),
-      QStringLiteral("Del - Delete the selected cells"),
-      QStringLiteral("Escape - Drop a paste, a shape or the selection"),
-      QStringLiteral("Ctrl + + - Zoom In"),
-      QStringLiteral("Ctrl + - - Zoom Out"),
-      QStringLiteral("Ctrl + 0 - Actual Size"),
-      QStringLiteral("Ctrl + Wheel - Zoom around the pointer"),
-      QStringLiteral("Ctrl + L - Level Overview"),
-      QStringLiteral("Page Up - Go to the next level"),
-      QStringLiteral("Page Down - Go to the previous level"),
-  };
+QStringList TfrmKeyboardLayout::Lines(const QList<QAction*>& Commands) {
+  // Every key of a command, as the command has it now; then the keys that are no
+  // command of their own: what the tools do with Escape, the wheel, and the levels.
+  QStringList lines = TCommandKeys::Lines(Commands);
+  lines << QStringLiteral("Escape - Drop a paste, a shape or the selection")
+        << QStringLiteral("Ctrl + Wheel - Zoom around the pointer")
+        << QStringLiteral("Page Up - Go to the next level")
+        << QStringLiteral("Page Down - Go to the previous level");
+  return lines;
 }
 
 // Room for every line at once in the box's font, so nothing needs scrolling: the
@@ -65,7 +42,38 @@ QSize TfrmKeyboardLayout::TextAreaSize(const QStringList& lines) const {
           metrics.lineSpacing() * static_cast<int>(lines.size()) + metrics.height() / 2 + margins};
 }
 
-TfrmKeyboardLayout::TfrmKeyboardLayout(QWidget* parent) : QDialog(parent) {
+// The lines in as many columns as the screen's height needs, read down the first
+// column and on in the next; the font has a fixed pitch, so spaces line them up.
+QStringList TfrmKeyboardLayout::Rows(const QStringList& lines) const {
+  const QFontMetrics metrics(txtLayout_->font());
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  // The screen's height less the window's frame, title and button row.
+  constexpr int kAround = 160;
+  const int room = (screen ? screen->availableGeometry().height() : 768) - kAround;
+  const int perColumn = std::max(8, room / std::max(1, metrics.lineSpacing()));
+  const int count = static_cast<int>(lines.size());
+  const int columns = std::max(1, (count + perColumn - 1) / perColumn);
+  const int rows = (count + columns - 1) / columns;
+  QStringList shown;
+  for (int r = 0; r < rows; ++r) {
+    QString row;
+    for (int c = 0; c < columns; ++c) {
+      const int index = c * rows + r;
+      if (index >= count) break;
+      qsizetype width = 0;
+      for (int i = c * rows; i < std::min(count, (c + 1) * rows); ++i) {
+        width = std::max(width, lines[i].size());
+      }
+      const bool last = c == columns - 1 || index + rows >= count;
+      row += last ? lines[index] : lines[index].leftJustified(width + kColumnGap);
+    }
+    shown << row;
+  }
+  return shown;
+}
+
+TfrmKeyboardLayout::TfrmKeyboardLayout(const QList<QAction*>& Commands, QWidget* parent)
+    : QDialog(parent) {
   setWindowTitle(QStringLiteral("Keyboard Layout"));
 
   txtLayout_ = new QPlainTextEdit(this);
@@ -74,9 +82,9 @@ TfrmKeyboardLayout::TfrmKeyboardLayout(QWidget* parent) : QDialog(parent) {
   txtLayout_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   txtLayout_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtLayout_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  const QStringList lines = Lines();
-  txtLayout_->setPlainText(lines.join(QLatin1Char('\n')));
-  txtLayout_->setMinimumSize(TextAreaSize(lines));
+  const QStringList rows = Rows(Lines(Commands));
+  txtLayout_->setPlainText(rows.join(QLatin1Char('\n')));
+  txtLayout_->setMinimumSize(TextAreaSize(rows));
 
   cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
   cmdOK_->setObjectName(QStringLiteral("cmdOK"));

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include "dialogs/file_chooser.h"
 #include "dialogs/fitted_layout.h"
 #include "patch/lunar_ips.h"
+#include "rom/default_colours.h"
 
 namespace korvix {
 namespace {
@@ -54,9 +56,11 @@ void AddFiles(QComboBox* list, const QStringList& names) {
 }
 
 // Selects the entry of `name` in a list of file names, without regard to case. A name
-// the list lacks gets an entry "<name> (not found)" of its own at the end, so that
-// the setting shows as it is and OK keeps it; an empty name selects nothing.
-void SelectFile(QComboBox* list, const QString& name) {
+// the list lacks gets an entry of its own at the end that says what is used in its
+// place, "<in use> (<name> not found)", with `why` as its tooltip, so that the
+// setting shows as it is and OK keeps it; an empty name selects nothing.
+void SelectFile(QComboBox* list, const QString& name, const QString& inUse = QString(),
+                const QString& why = QString()) {
   for (int i = list->count() - 1; i >= 0; --i) {
     if (list->itemData(i, kMissingRole).toBool()) list->removeItem(i);
   }
@@ -66,11 +70,30 @@ void SelectFile(QComboBox* list, const QString& name) {
   }
   int entry = FindEntry(list, name);
   if (entry < 0) {
-    list->addItem(name + QStringLiteral(" (not found)"), name);
+    list->addItem(QStringLiteral("%1 (%2 not found)").arg(inUse, name), name);
     entry = list->count() - 1;
     list->setItemData(entry, true, kMissingRole);
+    list->setItemData(entry, why, Qt::ToolTipRole);
   }
   list->setCurrentIndex(entry);
+}
+
+// Whether the palette file `path` gives the built-in colours: its first 64 colours
+// (a shorter file reads as black beyond its end) are the built-in table.
+bool HoldsBuiltInColours(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = file.read(3 * static_cast<qint64>(kDefaultNesColours.size()));
+  bytes.resize(3 * static_cast<qsizetype>(kDefaultNesColours.size()), '\0');
+  for (size_t i = 0; i < kDefaultNesColours.size(); ++i) {
+    const uint32_t colour = kDefaultNesColours[i];
+    const auto at = [&](size_t k) { return static_cast<uint8_t>(bytes[3 * i + k]); };
+    if (at(0) != ((colour >> 16) & 0xFF) || at(1) != ((colour >> 8) & 0xFF) ||
+        at(2) != (colour & 0xFF)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The file name of the selected entry; empty with none.
@@ -143,7 +166,7 @@ TfrmPreferences::TfrmPreferences(TEditorConfig& config, bool romOpen, QWidget* p
   pgcPreferences_->addTab(MakeGeneralPage(), QStringLiteral("General"));
   pgcPreferences_->addTab(MakeDisplayPage(), QStringLiteral("Display Options"));
   pgcPreferences_->addTab(MakeEmulatorPage(), QStringLiteral("Emulator Settings"));
-  pgcPreferences_->addTab(MakeIPSPage(), QStringLiteral("IPS"));
+  pgcPreferences_->addTab(MakeIPSPage(), QStringLiteral("IPS and BPS"));
   pgcPreferences_->setCurrentIndex(0);
 
   cmdRestoreDefaults_ = new QPushButton(QStringLiteral("Restore Defaults"), this);
@@ -185,6 +208,11 @@ QWidget* TfrmPreferences::MakeGeneralPage() {
                                        QStringLiteral("Ask before saving mazes with errors"));
   chkAutoCheck_ = MakeCheck(page, "chkAutoCheck",
                             QStringLiteral("Attempt to select correct data file for ROM"));
+  chkClassicShortcuts_ =
+      MakeCheck(page, "chkClassicShortcuts", QStringLiteral("Classic shortcuts (Ctrl+X exits)"));
+  chkClassicShortcuts_->setToolTip(
+      QStringLiteral("The keys of the older tool: Ctrl+X exits and Shift+Del cuts.\n"
+                     "Otherwise Ctrl+X cuts and Ctrl+Q exits."));
   cbMapperWarnings_ = MakeList(
       page, "cbMapperWarnings",
       {QStringLiteral("Don't Load ROM"), QStringLiteral("Prompt"), QStringLiteral("Ignore")});
@@ -198,6 +226,7 @@ QWidget* TfrmPreferences::MakeGeneralPage() {
   layout->addWidget(chkBackup_);
   layout->addWidget(chkMazeErrorSaveWarning_);
   layout->addWidget(chkAutoCheck_);
+  layout->addWidget(chkClassicShortcuts_);
   layout->addWidget(new QLabel(QStringLiteral("When Mapper and PRG counts don't match:"), page));
   layout->addWidget(cbMapperWarnings_);
   // Where the settings, backups and resources of this run are.
@@ -317,8 +346,8 @@ QWidget* TfrmPreferences::MakeIPSPage() {
   cmdBrowseIPSOutput_ = MakeBrowse(page, "cmdBrowseIPSOutput", QStringLiteral(". . ."));
   connect(cmdBrowseIPSOutput_, &QPushButton::clicked, this, [this] {
     ChooseFileInto(this,
-                   {QStringLiteral("Please select the name of your IPS file"),
-                    {QStringLiteral("IPS File (*.ips)")},
+                   {QStringLiteral("Please select the name of your patch"),
+                    {QStringLiteral("IPS File (*.ips)"), QStringLiteral("BPS File (*.bps)")},
                     QStringLiteral("ips"),
                     true},
                    txtIPSOutput_);
@@ -326,11 +355,11 @@ QWidget* TfrmPreferences::MakeIPSPage() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(new QLabel(QStringLiteral("Unmodified ROM:"), page));
   layout->addLayout(Row(txtIPSOriginal_, cmdBrowseIPSOriginal_));
-  layout->addWidget(new QLabel(QStringLiteral("Save IPS as:"), page));
+  layout->addWidget(new QLabel(QStringLiteral("Save patch as:"), page));
   layout->addLayout(Row(txtIPSOutput_, cmdBrowseIPSOutput_));
   layout->addWidget(
-      new QLabel(QStringLiteral("(If left unspecified, IPS is dumped to the same directory and\n"
-                                "with same name as ROM)"),
+      new QLabel(QStringLiteral("(If left unspecified, the IPS or BPS patch is dumped to the same\n"
+                                "directory and with same name as ROM)"),
                  page));
   layout->addWidget(MakePatchGroup());
   layout->addStretch();
@@ -343,8 +372,8 @@ QGroupBox* TfrmPreferences::MakePatchGroup() {
   icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
   lblPatchVersion_ = new QLabel(QLatin1String(kPatchWriterName), group);
   lblPatchVersion_->setObjectName(QStringLiteral("lblPatchVersion"));
-  auto* credit =
-      new QLabel(QStringLiteral("Korvix's own IPS writer, by the Korvix developers"), group);
+  auto* credit = new QLabel(
+      QStringLiteral("Korvix's own IPS and BPS writers, by the Korvix developers"), group);
   auto* text = new QVBoxLayout;
   text->addWidget(lblPatchVersion_);
   text->addWidget(credit);
@@ -369,11 +398,32 @@ void TfrmPreferences::FillLists() {
 }
 
 void TfrmPreferences::CopySettingsToControls() {
-  SelectFile(cbDataFile_, Q(config_.DataFile()));
-  SelectFile(cbPalette_, Q(config_.Palette()));
+  // A stored file that is missing shows what is used instead: no default data file
+  // (a ROM opens with the one its signature matches, or one chosen when opening), and
+  // the built-in colours, named after the listed palette file that holds them.
+  const QString dataFile = Q(config_.DataFile());
+  SelectFile(cbDataFile_, dataFile, QStringLiteral("None"),
+             QStringLiteral("%1 is not in the Resources folder: a ROM opens with the data file "
+                            "that recognises its signature, or the one chosen in the Open ROM "
+                            "dialog.")
+                 .arg(dataFile));
+  QString colours = QStringLiteral("Built-in colours");
+  for (int i = 0; i < cbPalette_->count(); ++i) {
+    if (cbPalette_->itemData(i, kMissingRole).toBool()) continue;
+    if (HoldsBuiltInColours(ResourcesFolder() + QStringLiteral("/Palettes/") +
+                            cbPalette_->itemData(i, kFileNameRole).toString())) {
+      colours = cbPalette_->itemText(i);
+      break;
+    }
+  }
+  const QString palette = Q(config_.Palette());
+  SelectFile(cbPalette_, palette, colours,
+             QStringLiteral("%1 is not in the Palettes folder: the built-in colours are used.")
+                 .arg(palette));
   chkBackup_->setChecked(config_.Backup());
   chkMazeErrorSaveWarning_->setChecked(config_.MazeErrorSaveWarning());
   chkAutoCheck_->setChecked(config_.AutoCheck());
+  chkClassicShortcuts_->setChecked(config_.ClassicShortcuts());
   cbMapperWarnings_->setCurrentIndex(config_.MapperWarnings() < 3 ? config_.MapperWarnings() : -1);
   swatches_[0]->SetColour(config_.LeftText());
   swatches_[1]->SetColour(config_.MidText());
@@ -431,6 +481,7 @@ void TfrmPreferences::cmdOKClick() {
   config_.SetEmulatorPath(txtEmulatorPath_->text().toStdString());
   config_.SetMapperWarnings(Position(cbMapperWarnings_, config_.MapperWarnings()));
   config_.SetAutoCheck(chkAutoCheck_->isChecked());
+  config_.SetClassicShortcuts(chkClassicShortcuts_->isChecked());
   config_.SetPlayCore(txtPlayCore_->text().toStdString());
   // A key left empty keeps its button's default key.
   TPlayKeyMap keys;

@@ -36,6 +36,7 @@ class TfrmPreferences : public QDialog {
   QCheckBox* chkBackup() const { return chkBackup_; }
   QCheckBox* chkMazeErrorSaveWarning() const { return chkMazeErrorSaveWarning_; }
   QCheckBox* chkAutoCheck() const { return chkAutoCheck_; }
+  QCheckBox* chkClassicShortcuts() const { return chkClassicShortcuts_; }
   QComboBox* cbMapperWarnings() const { return cbMapperWarnings_; }
   TColourSwatch* LeftTextSwatch() const { return swatches_[0]; }
   TColourSwatch* MidTextSwatch() const { return swatches_[1]; }
@@ -92,6 +93,7 @@ class TfrmPreferences : public QDialog {
   QCheckBox* chkBackup_ = nullptr;
   QCheckBox* chkMazeErrorSaveWarning_ = nullptr;
   QCheckBox* chkAutoCheck_ = nullptr;
+  QCheckBox* chkClassicShortcuts_ = nullptr;
   QComboBox* cbMapperWarnings_ = nullptr;
   TColourSwatch* swatches_[3] = {};
   QPushButton* colourButtons_[3] = {};

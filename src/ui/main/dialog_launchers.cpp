@@ -194,7 +194,8 @@ void TfrmEditorMain::ShowMazeCheck() {
 }
 
 void TfrmEditorMain::ShowKeyboardLayout() {
-  TfrmKeyboardLayout dialog(this);
+  // The commands are the window's own, with the keys in force now.
+  TfrmKeyboardLayout dialog(actions(), this);
   dialog.exec();
 }
 

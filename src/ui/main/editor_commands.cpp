@@ -6,7 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <utility>
 
+#include "common/command_keys.h"
 #include "main/toolbar_icons.h"
 
 namespace korvix {
@@ -103,8 +105,8 @@ void TEditorCommands::CreateActions() {
     drawingTools->addAction(tool);
   }
   actBrushTool->setChecked(true);
-  // Ctrl+X stays Exit, so Cut has the other customary key.
-  actCut = Make("actCut", "Cut", "", QS("Shift+Del"));
+  // Cut's keys, and Exit's, are set by UseClassicShortcuts.
+  actCut = Make("actCut", "Cut", "", QS("Ctrl+X"));
   actCopy = Make("actCopy", "Copy", "", QS("Ctrl+C"));
   actPaste = Make("actPaste", "Paste", "", QS("Ctrl+V"));
   actDeleteSelection = Make("actDeleteSelection", "Delete Selection", "", QS("Del"));
@@ -127,8 +129,48 @@ void TEditorCommands::CreateActions() {
   mnuStartPosition = Make("mnuStartPosition", "Start Position", "", QS("Shift+F2"));
   mnuStartPosition->setCheckable(true);
   mnuStartPosition->setChecked(true);
-  mnuExit = Make("mnuExit", "Exit", "", QS("Ctrl+X"));
+  mnuExit = Make("mnuExit", "Exit", "", QS("Ctrl+Q"));
   mnuVisitHomepage = Make("mnuVisitHomepage", "Visit Korvix Homepage", "", QS());
+  UseClassicShortcuts(false);
+  DescribeForKeyboardLayout();
+}
+
+void TEditorCommands::UseClassicShortcuts(bool Classic) {
+  using QS = QKeySequence;
+  if (Classic) {
+    actCut->setShortcuts({QS("Shift+Del")});
+    mnuExit->setShortcuts({QS("Ctrl+X")});
+  } else {
+    actCut->setShortcuts({QS("Ctrl+X"), QS("Shift+Del")});
+    mnuExit->setShortcuts({QS("Ctrl+Q")});
+  }
+}
+
+// What the Keyboard Layout says of the commands whose caption alone says too little
+// there; the others are listed by their caption.
+void TEditorCommands::DescribeForKeyboardLayout() {
+  const std::pair<QAction*, const char*> texts[] = {
+      {actDistributeHack, "Save as IPS or BPS patch"},
+      {actGoToLevel, "Go to level"},
+      {actProperties, "Properties"},
+      {actSaveROM, "Save the current ROM"},
+      {mnuExit, "Exit the program"},
+      {mnuLaunchAssociatedEmulator, "Launch associated emulator"},
+      {actUndo, "Undo the last edit"},
+      {actRedo, "Redo the edit undone"},
+      {actBrushTool, "Brush tool"},
+      {actLineTool, "Line tool"},
+      {actRectangleTool, "Rectangle tool (filled with Shift)"},
+      {actFillTool, "Fill tool"},
+      {actSelectTool, "Select tool"},
+      {actSelectAll, "Select the whole maze"},
+      {actCopy, "Copy the selected cells"},
+      {actCut, "Cut the selected cells"},
+      {actPaste, "Paste cells (a click places them)"},
+      {actDeleteSelection, "Delete the selected cells"},
+      {mnuStartPosition, "Show the start position"},
+  };
+  for (const auto& [command, text] : texts) TCommandKeys::Describe(command, QLatin1String(text));
 }
 
 void TEditorCommands::CreateMenus() {

@@ -22,6 +22,11 @@ class TEditorCommands : public QObject {
  public:
   explicit TEditorCommands(QMainWindow* window);
 
+  // The keys of Cut and Exit: by default Ctrl+X cuts (Shift+Del too) and Ctrl+Q
+  // exits; with the classic shortcuts of the older tool Ctrl+X exits and Cut keeps
+  // Shift+Del alone. The menus and the Keyboard Layout show the keys in force.
+  void UseClassicShortcuts(bool Classic);
+
   static constexpr int kRecentItems = 5;
 
   QAction* actOpenROM;
@@ -98,6 +103,7 @@ class TEditorCommands : public QObject {
   void CreateActions();
   void CreateMenus();
   void CreateToolbar();
+  void DescribeForKeyboardLayout();
 
   QAction* Make(const char* objectName, const QString& caption, const QString& hint,
                 const QKeySequence& shortcut, const QString& icon = QString());

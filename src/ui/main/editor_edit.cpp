@@ -118,6 +118,7 @@ void TfrmEditorMain::FollowPreferences() {
   // "Restore Defaults" turns mirror painting off; the command shows what painting
   // does, also when a palette file below fails to load.
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());
+  commands_->UseClassicShortcuts(config_->ClassicShortcuts());
   TROMData* rom = ROM();
   if (!rom) return;
   TRomOpener::LoadColours(*rom, config_->PaletteFilePath());

@@ -180,6 +180,7 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   UpdateCaption();
   commands_->actEnableGridlines->setChecked(config_->ShowGridlines());
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());
+  commands_->UseClassicShortcuts(config_->ClassicShortcuts());
 }
 
 TfrmEditorMain::~TfrmEditorMain() {
@@ -265,7 +266,13 @@ void TfrmEditorMain::ConnectCommands() {
   // A paste goes to map editing, where it floats; one that is refused changes nothing.
   on(c.actPaste, [this] {
     const QString refused = tools_->Paste();
-    if (refused.isEmpty() && tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
+    if (refused.isEmpty()) {
+      // What an earlier command was told (a refused paste, say) is not about this
+      // paste: its balloon goes as the cells start to float.
+      if (!toolMessage_.isEmpty() && balloon_->Text() == toolMessage_) balloon_->hide();
+      toolMessage_.clear();
+      if (tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
+    }
     ShowToolMessage(refused);
   });
   on(c.actDeleteSelection, [this] { ShowToolMessage(tools_->DeleteSelection()); });

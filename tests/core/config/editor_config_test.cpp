@@ -45,6 +45,7 @@ const std::string kFreshFile =
     "MirrorLevels=0\r\n"
     "MazeErrorSaveWarning=1\r\n"
     "Zoom=2\r\n"
+    "ClassicShortcuts=0\r\n"
     "\r\n"
     "[Recent]\r\nRecentFile0=\r\nRecentFile1=\r\nRecentFile2=\r\nRecentFile3=\r\nRecentFile4=\r\n"
     "\r\n"
@@ -138,6 +139,7 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
     config.SetMirrorLevels(true);
     config.SetMazeErrorSaveWarning(false);
     config.SetZoom(5);
+    config.SetClassicShortcuts(true);
     config.AddRecentFile(rom);
     config.Save();
     EXPECT_FALSE(config.Changed());
@@ -165,6 +167,7 @@ TEST_F(EditorConfig, EverySettingSurvivesASaveAndALoad) {
   EXPECT_TRUE(config.MirrorLevels());
   EXPECT_FALSE(config.MazeErrorSaveWarning());
   EXPECT_EQ(config.Zoom(), 5);
+  EXPECT_TRUE(config.ClassicShortcuts());
   EXPECT_EQ(config.RecentFile(0), rom);
   EXPECT_NE(Options().find("[LeftText]\r\nR=17\r\nG=34\r\nB=51\r\nA=128\r\n"), std::string::npos);
 }
@@ -193,6 +196,7 @@ TEST_F(EditorConfig, EverySetterMarksChangedButTheGridLineToggleDoesNot) {
       [&] { config.SetPatchFormat(0); },
       [&] { config.SetMazeErrorSaveWarning(true); },
       [&] { config.SetZoom(2); },
+      [&] { config.SetClassicShortcuts(false); },
       [&] { config.AddRecentFile("/x.nes"); }};
   for (size_t i = 0; i < setters.size(); ++i) {
     config.Save();
@@ -392,13 +396,14 @@ TEST_F(EditorConfig, RestoreDefaultsKeepsDataFileRecentListAndLastPalettes) {
   WriteOptions(
       "[General]\r\nDataFile=demo.ini\r\nLastPalTilEd=5\r\nLastPalTSA=2\r\nLastPalTitle=7\r\n"
       "Palette=x.pal\r\nIconOpaque=9\r\nMirrorLevels=1\r\nDisableEnemyDeletePrompt=1\r\n"
-      "AutoObjMode=0\r\nDispMidLeftText=0\r\n"
+      "AutoObjMode=0\r\nDispMidLeftText=0\r\nClassicShortcuts=1\r\n"
       "[SpecOutline]\r\nR=1\r\n[Recent]\r\nRecentFile0=" +
       rom + "\r\n[IPS]\r\nOriginal=/o.nes\r\n");
   TEditorConfig config = Create();
   config.SetShowGridlines(false);
   config.SetEmulatorPath("/emu");
   config.Save();
+  EXPECT_TRUE(config.ClassicShortcuts());
   config.RestoreDefaults();
   EXPECT_FALSE(config.Changed());
   EXPECT_EQ(config.DataFile(), "demo.ini");
@@ -416,6 +421,7 @@ TEST_F(EditorConfig, RestoreDefaultsKeepsDataFileRecentListAndLastPalettes) {
   EXPECT_EQ(config.SpecOutline(), 0xFFFF0000u);
   EXPECT_EQ(config.EmulatorPath(), "");
   EXPECT_EQ(config.IPSOriginal(), "");
+  EXPECT_FALSE(config.ClassicShortcuts());
 }
 
 TEST_F(EditorConfig, AFailedWriteNamesThePathKeepsChangedAndTheStoreUsable) {

@@ -132,7 +132,9 @@ TEST(CellBlock, TextFormsAcceptedAndRefused) {
   } refused[] = {
       {"", "no cells"},
       {"  \n\n", "no cells"},
-      {"01 02\n03\n", "has 1 cells"},
+      {"01 02\n03\n", "line 2 has 1 cell where the line before has 2"},
+      {"01\n02\n03 04\n", "line 3 has 2 cells where the lines before have 1"},
+      {"01 02 03\n04 05\n", "line 2 has 2 cells where the line before has 3"},
       {"01 4F\n", "above 3F"},
       {"01 2\n", "two-digit"},
       {"hello world\n", "two-digit"},
