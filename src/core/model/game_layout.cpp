@@ -31,34 +31,34 @@ constexpr std::pair<std::string_view, int> kTileListKeys[] = {
     {"Wall", 0}, {"Path", 1}, {"Pellet", 2}, {"PowerPellet", 3}, {"Door", 4}, {"Tunnel", 5},
 };
 
-std::string_view Key(TLayoutKey key) {
+std::string_view KeyOf(TLayoutKey key) {
   return TGameLayout::KeyName(key);
 }
 
 int32_t General(const TMemINIHexFile& ini, TLayoutKey key) {
-  return ini.ReadHex(kGeneral, Key(key));
+  return ini.ReadHex(kGeneral, KeyOf(key));
 }
 
 int32_t MapperValue(const TMemINIHexFile& ini, TLayoutKey key, int32_t fallback) {
-  return ini.ReadNumber(kMapperSection, Key(key), fallback);
+  return ini.ReadNumber(kMapperSection, KeyOf(key), fallback);
 }
 
 }  // namespace
 
-std::string_view TGameLayout::KeyName(TLayoutKey Key) {
-  return kKeyNames[static_cast<size_t>(Key)];
+std::string_view TGameLayout::KeyName(TLayoutKey key) {
+  return kKeyNames[static_cast<size_t>(key)];
 }
 
-std::string TGameLayout::FreeSpaceKey(int Index, bool End) {
-  return "FreeSpace" + std::to_string(Index) + (End ? "EndOffset" : "Offset");
+std::string TGameLayout::FreeSpaceKey(int index, bool end) {
+  return "FreeSpace" + std::to_string(index) + (end ? "EndOffset" : "Offset");
 }
 
-TGameLayout TGameLayout::FromText(std::string_view Text, const std::string& Label) {
-  return Read(TMemINIHexFile::FromText(Text, Label), Label);
+TGameLayout TGameLayout::FromText(std::string_view text, const std::string& label) {
+  return Read(TMemINIHexFile::FromText(text, label), label);
 }
 
-TGameLayout TGameLayout::Read(const TMemINIHexFile& DataFile, const std::string& Label) {
-  const TMemINIHexFile& ini = DataFile;
+TGameLayout TGameLayout::Read(const TMemINIHexFile& dataFile, const std::string& label) {
+  const TMemINIHexFile& ini = dataFile;
   TGameLayout layout;
   layout.LevelPointers = General(ini, TLayoutKey::LevelPointers);
   layout.StartStage = General(ini, TLayoutKey::StartStage);
@@ -74,24 +74,24 @@ TGameLayout TGameLayout::Read(const TMemINIHexFile& DataFile, const std::string&
   values.ASMHackCodeSize = static_cast<uint8_t>(General(ini, TLayoutKey::ASMHackCodeSize));
   values.ASMHackJSR = General(ini, TLayoutKey::ASMHackJSR);
   values.ASMHackPalLoc = General(ini, TLayoutKey::ASMHackPalLoc);
-  const int32_t levelCount = ini.ReadNumber(kGeneral, Key(TLayoutKey::NumberOfLevels));
+  const int32_t levelCount = ini.ReadNumber(kGeneral, KeyOf(TLayoutKey::NumberOfLevels));
   if (levelCount < 0 || levelCount > 255) {
-    TLayoutCheck::FailFor(Label, Key(TLayoutKey::NumberOfLevels),
+    TLayoutCheck::FailFor(label, KeyOf(TLayoutKey::NumberOfLevels),
                           std::to_string(levelCount) + " is outside 0..255");
   }
   values.NumberOfLevels = static_cast<uint8_t>(levelCount);
   values.MirrorColumnSum =
-      ini.ReadNumber(kGeneral, Key(TLayoutKey::MirrorColumnSum), kDefaultMirrorColumnSum);
+      ini.ReadNumber(kGeneral, KeyOf(TLayoutKey::MirrorColumnSum), kDefaultMirrorColumnSum);
   if (values.MirrorColumnSum < 0 || values.MirrorColumnSum > 2 * (kLevelColumns - 1)) {
-    TLayoutCheck::FailFor(Label, Key(TLayoutKey::MirrorColumnSum),
+    TLayoutCheck::FailFor(label, KeyOf(TLayoutKey::MirrorColumnSum),
                           std::to_string(values.MirrorColumnSum) + " is outside 0.." +
                               std::to_string(2 * (kLevelColumns - 1)));
   }
 
-  const int32_t freeCount = ini.ReadNumber(kFreeSpaceSection, Key(TLayoutKey::NumberOfFreeSpace));
+  const int32_t freeCount = ini.ReadNumber(kFreeSpaceSection, KeyOf(TLayoutKey::NumberOfFreeSpace));
   if (freeCount < 0 || freeCount > kMaxFreeSpaces) {
     TLayoutCheck::FailFor(
-        Label, Key(TLayoutKey::NumberOfFreeSpace),
+        label, KeyOf(TLayoutKey::NumberOfFreeSpace),
         std::to_string(freeCount) + " is outside 0.." + std::to_string(kMaxFreeSpaces));
   }
   layout.FreeSpaces.reserve(static_cast<size_t>(freeCount));
@@ -120,30 +120,30 @@ TGameLayout TGameLayout::Read(const TMemINIHexFile& DataFile, const std::string&
   return layout;
 }
 
-TGameLayout::TSignature TGameLayout::ReadSignature(const TMemINIHexFile& DataFile) {
+TGameLayout::TSignature TGameLayout::ReadSignature(const TMemINIHexFile& dataFile) {
   TSignature signature;
-  signature.Location = DataFile.ReadHex(kAutoCheck, "Location", 0);
+  signature.Location = dataFile.ReadHex(kAutoCheck, "Location", 0);
   for (size_t i = 0; i < signature.Bytes.size(); ++i) {
     signature.Bytes[i] = static_cast<uint8_t>(
-        DataFile.ReadHex(kAutoCheck, "Auto" + std::to_string(i + 1), 0) & 0xFF);
+        dataFile.ReadHex(kAutoCheck, "Auto" + std::to_string(i + 1), 0) & 0xFF);
   }
   return signature;
 }
 
-TGameLayout TGameLayout::ReadTileClasses(const TMemINIHexFile& DataFile) {
+TGameLayout TGameLayout::ReadTileClasses(const TMemINIHexFile& dataFile) {
   TGameLayout layout;
-  const std::string_view tableKey = Key(TLayoutKey::TileClasses);
-  if (DataFile.ValueExists(kGeneral, tableKey)) {
+  const std::string_view tableKey = KeyOf(TLayoutKey::TileClasses);
+  if (dataFile.ValueExists(kGeneral, tableKey)) {
     try {
-      layout.TileClassTable = static_cast<uint32_t>(DataFile.ReadHex(kGeneral, tableKey));
+      layout.TileClassTable = static_cast<uint32_t>(dataFile.ReadHex(kGeneral, tableKey));
     } catch (const EConvertError& e) {
       layout.TileClassTableProblem = e.what();
     }
   }
-  layout.HasTilesSection = DataFile.SectionExists(kTiles);
+  layout.HasTilesSection = dataFile.SectionExists(kTiles);
   for (const auto& [key, code] : kTileListKeys) {
-    if (!DataFile.ValueExists(kTiles, key)) continue;
-    layout.TileLists.push_back({code, std::string(key), DataFile.ReadString(kTiles, key, "")});
+    if (!dataFile.ValueExists(kTiles, key)) continue;
+    layout.TileLists.push_back({code, std::string(key), dataFile.ReadString(kTiles, key, "")});
   }
   return layout;
 }
@@ -161,20 +161,20 @@ std::array<std::pair<TLayoutKey, int32_t>, TGameLayout::kNamedByteCount> TGameLa
            {TLayoutKey::TitlePalettePointer, TitlePalettePointer}}};
 }
 
-int32_t TGameLayout::NamedByte(TLayoutKey Key) const {
-  for (const auto& [key, offset] : NamedBytes()) {
-    if (key == Key) return offset;
+int32_t TGameLayout::NamedByte(TLayoutKey key) const {
+  for (const auto& [name, offset] : NamedBytes()) {
+    if (name == key) return offset;
   }
-  throw ERangeError(std::string(KeyName(Key)) + " is not a named byte of the data file.");
+  throw ERangeError(std::string(KeyName(key)) + " is not a named byte of the data file.");
 }
 
-int64_t TGameLayout::OwnPaletteOffset(int Index) const {
-  return int64_t{ASMHackInstallOffset} + Values.ASMHackPalLoc + int64_t{kSubPaletteSize} * Index;
+int64_t TGameLayout::OwnPaletteOffset(int index) const {
+  return int64_t{ASMHackInstallOffset} + Values.ASMHackPalLoc + int64_t{kSubPaletteSize} * index;
 }
 
-bool TGameLayout::MapperMatches(const TiNESImage& Image) const {
-  return Image.IsNES() && Image.MapperNumber() == Mapper.MapperNum &&
-         Image.PRGCount() == Mapper.PRGSize && Image.CHRCount() == Mapper.CHRSize;
+bool TGameLayout::MapperMatches(const TiNESImage& image) const {
+  return image.IsNES() && image.MapperNumber() == Mapper.MapperNum &&
+         image.PRGCount() == Mapper.PRGSize && image.CHRCount() == Mapper.CHRSize;
 }
 
 std::array<uint8_t, 16> TGameLayout::Header() const {

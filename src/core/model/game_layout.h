@@ -78,20 +78,20 @@ class TGameLayout {
   // refused before anything is allocated or read for it.
   static constexpr int kMaxFreeSpaces = 1024;
 
-  // Reads every section. Label names the data file in messages ("data file" when
+  // Reads every section. label names the data file in messages ("data file" when
   // empty). Besides the conversion errors, ERangeError for NumberOfLevels outside
   // 0..255, MirrorColumnSum outside 0..42 and NumberOfFreeSpace outside 0..1024.
-  static TGameLayout Read(const TMemINIHexFile& DataFile, const std::string& Label = {});
-  static TGameLayout FromText(std::string_view Text, const std::string& Label = {});
+  static TGameLayout Read(const TMemINIHexFile& dataFile, const std::string& label = {});
+  static TGameLayout FromText(std::string_view text, const std::string& label = {});
   // Only the signature, for recognising a ROM among many data files.
-  static TSignature ReadSignature(const TMemINIHexFile& DataFile);
+  static TSignature ReadSignature(const TMemINIHexFile& dataFile);
   // Only the tile classes: the ROM table's offset and the Tiles section.
-  static TGameLayout ReadTileClasses(const TMemINIHexFile& DataFile);
+  static TGameLayout ReadTileClasses(const TMemINIHexFile& dataFile);
 
   // The data file's key for Key ("LevelPointers"), and a free-space range's
   // ("FreeSpace2Offset", "FreeSpace2EndOffset").
-  static std::string_view KeyName(TLayoutKey Key);
-  static std::string FreeSpaceKey(int Index, bool End);
+  static std::string_view KeyName(TLayoutKey key);
+  static std::string FreeSpaceKey(int index, bool end);
 
   // The nine named bytes' file offsets.
   int32_t LevelPointers = 0;
@@ -121,11 +121,11 @@ class TGameLayout {
   // The named bytes in data file order, each with its key.
   std::array<std::pair<TLayoutKey, int32_t>, kNamedByteCount> NamedBytes() const;
   // The offset of a named byte (Key one of the nine).
-  int32_t NamedByte(TLayoutKey Key) const;
-  // The offset of level Index's own sub-palette in the per-level palette table.
-  int64_t OwnPaletteOffset(int Index) const;
-  // True when Image is an iNES file whose mapper, PRG and CHR counts are Mapper's.
-  bool MapperMatches(const TiNESImage& Image) const;
+  int32_t NamedByte(TLayoutKey key) const;
+  // The offset of level index's own sub-palette in the per-level palette table.
+  int64_t OwnPaletteOffset(int index) const;
+  // True when image is an iNES file whose mapper, PRG and CHR counts are Mapper's.
+  bool MapperMatches(const TiNESImage& image) const;
   // The 16 header bytes Mapper describes.
   std::array<uint8_t, 16> Header() const;
 };
