@@ -13,6 +13,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-tools-14
   libretro-nestopia retroarch-dev
   libcli11-dev libpng-dev libdivsufsort-dev
+  pybind11-dev python3-dev python3-pytest
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db dpkg-dev file
   fonts-noto-core
 )

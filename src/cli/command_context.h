@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "cli/cli_environment.h"
 #include "cli/invocation.h"
-#include "cli/rom_session.h"
+#include "session/program_environment.h"
+#include "session/rom_session.h"
 
 namespace korvix::cli {
 
@@ -33,13 +33,13 @@ class TCommandContext {
   TRomSession OpenRom(const std::string& paletteFile = {}) const;
   std::string SaveTarget() const;
 
-  const TCliEnvironment& Environment() const { return environment_; }
+  const TProgramEnvironment& Environment() const { return environment_; }
   std::ostream& Out() const { return out_; }
 
  private:
   const TInvocation& invocation_;
   std::ostream& out_;
-  TCliEnvironment environment_;
+  TProgramEnvironment environment_;
 };
 
 }  // namespace korvix::cli

@@ -6,7 +6,7 @@
 
 #include "check/game_tiler.h"
 #include "cli/json_string.h"
-#include "cli/rom_session.h"
+#include "session/rom_session.h"
 
 namespace korvix::cli {
 namespace {

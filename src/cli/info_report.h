@@ -5,9 +5,11 @@
 
 #include "model/wall_tiler.h"
 
-namespace korvix::cli {
-
+namespace korvix {
 class TRomSession;
+}  // namespace korvix
+
+namespace korvix::cli {
 
 // What `info` tells about an opened ROM.
 struct TLevelFacts {

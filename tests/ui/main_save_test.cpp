@@ -12,7 +12,6 @@
 
 #include "common/korvix_application.h"
 #include "config/editor_config.h"
-#include "document/backup_writer.h"
 #include "fault_fixtures.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
@@ -21,6 +20,7 @@
 #include "main_test_support.h"
 #include "model/rom_data.h"
 #include "rom/errors.h"
+#include "session/backup_writer.h"
 
 using namespace korvix;
 using namespace korvix::test;
@@ -63,6 +63,13 @@ TZipContent ReadZip(const QString& path) {
   zip_close(archive);
   content.ok = true;
   return content;
+}
+
+// One backup of romFile into folder as saving makes it, named after when.
+QString Backup(const QString& romFile, const QString& folder,
+               const QDateTime& when = QDateTime::currentDateTime()) {
+  return QString::fromStdString(TBackupWriter::MakeBackup(
+      romFile.toStdString(), folder.toStdString(), when.toSecsSinceEpoch()));
 }
 
 QStringList Backups(const QString& folder) {
@@ -115,9 +122,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
   }
 
  private slots:
-  void init() {
-    StartWithDemo(false);
-  }
+  void init() { StartWithDemo(false); }
   void cleanup() { Close(); }
 
   void saveBacksUpTheFileAsItWasOnDisk() {
@@ -174,20 +179,21 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
   void backupNamesNeverClash() {
     const QDateTime when(QDate(2024, 12, 21), QTime(23, 59, 59));
     const QString backups = folder_->File("Backups");
-    const QString first = TBackupWriter::MakeBackup(folder_->Rom(), backups, when);
+    const QString first = Backup(folder_->Rom(), backups, when);
     QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("MsPac 21-12-2024 23-59-59.zip"));
     const QByteArray firstBytes = ReadAll(first);
     // A second save within the same second moves on by a second (here into the next
     // day); the first backup is left as it was.
-    const QString second = TBackupWriter::MakeBackup(folder_->Rom(), backups, when);
+    const QString second = Backup(folder_->Rom(), backups, when);
     QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("MsPac 22-12-2024 00-00-00.zip"));
-    const QString third = TBackupWriter::MakeBackup(folder_->Rom(), backups, when);
+    const QString third = Backup(folder_->Rom(), backups, when);
     QCOMPARE(QFileInfo(third).fileName(), QStringLiteral("MsPac 22-12-2024 00-00-01.zip"));
     QCOMPARE(ReadAll(first), firstBytes);
     QCOMPARE(Backups(folder_->Path()).size(), 3);
     // The morning keeps two digits for the hour, the form the backup manager lists.
-    QCOMPARE(TBackupWriter::BackupName(QDateTime(QDate(2005, 1, 2), QTime(4, 5, 6))),
-             QStringLiteral("MsPac 02-01-2005 04-05-06.zip"));
+    QCOMPARE(
+        TBackupWriter::BackupName(QDateTime(QDate(2005, 1, 2), QTime(4, 5, 6)).toSecsSinceEpoch()),
+        std::string("MsPac 02-01-2005 04-05-06.zip"));
   }
 
   void anEntryThatDoesNotShrinkIsStored() {
@@ -199,7 +205,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(noise);
     file.close();
-    const TZipContent zip = ReadZip(TBackupWriter::MakeBackup(path, folder_->File("Backups")));
+    const TZipContent zip = ReadZip(Backup(path, folder_->File("Backups")));
     QCOMPARE(zip.entries.size(), 1);
     QCOMPARE(zip.entries[0].name, QStringLiteral("noise.nes"));  // no folders, no ".."
     QCOMPARE(zip.entries[0].method, ZIP_CM_STORE);

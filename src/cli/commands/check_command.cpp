@@ -4,7 +4,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_usage_error.h"
 #include "cli/command_context.h"
-#include "cli/rom_session.h"
+#include "session/rom_session.h"
 
 namespace korvix::cli {
 namespace {

@@ -6,8 +6,6 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_usage_error.h"
 #include "cli/command_context.h"
-#include "cli/maze_picture.h"
-#include "cli/rom_session.h"
 #include "config/play_defaults.h"
 #include "console/console_client.h"
 #include "console/console_defaults.h"
@@ -16,7 +14,10 @@
 #include "rom/atomic_write.h"
 #include "rom/crc32.h"
 #include "rom/errors.h"
+#include "rom/png_writer.h"
+#include "session/maze_picture.h"
 #include "session/program_folders.h"
+#include "session/rom_session.h"
 
 namespace korvix::cli {
 namespace {
@@ -125,7 +126,7 @@ int Run(const TCommandContext& context) {
   }
 
   const TBitmap32& picture = frame->Picture;
-  if (context.Has("--png")) SavePng(picture, context.Text("--png"));
+  if (context.Has("--png")) TPngWriter::Save(picture, context.Text("--png"));
   const uint32_t crc =
       Crc32(reinterpret_cast<const uint8_t*>(picture.Bits()),
             static_cast<std::size_t>(picture.Width()) * picture.Height() * sizeof(TColor32));

@@ -1,7 +1,8 @@
 // render: a maze drawn as a PNG picture.
 #include "cli/cli_commands.h"
 #include "cli/command_context.h"
-#include "cli/maze_picture.h"
+#include "rom/png_writer.h"
+#include "session/maze_picture.h"
 
 namespace korvix::cli {
 namespace {
@@ -11,7 +12,7 @@ int Run(const TCommandContext& context) {
   const int scale = context.Number("--scale", 1, 16).value_or(1);
   TRomSession session = context.OpenRom(context.Text("--palette"));
   session.Rom().SelectLevel(session.LevelIndex(number));
-  const TCliEnvironment::TViewPreferences view = context.Environment().ViewPreferences();
+  const TProgramEnvironment::TViewPreferences view = context.Environment().ViewPreferences();
   TMazePictureStyle style;
   style.Scale = scale;
   style.Grid = context.Has("--grid");
@@ -19,7 +20,7 @@ int Run(const TCommandContext& context) {
   style.GridColour = view.Gridline;
   style.IconTrans = view.IconTrans;
   style.IconOpaque = view.IconOpaque;
-  SavePng(ComposeMazePicture(session.Rom(), style), context.Argument(2));
+  TPngWriter::Save(ComposeMazePicture(session.Rom(), style), context.Argument(2));
   return kExitSuccess;
 }
 

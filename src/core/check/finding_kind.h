@@ -15,6 +15,8 @@ enum class TFindingKind {
   ClosedPocket,        // warning: walkable cells cut off from the maze, with no pellet
   DeadEnd,             // warning: a corridor that only leads back
   SharedMaze,          // note: the level has the same maze as an earlier level
+  Custom,              // what a check added at run time found (TCustomMazeCheck); its
+                       // finding carries its own severity
 };
 
 constexpr TSeverity SeverityOf(TFindingKind kind) {
@@ -30,6 +32,7 @@ constexpr TSeverity SeverityOf(TFindingKind kind) {
     case TFindingKind::DeadEnd:
       return TSeverity::Warning;
     case TFindingKind::SharedMaze:
+    case TFindingKind::Custom:
       break;
   }
   return TSeverity::Note;
@@ -54,6 +57,8 @@ constexpr const char* FindingKindName(TFindingKind kind) {
       return "closed-pocket";
     case TFindingKind::DeadEnd:
       return "dead-end";
+    case TFindingKind::Custom:
+      return "custom";
     case TFindingKind::SharedMaze:
       break;
   }

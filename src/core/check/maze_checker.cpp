@@ -1,8 +1,10 @@
 #include "check/maze_checker.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
+#include "check/maze_check_registry.h"
 #include "check/maze_grid_check.h"
 #include "model/rom_data.h"
 #include "rom/mem_ini_hex_file.h"
@@ -70,7 +72,30 @@ TMazeReport TMazeChecker::Check(const TMazeCheckInput& input) const {
 }
 
 TMazeReport TMazeChecker::Check(const TROMData& rom) const {
-  return Check(InputOf(rom));
+  TMazeReport report = Check(InputOf(rom));
+  AddCustomFindings(rom, report);
+  return report;
+}
+
+void TMazeChecker::AddCustomFindings(const TROMData& rom, TMazeReport& report) {
+  for (const auto& check : TMazeCheckRegistry::Checks()) {
+    const std::string name = check->Name();
+    std::vector<TMazeFinding> found;
+    try {
+      found = check->Run(rom);
+    } catch (const std::exception& error) {
+      report.NotRun.push_back({TFindingKind::Custom, name + ": " + error.what()});
+      continue;
+    }
+    for (TMazeFinding& finding : found) {
+      if (finding.Level < 0 || finding.Level >= rom.LevelCount()) continue;
+      std::erase_if(finding.Cells, [](int cell) { return cell < 0 || cell >= kLevelCells; });
+      finding.Kind = TFindingKind::Custom;
+      finding.Text = name + ": " + finding.Text;
+      report.Findings.push_back(std::move(finding));
+    }
+  }
+  report.Sort();
 }
 
 TTileClasses TMazeChecker::ClassesOf(const TROMData& rom) {

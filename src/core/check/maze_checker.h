@@ -17,8 +17,11 @@ class TMazeChecker {
 
   TMazeReport Check(const TMazeCheckInput& input) const;
   // The game's mazes and start position as they are in memory, and the packer's own
-  // figures for the free space.
+  // figures for the free space; then every check of TMazeCheckRegistry.
   TMazeReport Check(const TROMData& rom) const;
+  // The findings of the checks of TMazeCheckRegistry added to Report, a check that
+  // failed noted as not run with its reason.
+  static void AddCustomFindings(const TROMData& rom, TMazeReport& report);
 
   const TTileClasses& Classes() const { return classes_; }
 

@@ -148,6 +148,23 @@ void TROMData::Restore(const TROMSnapshot& State) {
   Image->SetChanged(State.Changed);
 }
 
+std::unique_ptr<TROMData> TROMData::Copy() const {
+  std::string text;
+  if (dataFileText_) {
+    text = *dataFileText_;
+  } else {
+    const std::vector<uint8_t> bytes = ReadWholeFile(DataFileName);
+    text.assign(bytes.begin(), bytes.end());
+  }
+  const std::span<const uint8_t> image = Image->Bytes();
+  auto copy = std::make_unique<TROMData>(std::vector<uint8_t>(image.begin(), image.end()), text,
+                                         Image->FileName(), DataFileName);
+  copy->Image->SetColours(Image->Colours());
+  if (CurrentLevelIndex >= 0) copy->SelectLevel(CurrentLevelIndex);
+  copy->Restore(Snapshot());
+  return copy;
+}
+
 // --- Data file ---------------------------------------------------------------------
 
 void TROMData::LoadDataFile() {

@@ -137,6 +137,10 @@ class TROMData {
   // throws ERangeError and changes nothing.
   TROMSnapshot Snapshot() const;
   void Restore(const TROMSnapshot& State);
+  // A game of its own holding everything this one holds (the state of Snapshot, the
+  // colours, the same file names), for work on the side that must not touch this
+  // one. The data file is read again (EFileError when it is gone).
+  std::unique_ptr<TROMData> Copy() const;
 
   // Tile cache: the first 4096 bytes of the CHR data.
   void ReadTileCache();

@@ -31,4 +31,12 @@ struct TROMSnapshot {
   bool Changed = false;
 };
 
+// Whether two states hold the same game: image, mazes, start and caches (the level
+// selected and the changed flag aside).
+inline bool SameGame(const TROMSnapshot& a, const TROMSnapshot& b) {
+  return a.Image == b.Image && a.Levels == b.Levels && a.Start == b.Start &&
+         a.TileCache == b.TileCache && a.LevelPalette == b.LevelPalette &&
+         a.TitlePalette == b.TitlePalette;
+}
+
 }  // namespace korvix

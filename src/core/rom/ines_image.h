@@ -94,6 +94,7 @@ class TiNESImage : public TROMImage {
   // The value of colour Index; an index outside 0..63 gives 0, which draws black.
   uint32_t Colour(int Index) const;
   const TColourTable& Colours() const { return colours_; }
+  void SetColours(const TColourTable& Table) { colours_ = Table; }
 
   // Draws the 8x8 tile of 16 planar bytes with its top-left corner at (X, Y): pixel
   // value v gets Colour(SubPalette[v]), overwriting what was there. A sub-palette

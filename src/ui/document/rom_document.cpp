@@ -8,10 +8,10 @@
 #include <exception>
 #include <filesystem>
 
-#include "document/backup_writer.h"
 #include "document/edit_history.h"
 #include "model/maze_geometry.h"
 #include "model/rom_data.h"
+#include "session/backup_writer.h"
 #include "session/rom_opener.h"
 
 namespace korvix {
@@ -91,7 +91,7 @@ TSaveResult TRomDocument::Save() {
 
 void TRomDocument::MakeBackup(const QString& BackupFolder) const {
   if (!rom_) return;
-  TBackupWriter::MakeBackup(QString::fromStdString(rom_->FileName()), BackupFolder);
+  TBackupWriter::MakeBackup(rom_->FileName(), BackupFolder.toStdString());
 }
 
 // --- The level shown -----------------------------------------------------------------

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "cli/cli_environment.h"
 #include "model/rom_data.h"
+#include "session/program_environment.h"
 
-namespace korvix::cli {
+namespace korvix {
 
 // One ROM opened for a command through the editor's own open steps (TRomOpener): the
 // data file chosen (or named), the mapper checked, the palette routine installed into
@@ -17,8 +17,10 @@ class TRomSession {
   // dataFile: a data file path, or "" to choose one as the window does with AutoCheck.
   // paletteFile: a palette file to use, or "" for the preferences' one (when it
   // exists) or the built-in colours.
-  TRomSession(const TCliEnvironment& environment, const std::string& romPath,
+  TRomSession(const TProgramEnvironment& environment, const std::string& romPath,
               const std::string& dataFile, const std::string& paletteFile = {});
+  // A game opened elsewhere (a copy of the editor's), with its own file names.
+  explicit TRomSession(std::unique_ptr<TROMData> rom);
 
   TROMData& Rom() { return *rom_; }
   const TROMData& Rom() const { return *rom_; }
@@ -43,4 +45,4 @@ class TRomSession {
   bool routineWasInstalled_ = false;
 };
 
-}  // namespace korvix::cli
+}  // namespace korvix

@@ -1,28 +1,13 @@
-#include "cli/maze_picture.h"
+#include "rom/png_writer.h"
 
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdint>
-#include <vector>
 
-#include "model/level_renderer.h"
-#include "model/rom_data.h"
-#include "model/start_marker.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
-#include "session/screen_composer.h"
 
-namespace korvix::cli {
-
-TBitmap32 ComposeMazePicture(const TROMData& rom, const TMazePictureStyle& style) {
-  TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
-  TIconList icons = TStartMarker::MakeIconList();
-  TStartMarker::ApplyDrawMode(icons, style.IconTrans, style.IconOpaque);
-  rom.DrawLevel(maze, style.ShowStart, icons);
-  return TScreenComposer::ComposeScreen(maze, style.Scale, style.Grid, style.GridColour);
-}
-
+namespace korvix {
 namespace {
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -59,7 +44,7 @@ bool WritePng(std::vector<uint8_t>& out, const std::vector<uint8_t>& rows, int w
 
 }  // namespace
 
-void SavePng(const TBitmap32& bitmap, const std::string& path) {
+std::vector<uint8_t> TPngWriter::Encode(const TBitmap32& bitmap) {
   // Colours from the NES table carry no alpha; the picture is opaque, as on screen.
   std::vector<uint8_t> rows;
   rows.reserve(static_cast<size_t>(bitmap.Width()) * bitmap.Height() * 3);
@@ -72,10 +57,14 @@ void SavePng(const TBitmap32& bitmap, const std::string& path) {
     }
   }
   std::vector<uint8_t> png;
-  if (!WritePng(png, rows, bitmap.Width(), bitmap.Height())) {
-    throw EFileError("Cannot write \"" + path + "\": PNG encoding failed.");
-  }
+  if (!WritePng(png, rows, bitmap.Width(), bitmap.Height())) png.clear();
+  return png;
+}
+
+void TPngWriter::Save(const TBitmap32& bitmap, const std::string& path) {
+  const std::vector<uint8_t> png = Encode(bitmap);
+  if (png.empty()) throw EFileError("Cannot write \"" + path + "\": PNG encoding failed.");
   WriteFileAtomic(path, png);
 }
 
-}  // namespace korvix::cli
+}  // namespace korvix

@@ -1,4 +1,4 @@
-#include "cli/rom_session.h"
+#include "session/rom_session.h"
 
 #include <filesystem>
 
@@ -8,7 +8,7 @@
 #include "rom/save_result.h"
 #include "session/rom_opener.h"
 
-namespace korvix::cli {
+namespace korvix {
 namespace {
 
 void RequireFile(const std::string& path, const char* what) {
@@ -20,7 +20,7 @@ void RequireFile(const std::string& path, const char* what) {
 
 }  // namespace
 
-TRomSession::TRomSession(const TCliEnvironment& environment, const std::string& romPath,
+TRomSession::TRomSession(const TProgramEnvironment& environment, const std::string& romPath,
                          const std::string& dataFile, const std::string& paletteFile)
     : romPath_(romPath) {
   // The same steps as the editor's open, with korvix-cli's answers: no question is
@@ -47,6 +47,9 @@ TRomSession::TRomSession(const TCliEnvironment& environment, const std::string& 
   routineWasInstalled_ = environment.Opener().Prepare(*rom_, palette);
 }
 
+TRomSession::TRomSession(std::unique_ptr<TROMData> rom)
+    : romPath_(rom->FileName()), dataFile_(rom->DataFilePath()), rom_(std::move(rom)) {}
+
 int TRomSession::LevelIndex(int levelNumber) const {
   if (levelNumber < 1 || levelNumber > LevelCount()) {
     throw ERangeError("\"" + romPath_ + "\": there is no level " + std::to_string(levelNumber) +
@@ -69,4 +72,4 @@ void TRomSession::SaveTo(const std::string& path) {
   }
 }
 
-}  // namespace korvix::cli
+}  // namespace korvix

@@ -1,10 +1,10 @@
-#include "cli/cli_environment.h"
+#include "session/program_environment.h"
 
 #include <filesystem>
 
 #include "rom/errors.h"
 
-namespace korvix::cli {
+namespace korvix {
 namespace {
 
 bool IsFile(const std::string& path) {
@@ -14,17 +14,17 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-std::string TCliEnvironment::ResourcePath(const std::string& name) const {
+std::string TProgramEnvironment::ResourcePath(const std::string& name) const {
   return Folders().ResourcePath(name);
 }
 
-const TPreferencesView& TCliEnvironment::Preferences() const {
+const TPreferencesView& TProgramEnvironment::Preferences() const {
   if (!preferences_) preferences_ = std::make_unique<TPreferencesView>(Folders());
   return *preferences_;
 }
 
-std::string TCliEnvironment::ChooseDataFile(const std::string& romPath,
-                                            const TROMImage& rom) const {
+std::string TProgramEnvironment::ChooseDataFile(const std::string& romPath,
+                                                const TROMImage& rom) const {
   // Without data.dat nothing is recognised; the editor reports it, a script goes on
   // to the default data file.
   const std::string detected =
@@ -38,13 +38,13 @@ std::string TCliEnvironment::ChooseDataFile(const std::string& romPath,
                      "\" does not exist); name one with --data.");
 }
 
-TCliEnvironment::TViewPreferences TCliEnvironment::ViewPreferences() const {
+TProgramEnvironment::TViewPreferences TProgramEnvironment::ViewPreferences() const {
   const TEditorConfig& settings = Preferences().Settings();
   return {settings.Gridline(), settings.IconTrans(), settings.IconOpaque()};
 }
 
-std::string TCliEnvironment::PreferredPaletteFile() const {
+std::string TProgramEnvironment::PreferredPaletteFile() const {
   return Preferences().PaletteFile();
 }
 
-}  // namespace korvix::cli
+}  // namespace korvix

@@ -8,19 +8,21 @@
 #include "session/program_folders.h"
 #include "session/rom_opener.h"
 
-namespace korvix::cli {
+namespace korvix {
 
-// Where korvix-cli finds the program's own files and how it opens a ROM: the same
+// Where korvix-cli (and a script) finds the program's own files and how it opens a ROM: the same
 // folders (TProgramFolders) and the same open steps (TRomOpener) as the editor's,
 // portable next to the executable or in KORVIX_HOME, or the installed Resources and
 // the user's options.ini. options.ini is only read (TPreferencesView), never created
 // or written, and only when a command needs a preference.
-class TCliEnvironment {
+class TProgramEnvironment {
  public:
-  TCliEnvironment() : opener_(TProgramFolders::FromEnvironment()) {}
+  TProgramEnvironment() : opener_(TProgramFolders::FromEnvironment()) {}
   // Portable in exeFolder.
-  explicit TCliEnvironment(const std::string& exeFolder)
+  explicit TProgramEnvironment(const std::string& exeFolder)
       : opener_(TProgramFolders::PortableIn(exeFolder)) {}
+  // The folders given.
+  explicit TProgramEnvironment(TProgramFolders folders) : opener_(std::move(folders)) {}
 
   const TProgramFolders& Folders() const { return opener_.Folders(); }
   const TRomOpener& Opener() const { return opener_; }
@@ -50,4 +52,4 @@ class TCliEnvironment {
   mutable std::unique_ptr<TPreferencesView> preferences_;
 };
 
-}  // namespace korvix::cli
+}  // namespace korvix

@@ -1,10 +1,9 @@
-#include "document/backup_writer.h"
+#include "session/backup_writer.h"
 
 #include <zip.h>
 #include <zlib.h>
 
-#include <QDir>
-#include <QFileInfo>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +19,8 @@ namespace {
 constexpr int kMaxNameBumps = 3600;
 constexpr int kNormalDeflate = 6;
 
-[[noreturn]] void Fail(const QString& path, const std::string& reason) {
-  throw EFileError("Cannot write backup \"" + path.toStdString() + "\": " + reason);
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw EFileError("Cannot write backup \"" + path + "\": " + reason);
 }
 
 // True when deflate makes the data smaller; the ZIP entry keeps raw deflate data,
@@ -44,7 +43,7 @@ struct TZipSourceFree {
   void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 
-[[noreturn]] void FailWith(const QString& shownPath, zip_error_t* error) {
+[[noreturn]] void FailWith(const std::string& shownPath, zip_error_t* error) {
   const std::string reason = zip_error_strerror(error);
   zip_error_fini(error);
   Fail(shownPath, reason);
@@ -53,7 +52,7 @@ struct TZipSourceFree {
 // The archive is built in memory and written like every other file, in one step: a
 // temporary file of the ZIP library's own would be left behind when the program is
 // stopped while it writes.
-std::vector<uint8_t> BuildArchive(const QString& shownPath, const std::vector<uint8_t>& data,
+std::vector<uint8_t> BuildArchive(const std::string& shownPath, const std::vector<uint8_t>& data,
                                   const std::string& entryName) {
   zip_error_t zipError;
   zip_error_init(&zipError);
@@ -80,8 +79,7 @@ std::vector<uint8_t> BuildArchive(const QString& shownPath, const std::vector<ui
     Fail(shownPath, zip_strerror(archive.get()));
   }
   const std::string comment =
-      ("ZIP Created By Korvix on: " + TBackupWriter::DateTimeText(QDateTime::currentDateTime()))
-          .toStdString();
+      "ZIP Created By Korvix on: " + TBackupWriter::DateTimeText(std::time(nullptr));
   if (zip_set_archive_comment(archive.get(), comment.c_str(),
                               static_cast<zip_uint16_t>(comment.size())) != 0) {
     Fail(shownPath, zip_strerror(archive.get()));
@@ -106,33 +104,42 @@ std::vector<uint8_t> BuildArchive(const QString& shownPath, const std::vector<ui
 
 }  // namespace
 
-QString TBackupWriter::DateTimeText(const QDateTime& when) {
-  return when.toString(QStringLiteral("dd-MM-yyyy HH-mm-ss"));
+std::string TBackupWriter::DateTimeText(std::time_t When) {
+  std::tm local{};
+  localtime_r(&When, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%d-%m-%Y %H-%M-%S", &local);
+  return text;
 }
 
-QString TBackupWriter::BackupName(const QDateTime& when) {
-  return QStringLiteral("MsPac ") + DateTimeText(when) + QStringLiteral(".zip");
+std::string TBackupWriter::BackupName(std::time_t When) {
+  return "MsPac " + DateTimeText(When) + ".zip";
 }
 
-QString TBackupWriter::MakeBackup(const QString& romFileName, const QString& backupFolder,
-                                  const QDateTime& now) {
-  if (!QDir().mkpath(backupFolder)) {
-    throw EFileError("Cannot create the backup folder \"" + backupFolder.toStdString() + "\"");
+std::string TBackupWriter::MakeBackup(const std::string& ROMFileName,
+                                      const std::string& BackupFolder, std::time_t Now) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(BackupFolder, error);
+  if (!fs::is_directory(BackupFolder, error)) {
+    throw EFileError("Cannot create the backup folder \"" + BackupFolder + "\"");
   }
-  QString path;
+  std::string path;
   for (int bump = 0; bump <= kMaxNameBumps; ++bump) {
-    const QString candidate = QDir(backupFolder).filePath(BackupName(now.addSecs(bump)));
-    if (!QFileInfo::exists(candidate)) {
+    const std::string candidate = (fs::path(BackupFolder) / BackupName(Now + bump)).string();
+    if (!fs::exists(candidate, error)) {
       path = candidate;
       break;
     }
   }
-  if (path.isEmpty()) Fail(QDir(backupFolder).filePath(BackupName(now)), "every name is taken");
+  if (path.empty()) {
+    Fail((fs::path(BackupFolder) / BackupName(Now)).string(), "every name is taken");
+  }
 
-  const std::vector<uint8_t> data = ReadWholeFile(romFileName.toStdString());
-  const std::string entryName = QFileInfo(romFileName).fileName().toStdString();
+  const std::vector<uint8_t> data = ReadWholeFile(ROMFileName);
+  const std::string entryName = fs::path(ROMFileName).filename().string();
   try {
-    WriteFileAtomic(path.toStdString(), BuildArchive(path, data, entryName));
+    WriteFileAtomic(path, BuildArchive(path, data, entryName));
   } catch (const std::bad_alloc&) {
     Fail(path, "There is not enough memory to build the archive.");
   }

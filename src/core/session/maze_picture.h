@@ -1,14 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "rom/bitmap32.h"
 
 namespace korvix {
-class TROMData;
-}
 
-namespace korvix::cli {
+class TROMData;
 
 // The current level as the editor's maze view composes it: the maze bitmap with the
 // start marker when ShowStart is set, every pixel enlarged to Scale x Scale, and with
@@ -26,7 +22,4 @@ struct TMazePictureStyle {
 };
 TBitmap32 ComposeMazePicture(const TROMData& rom, const TMazePictureStyle& style);
 
-// Writes a bitmap as a PNG file in one step (EFileError naming the file on failure).
-void SavePng(const TBitmap32& bitmap, const std::string& path);
-
-}  // namespace korvix::cli
+}  // namespace korvix

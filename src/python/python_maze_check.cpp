@@ -1,0 +1,48 @@
+#include "python/python_maze_check.h"
+
+#include <stdexcept>
+
+#include "python/script_game.h"
+
+namespace py = pybind11;
+
+namespace korvix {
+
+TPythonMazeCheck::TPythonMazeCheck(std::string Name, py::function Function, TProgramFolders Folders,
+                                   TLevelMaker MakeLevel, TFindingReader ReadFinding)
+    : name_(std::move(Name)),
+      function_(std::move(Function)),
+      folders_(std::move(Folders)),
+      makeLevel_(MakeLevel),
+      readFinding_(ReadFinding) {}
+
+TPythonMazeCheck::~TPythonMazeCheck() {
+  // The function is Python's: it is let go with the lock held, and not at all once
+  // the interpreter has ended.
+  if (!Py_IsInitialized()) {
+    function_.release();
+    return;
+  }
+  py::gil_scoped_acquire lock;
+  function_ = py::function();
+}
+
+std::vector<TMazeFinding> TPythonMazeCheck::Run(const TROMData& Rom) const {
+  if (!Py_IsInitialized()) throw std::runtime_error("Python is not running");
+  py::gil_scoped_acquire lock;
+  try {
+    // The check sees a copy: what it keeps or changes never reaches the game checked.
+    auto game = std::make_shared<TScriptGame>(TProgramEnvironment(folders_), Rom.Copy());
+    std::vector<TMazeFinding> findings;
+    for (int level = 0; level < game->LevelCount(); ++level) {
+      const py::object result = function_(makeLevel_(game, level));
+      if (result.is_none()) continue;
+      for (const py::handle item : result) findings.push_back(readFinding_(item, level));
+    }
+    return findings;
+  } catch (py::error_already_set& error) {
+    throw std::runtime_error(error.what());
+  }
+}
+
+}  // namespace korvix

@@ -1,0 +1,337 @@
+#include "python/script_game.h"
+
+#include <filesystem>
+
+#include "check/finding_text.h"
+#include "check/maze_checker.h"
+#include "model/level_packer.h"
+#include "model/maze_geometry.h"
+#include "model/level_renderer.h"
+#include "rom/errors.h"
+#include "rom/png_writer.h"
+#include "session/backup_writer.h"
+#include "session/maze_picture.h"
+
+namespace korvix {
+namespace {
+
+constexpr int kNesColours = 64;
+constexpr int kMaxTile = kMazeTileCount - 1;
+constexpr int kMaxScale = 16;
+
+void CheckRange(int value, int low, int high, const std::string& what) {
+  if (value < low || value > high) {
+    throw ERangeError(what + " " + std::to_string(value) + " is outside " + std::to_string(low) +
+                      " to " + std::to_string(high) + ".");
+  }
+}
+
+void CheckCell(int column, int row) {
+  CheckRange(column, 0, kLevelColumns - 1, "Column");
+  CheckRange(row, 0, kLevelRows - 1, "Row");
+}
+
+void CheckSubPalette(const std::vector<int>& colours, const std::string& what) {
+  if (colours.size() != kSubPaletteSize) {
+    throw ERangeError(what + " has " + std::to_string(colours.size()) +
+                      " colours; a sub-palette has " + std::to_string(kSubPaletteSize) + ".");
+  }
+  for (int colour : colours) CheckRange(colour, 0, kNesColours - 1, what + ": NES colour");
+}
+
+void CheckPalettes(const std::vector<std::vector<int>>& palettes, size_t count,
+                   const std::string& what) {
+  if (palettes.size() != count) {
+    throw ERangeError(what + " has " + std::to_string(palettes.size()) + " sub-palettes, not " +
+                      std::to_string(count) + ".");
+  }
+  for (size_t i = 0; i < count; ++i) {
+    CheckSubPalette(palettes[i], what + " " + std::to_string(i));
+  }
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+}
+
+}  // namespace
+
+TScriptGame::TScriptGame(TProgramEnvironment Environment, const std::string& RomPath,
+                         const std::string& DataFile, const std::string& PaletteFile)
+    : environment_(std::move(Environment)),
+      session_(environment_, RomPath, DataFile, PaletteFile),
+      savedState_(session_.Rom().Snapshot()) {}
+
+TScriptGame::TScriptGame(TProgramEnvironment Environment, std::unique_ptr<TROMData> Rom)
+    : environment_(std::move(Environment)),
+      session_(std::move(Rom)),
+      savedState_(session_.Rom().Snapshot()) {
+  if (session_.Rom().SelectedLevelIndex() < 0 && session_.Rom().LevelCount() > 0) {
+    session_.Rom().SelectLevel(0);
+  }
+}
+
+int TScriptGame::CheckedLevel(int Index) const {
+  if (Index < 0 || Index >= LevelCount()) {
+    throw ERangeError("There is no level index " + std::to_string(Index) + " in \"" + RomPath() +
+                      "\"; its levels are 0 to " + std::to_string(LevelCount() - 1) + ".");
+  }
+  return Index;
+}
+
+template <class TWork>
+auto TScriptGame::WithLevel(int Index, TWork Work) const {
+  TROMData& rom = session_.Rom();
+  const int shown = rom.SelectedLevelIndex();
+  // The caches hold the shown level's palette: it goes to the image before another
+  // level's is read.
+  rom.WriteLevelPalette();
+  if (shown != Index) rom.SelectLevel(Index);
+  struct TBack {
+    TROMData& Rom;
+    int Shown;
+    int Index;
+    ~TBack() {
+      if (Shown >= 0 && Shown != Index) {
+        Rom.WriteLevelPalette();
+        Rom.SelectLevel(Shown);
+      }
+    }
+  } back{rom, shown, Index};
+  return Work(rom);
+}
+
+std::vector<std::vector<int>> TScriptGame::Cells(int Index) const {
+  const TLevel& level = Rom().Level(CheckedLevel(Index));
+  std::vector<std::vector<int>> rows(kLevelRows, std::vector<int>(kLevelColumns));
+  for (int row = 0; row < kLevelRows; ++row) {
+    for (int column = 0; column < kLevelColumns; ++column) {
+      rows[row][column] = level.Tiles[row * kLevelColumns + column];
+    }
+  }
+  return rows;
+}
+
+void TScriptGame::SetCells(int Index, const std::vector<std::vector<int>>& Rows) {
+  TLevel& level = Rom().Level(CheckedLevel(Index));
+  if (Rows.size() != kLevelRows) {
+    throw ERangeError("A maze has " + std::to_string(kLevelRows) + " rows, not " +
+                      std::to_string(Rows.size()) + ".");
+  }
+  for (int row = 0; row < kLevelRows; ++row) {
+    if (Rows[row].size() != kLevelColumns) {
+      throw ERangeError("Row " + std::to_string(row) + " has " + std::to_string(Rows[row].size()) +
+                        " cells, not " + std::to_string(kLevelColumns) + ".");
+    }
+    for (int column = 0; column < kLevelColumns; ++column) {
+      CheckRange(Rows[row][column], 0, kMaxTile,
+                 "Tile at column " + std::to_string(column) + " row " + std::to_string(row));
+    }
+  }
+  for (int row = 0; row < kLevelRows; ++row) {
+    for (int column = 0; column < kLevelColumns; ++column) {
+      level.Tiles[row * kLevelColumns + column] = static_cast<uint8_t>(Rows[row][column]);
+    }
+  }
+  Rom().SetChanged(true);
+}
+
+int TScriptGame::Tile(int Index, int Column, int Row) const {
+  const TLevel& level = Rom().Level(CheckedLevel(Index));
+  CheckCell(Column, Row);
+  return level.Tiles[Row * kLevelColumns + Column];
+}
+
+void TScriptGame::SetTile(int Index, int Column, int Row, int Tile) {
+  TLevel& level = Rom().Level(CheckedLevel(Index));
+  CheckCell(Column, Row);
+  CheckRange(Tile, 0, kMaxTile, "Tile");
+  level.Tiles[Row * kLevelColumns + Column] = static_cast<uint8_t>(Tile);
+  Rom().SetChanged(true);
+}
+
+void TScriptGame::Fill(int Index, int Tile) {
+  TLevel& level = Rom().Level(CheckedLevel(Index));
+  CheckRange(Tile, 0, kMaxTile, "Tile");
+  level.Fill(static_cast<uint8_t>(Tile));
+  Rom().SetChanged(true);
+}
+
+std::vector<int> TScriptGame::LevelPalette(int Index) const {
+  CheckedLevel(Index);
+  const std::array<uint8_t, 4> own = Rom().LevelOwnSubPalette(Index);
+  return {own.begin(), own.end()};
+}
+
+void TScriptGame::SetLevelPalette(int Index, const std::vector<int>& Colours) {
+  CheckedLevel(Index);
+  CheckSubPalette(Colours, "The palette of level index " + std::to_string(Index));
+  WithLevel(Index, [&](TROMData& rom) {
+    for (int i = 0; i < kSubPaletteSize; ++i) {
+      rom.SetLevelPaletteEntry(0, i, static_cast<uint8_t>(Colours[i]));
+    }
+    rom.WriteLevelPalette();
+    rom.RefreshTiles();
+    return 0;
+  });
+  Rom().SetChanged(true);
+}
+
+std::vector<std::vector<int>> TScriptGame::SharedPalettes() const {
+  std::vector<std::vector<int>> palettes;
+  for (int pal = 1; pal < kSubPalettes; ++pal) {
+    std::vector<int>& colours = palettes.emplace_back();
+    for (int i = 0; i < kSubPaletteSize; ++i) colours.push_back(Rom().LevelPaletteEntry(pal, i));
+  }
+  return palettes;
+}
+
+void TScriptGame::SetSharedPalettes(const std::vector<std::vector<int>>& Palettes) {
+  CheckPalettes(Palettes, kSubPalettes - 1, "The shared palettes: sub-palette");
+  TROMData& rom = Rom();
+  for (int pal = 1; pal < kSubPalettes; ++pal) {
+    for (int i = 0; i < kSubPaletteSize; ++i) {
+      rom.SetLevelPaletteEntry(pal, i, static_cast<uint8_t>(Palettes[pal - 1][i]));
+    }
+  }
+  rom.WriteLevelPalette();
+  rom.SetChanged(true);
+}
+
+std::vector<std::vector<int>> TScriptGame::TitlePalette() const {
+  std::vector<std::vector<int>> palettes;
+  for (int pal = 0; pal < kSubPalettes; ++pal) {
+    std::vector<int>& colours = palettes.emplace_back();
+    for (int i = 0; i < kSubPaletteSize; ++i) colours.push_back(Rom().TitlePaletteEntry(pal, i));
+  }
+  return palettes;
+}
+
+void TScriptGame::SetTitlePalette(const std::vector<std::vector<int>>& Palettes) {
+  CheckPalettes(Palettes, kSubPalettes, "The title palette: sub-palette");
+  TROMData& rom = Rom();
+  for (int pal = 0; pal < kSubPalettes; ++pal) {
+    for (int i = 0; i < kSubPaletteSize; ++i) {
+      rom.SetTitlePaletteEntry(pal, i, static_cast<uint8_t>(Palettes[pal][i]));
+    }
+  }
+  rom.WriteTitlePalette();
+  rom.SetChanged(true);
+}
+
+void TScriptGame::SetStart(int X, int Y) {
+  // The range korvix-cli set --start takes: the marker inside the maze.
+  CheckRange(X, 0, TLevelRenderer::kMazeWidth - 1, "Start X");
+  CheckRange(Y, 0, TLevelRenderer::kMazeHeight - 1, "Start Y");
+  Rom().SetStartPosition({X, Y});
+  Rom().SetChanged(true);
+}
+
+void TScriptGame::SetLives(int Lives) {
+  CheckRange(Lives, 1, 9, "Starting lives");
+  Rom().SetStartingLives(Lives);
+  Rom().SetChanged(true);
+}
+
+void TScriptGame::SetStartStage(int Stage) {
+  CheckRange(Stage, 1, 32, "Starting stage");
+  Rom().SetStartStage(Stage);
+  Rom().SetChanged(true);
+}
+
+std::string TScriptGame::Score() const {
+  std::string digits;
+  for (int digit = 0; digit < 6; ++digit) {
+    digits += static_cast<char>('0' + Rom().ScoreDigit(digit) % 10);
+  }
+  return digits;
+}
+
+void TScriptGame::SetScore(const std::string& Digits) {
+  if (Digits.size() != 6 || Digits.find_first_not_of("0123456789") != std::string::npos) {
+    throw ERangeError("The starting score \"" + Digits + "\" is not six decimal digits.");
+  }
+  for (int digit = 0; digit < 6; ++digit) Rom().SetScoreDigit(digit, Digits[digit] - '0');
+  Rom().SetChanged(true);
+}
+
+TMazeReport TScriptGame::Check() const {
+  const TMazeChecker checker(TMazeChecker::ClassesOf(Rom()));
+  return checker.Check(Rom());
+}
+
+std::vector<uint8_t> TScriptGame::RenderPng(int Index, int Scale, bool Grid, bool ShowStart) {
+  CheckedLevel(Index);
+  CheckRange(Scale, 1, kMaxScale, "Scale");
+  const TProgramEnvironment::TViewPreferences view = environment_.ViewPreferences();
+  TMazePictureStyle style;
+  style.Scale = Scale;
+  style.Grid = Grid;
+  style.ShowStart = ShowStart;
+  style.GridColour = view.Gridline;
+  style.IconTrans = view.IconTrans;
+  style.IconOpaque = view.IconOpaque;
+  std::vector<uint8_t> png = WithLevel(
+      Index, [&](TROMData& rom) { return TPngWriter::Encode(ComposeMazePicture(rom, style)); });
+  if (png.empty())
+    throw EKorvixError("The picture of level index " + std::to_string(Index) +
+                       " could not be encoded as PNG.");
+  return png;
+}
+
+std::vector<uint8_t> TScriptGame::PackedBytes() const {
+  std::vector<uint8_t> bytes = Rom().PackedImageBytes();
+  if (bytes.empty()) {
+    throw ERangeError("\"" + RomPath() + "\": the mazes do not fit into the free space of \"" +
+                      DataFilePath() + "\": " + std::to_string(Rom().PackingSpace().Missing) +
+                      " bytes missing.");
+  }
+  return bytes;
+}
+
+std::string TScriptGame::Save(const std::string& Path, bool Force) {
+  if (!saveRefusal_.empty()) throw EKorvixError(saveRefusal_);
+  const std::string target = Path.empty() ? RomPath() : Path;
+  const TEditorConfig& settings = environment_.Preferences().Settings();
+  if (!Force && settings.MazeErrorSaveWarning()) {
+    // The editor asks before saving mazes with errors; a script is refused instead.
+    // Mazes that do not fit are the save's own refusal below.
+    const TMazeReport report = Check();
+    const TMazeFinding* first = nullptr;
+    int levels = 0;
+    int lastLevel = -1;
+    for (const TMazeFinding& f : report.Findings) {
+      if (f.Severity != TSeverity::Error || f.Kind == TFindingKind::NoRoom) continue;
+      if (!first) first = &f;
+      if (f.Level != lastLevel) ++levels;
+      lastLevel = f.Level;
+    }
+    if (first) {
+      throw EKorvixError("\"" + target + "\" was not saved: " + std::to_string(levels) +
+                         (levels == 1 ? " level has errors" : " levels have errors") +
+                         " (save(force=True) saves anyway). " + TFindingText::Line(*first));
+    }
+  }
+  std::string backup;
+  std::error_code error;
+  if (settings.Backup() && SameFile(target, RomPath()) &&
+      std::filesystem::is_regular_file(RomPath(), error)) {
+    const std::string folder = environment_.Folders().BackupsFolder();
+    environment_.Folders().Prepare(folder);
+    backup = TBackupWriter::MakeBackup(RomPath(), folder);
+  }
+  session_.SaveTo(target);
+  if (SameFile(target, RomPath())) {
+    Rom().SetChanged(false);
+    savedState_ = Rom().Snapshot();
+  }
+  return backup;
+}
+
+bool TScriptGame::Modified() const {
+  return !SameGame(savedState_, Rom().Snapshot());
+}
+
+}  // namespace korvix
