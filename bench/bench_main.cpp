@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   korvix::bench::RegisterCheckBenchmarks();
   korvix::bench::RegisterTilerBenchmarks();
   korvix::bench::RegisterPlayBenchmarks();
+  korvix::bench::RegisterGenerateBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   korvix::bench::TRatioReporter reporter;

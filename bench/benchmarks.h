@@ -12,5 +12,6 @@ void RegisterBpsBenchmarks();
 void RegisterCheckBenchmarks();
 void RegisterTilerBenchmarks();
 void RegisterPlayBenchmarks();
+void RegisterGenerateBenchmarks();
 
 }  // namespace korvix::bench

@@ -84,7 +84,9 @@ std::string DataFileText(const std::map<std::string, uint32_t>& labels,
   // The demo's mazes are symmetric about column 11 (column 0 stays blank).
   out << "MirrorColumnSum=22\n";
   // The 64 tile classes that the cartridge's movement code reads.
-  out << "TileClasses=" << Hex(at("TileClasses")) << "\n\n";
+  out << "TileClasses=" << Hex(at("TileClasses")) << "\n";
+  // The RAM byte of the level being played, which Play Test's title follows.
+  out << "LevelRAM=" << Hex(Label(labels, "CurrentLevel")) << "\n\n";
 
   out << "[FreeSpace]\nNumberOfFreeSpace=2\n";
   for (int n = 0; n < 2; ++n) {

@@ -91,6 +91,22 @@ std::string TCheckReport::Json() const {
         ", \"check\": " + JsonString(FindingKindName(s.Kind)) +
         ", \"reason\": " + JsonString(s.Reason) + "}";
   }
+  // The figures of the levels shown.
+  std::string figures;
+  const int count = static_cast<int>(report_.Figures.size());
+  for (int i = 0; i < count; ++i) {
+    if (level_ >= 0 && i != level_) continue;
+    const TMazeFigures& f = report_.Figures[i];
+    auto walked = [&](int value) { return f.Walked ? std::to_string(value) : std::string("null"); };
+    if (!figures.empty()) figures += ",";
+    figures += "\n    {\"level\": " + std::to_string(i + 1) +
+               ", \"pellets\": " + std::to_string(f.Pellets) +
+               ", \"powerPellets\": " + std::to_string(f.PowerPellets) +
+               ", \"junctions3\": " + walked(f.Junctions3) +
+               ", \"junctions4\": " + walked(f.Junctions4) +
+               ", \"deadEnds\": " + walked(f.DeadEnds) +
+               ", \"longestCorridor\": " + walked(f.LongestCorridor) + "}";
+  }
   std::string out =
       "{\n  \"file\": " + JsonString(romPath_) +
       ",\n  \"tileClasses\": " + JsonString(tileClasses_) +
@@ -100,7 +116,8 @@ std::string TCheckReport::Json() const {
       ",\n  \"warnings\": " + std::to_string(counts[1]) +
       ",\n  \"notes\": " + std::to_string(counts[2]) + ",\n  \"findings\": [" + findings +
       (findings.empty() ? "" : "\n  ") + "],\n  \"notRun\": [" + notRun +
-      (notRun.empty() ? "" : "\n  ") + "]\n}\n";
+      (notRun.empty() ? "" : "\n  ") + "],\n  \"figures\": [" + figures +
+      (figures.empty() ? "" : "\n  ") + "]\n}\n";
   return out;
 }
 

@@ -126,6 +126,18 @@ TEST_F(CliCheckTest, AWalledOffPelletIsAnErrorLineAndExitStatus1) {
   ASSERT_EQ(cells.size(), 1);
   EXPECT_EQ(cells[0].toObject()["col"].toInt(), cell % kLevelColumns);
   EXPECT_EQ(cells[0].toObject()["row"].toInt(), cell / kLevelColumns);
+  // The figures of the level shown: the pellet walled in is still counted, and each
+  // wall beside it leaves a dead end.
+  const QJsonArray figures = json["figures"].toArray();
+  ASSERT_EQ(figures.size(), 1);
+  const QJsonObject level3 = figures[0].toObject();
+  EXPECT_EQ(level3["level"].toInt(), 3);
+  EXPECT_EQ(level3["pellets"].toInt(),
+            TROMData(W("demo.nes"), W("tiles.ini")).Level(2).PelletCount());
+  EXPECT_EQ(level3["powerPellets"].toInt(), 4);
+  EXPECT_GE(level3["deadEnds"].toInt(), 2);
+  EXPECT_GT(level3["junctions3"].toInt(), 0);
+  EXPECT_GT(level3["longestCorridor"].toInt(), 10);
 
   // Another level of the same ROM has no error.
   const TRun other = Run({"check", "demo.nes", "1", "--data", "tiles.ini"});
@@ -147,6 +159,12 @@ TEST_F(CliCheckTest, WithoutTileClassesThePathChecksAreNotRunAndSaySo) {
   EXPECT_EQ(json["notRun"].toArray().size(), 5);
   EXPECT_EQ(json["notRun"].toArray()[1].toObject()["check"].toString(), "unreachable-pellets");
   EXPECT_TRUE(json["notRun"].toArray()[1].toObject()["level"].isNull());
+  // Without walls only the pellets are counted; the walk's figures are null.
+  const QJsonArray figures = json["figures"].toArray();
+  ASSERT_EQ(figures.size(), 8);
+  EXPECT_GT(figures[0].toObject()["pellets"].toInt(), 200);
+  EXPECT_TRUE(figures[0].toObject()["junctions3"].isNull());
+  EXPECT_TRUE(figures[7].toObject()["longestCorridor"].isNull());
 }
 
 TEST_F(CliCheckTest, AWalledStartCellListsTheChecksFromItAsNotRunOnItsLevel) {

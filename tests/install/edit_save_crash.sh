@@ -3,8 +3,10 @@
 # edit (F8, Erase Level (Pellets)) leaves a recovery file in the state folder, Ctrl+S
 # saves with a backup in the backups folder and takes the recovery file away (its
 # message answered with Return), more edits bring it back, SIGKILL leaves it, and the
-# next start offers the edits back: Return answers Yes and the title shows the
-# restored, unsaved ROM.
+# next start, with the same ROM on its command line as the desktop entry gives it,
+# offers the edits back: Return answers Yes, the title shows the restored, unsaved ROM,
+# and nothing more happens: no question follows (the Keyboard Layout opens at once),
+# the ROM file stays as it was and the recovery file stays.
 # Usage: edit_save_crash.sh <korvix> <ROM> <state folder> <backups folder>
 set -uo pipefail
 korvix=$1
@@ -50,7 +52,10 @@ kill -9 "$pid"
 wait "$pid" 2>/dev/null
 recovery || { say "the recovery file went with the editor"; exit 1; }
 
-start_editor "$korvix"
+saved=$(mktemp "${TMPDIR:-/tmp}/korvix-saved.XXXXXX")
+trap 'rm -f "$saved"' EXIT
+cp "$rom" "$saved"
+start_editor "$korvix" "$rom"
 restored() { [ -n "$(xdotool search --name '^Korvix v0\.1 - \[korvix-demo\.nes\] \*' 2>/dev/null)" ]; }
 for _ in $(seq 1 150); do
   restored && break
@@ -62,5 +67,13 @@ for _ in $(seq 1 150); do
 done
 status=0
 restored || { say "the restarted editor did not restore the edits"; status=1; }
+if [ "$status" -eq 0 ]; then
+  # A question left open would take the key, and the layout would never show.
+  editor=$(window_titled '^Korvix v0\.1 - \[korvix-demo\.nes\] \*') && focus "$editor" && key ctrl+F1
+  window_titled '^Keyboard Layout$' >/dev/null ||
+    { say "something stood between the restore and the editor"; status=1; }
+  cmp -s "$rom" "$saved" || { say "the ROM was written after the restore"; status=1; }
+  recovery || { say "the restored edits lost their recovery file"; status=1; }
+fi
 finish
 exit "$status"

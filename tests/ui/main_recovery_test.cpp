@@ -126,6 +126,91 @@ class RecoveryTest : public QObject, protected TMainWindowFixture {
     QVERIFY(RecoveryFiles(folder_->Path()).isEmpty());
   }
 
+  // The desktop entry and scripts/run.sh name the ROM on the command line, which runs
+  // after the offer: naming the ROM just restored keeps the restored edits as they
+  // are, asks nothing and writes nothing, by any spelling of its path.
+  void theCommandLineNamingTheRestoredRomKeepsItsEdits_data() {
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("whole path") << QString();
+    QTest::newRow("relative") << QStringLiteral("./korvix-demo.nes");
+  }
+  void theCommandLineNamingTheRestoredRomKeepsItsEdits() {
+    QFETCH(QString, spelling);
+    const QByteArray onDisk = ReadAll(folder_->Rom());
+    QVERIFY(RunCrashingChild());
+    prompt_->answers = {TPromptAnswer::Yes};
+    QVERIFY(ShowActiveWindow());
+    W().OfferRecovery();
+    QVERIFY(W().ROM());
+    const auto restored = R().Snapshot().Image;
+    W().ProcessCommandLine({spelling.isEmpty() ? folder_->Rom() : spelling});
+    QCOMPARE(prompt_->questions.size(), 1);  // the offer only
+    QVERIFY(W().ROM());
+    QVERIFY(R().Changed());
+    QVERIFY(TitleMarked());
+    QCOMPARE(R().Snapshot().Image, restored);
+    QCOMPARE(R().StartPosition().X, 100);
+    W().Document().FlushRecovery();
+    QCOMPARE(RecoveryFiles(folder_->Path()).size(), 1);
+    QCOMPARE(ReadAll(folder_->Rom()), onDisk);
+    // The edits are the open game's as any others: a discarding close removes them.
+    prompt_->answers = {TPromptAnswer::No};
+    W().CloseROM();
+    W().Document().FlushRecovery();
+    QVERIFY(RecoveryFiles(folder_->Path()).isEmpty());
+  }
+
+  // Another ROM on the command line asks about the restored edits: Cancel keeps them
+  // open, and No opens the other ROM but keeps their recovery file, so that the next
+  // start offers them again.
+  void anotherRomOnTheCommandLineAsksAndNoKeepsTheRecoveryFile() {
+    const QString other = folder_->CopyRom("other.nes");
+    const QByteArray onDisk = ReadAll(folder_->Rom());
+    QVERIFY(RunCrashingChild());
+    const QString changes = QStringLiteral("This ROM has some changes. Do you wish to save?");
+    prompt_->answers = {TPromptAnswer::Yes, TPromptAnswer::Cancel};
+    QVERIFY(ShowActiveWindow());
+    W().OfferRecovery();
+    const auto restored = R().Snapshot().Image;
+    W().ProcessCommandLine({other});
+    QCOMPARE(prompt_->questions.value(1), changes);
+    QCOMPARE(QString::fromStdString(R().FileName()), folder_->Rom());
+    QCOMPARE(R().Snapshot().Image, restored);
+    // Cancel kept the game: its file goes with it as always.
+    prompt_->answers = {TPromptAnswer::No};
+    W().CloseROM();
+    W().Document().FlushRecovery();
+    QVERIFY(RecoveryFiles(folder_->Path()).isEmpty());
+
+    QVERIFY(RunCrashingChild());
+    prompt_->questions.clear();
+    prompt_->answers = {TPromptAnswer::Yes, TPromptAnswer::No};
+    QVERIFY(ShowActiveWindow());
+    W().OfferRecovery();
+    W().ProcessCommandLine({other});
+    QCOMPARE(prompt_->questions.size(), 2);
+    QCOMPARE(prompt_->questions[1], changes);
+    QVERIFY(W().ROM());
+    QCOMPARE(QString::fromStdString(R().FileName()), other);
+    W().Document().FlushRecovery();
+    QCOMPARE(RecoveryFiles(folder_->Path()).size(), 1);
+    QCOMPARE(ReadAll(folder_->Rom()), onDisk);
+    // Closing the other ROM leaves the kept file alone too.
+    W().CloseROM();
+    W().Document().FlushRecovery();
+    QCOMPARE(RecoveryFiles(folder_->Path()).size(), 1);
+
+    // The next start offers the same edits again.
+    window_.reset();
+    prompt_->questions.clear();
+    prompt_->answers = {TPromptAnswer::Yes};
+    QVERIFY(ShowActiveWindow());
+    W().OfferRecovery();
+    QCOMPARE(prompt_->questions.size(), 1);
+    QVERIFY(W().ROM());
+    QCOMPARE(R().Snapshot().Image, restored);
+  }
+
   void aRomChangedOnDiskIsNotRestoredOver() {
     QVERIFY(RunCrashingChild());
     QCOMPARE(RecoveryFiles(folder_->Path()).size(), 1);

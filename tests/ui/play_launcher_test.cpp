@@ -1,11 +1,17 @@
 // The Play Test command: no core, mazes that do not fit, and a game played at the level
 // on screen with its unsaved edits, reloaded on edit.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <filesystem>
 #include <memory>
 
 #include "common/exe_folder.h"
+#include "common/prompt.h"
 #include "common/save_failure_message.h"
 #include "config/editor_config.h"
 #include "dialog_test_support.h"
@@ -66,6 +72,76 @@ class PlayLauncherTest : public QObject {
     QVERIFY(prompt.errors[0].contains(QStringLiteral("libretro-nestopia")));
     QVERIFY(prompt.errors[0].contains(QString::fromStdString(exe_->File("missing_libretro.so"))));
     QVERIFY(!launcher.Window());
+  }
+
+  void theNoCoreMessageKeepsThePackageNameWhole_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::newRow("default font") << QString() << 0;
+    QTest::newRow("DejaVu Sans, large") << QStringLiteral("DejaVu Sans") << 16;
+    QTest::newRow("Noto Sans, large") << QStringLiteral("Noto Sans") << 16;
+  }
+  void theNoCoreMessageKeepsThePackageNameWhole() {
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    const QFont was = QApplication::font();
+    QFont font = was;
+    if (!family.isEmpty()) font.setFamily(family);
+    if (points > 0) font.setPointSize(points);
+    QApplication::setFont(font);
+    // A long path, as the default core's is.
+    const QString text = TPlayTestLauncher::NoCoreMessage(
+        QStringLiteral("/usr/lib/x86_64-linux-gnu/libretro/nestopia_libretro.so"));
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label);
+    // The command fits the label's width, so word wrap never breaks the package name
+    // (at its hyphen or anywhere else); the rest of the box may wrap.
+    const QString command = QStringLiteral("sudo apt-get install libretro-nestopia");
+    QVERIFY(text.contains(QStringLiteral("white-space:pre\">") + command + QStringLiteral("</p>")));
+    QVERIFY2(label->fontMetrics().horizontalAdvance(command) <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 > %2")
+                            .arg(label->fontMetrics().horizontalAdvance(command))
+                            .arg(label->contentsRect().width())));
+    QVERIFY(box.frameGeometry().width() <= box.screen()->availableGeometry().width());
+    QApplication::setFont(was);
+  }
+
+  void aFileThatIsNotACoreOffersPreferencesBesideRestart() {
+    test::TScriptedPrompt prompt;
+    const std::string notACore = exe_->File("not_a_core_libretro.so");
+    WriteFileAtomic(notACore, std::vector<uint8_t>{'t', 'e', 'x', 't', '\n'});
+    config_->SetPlayCore(notACore);
+    QWidget editor;
+    TPlayTestLauncher launcher(
+        *config_, [this] { return game_.get(); }, &editor);
+    int asked = 0;
+    // The editor's preferences, where the user picks the real core.
+    connect(&launcher, &TPlayTestLauncher::PreferencesRequested, this, [&] {
+      ++asked;
+      config_->SetPlayCore(KORVIX_NES_CORE);
+    });
+    QVERIFY(!launcher.PlayTest());
+    TfrmPlayTest* window = launcher.Window();
+    QVERIFY(window);
+    QVERIFY(window->RestartOffered());
+    QVERIFY(window->PreferencesOffered());
+    QVERIFY2(window->StatusText().contains(QString::fromStdString(notACore)),
+             qPrintable(window->StatusText()));
+    auto* preferences = window->findChild<QPushButton*>(QStringLiteral("cmdPreferences"));
+    QVERIFY(preferences && preferences->isVisible());
+    QCOMPARE(preferences->text(), QStringLiteral("Preferences..."));
+    QTest::mouseClick(preferences, Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    // The core the preferences now name plays the game.
+    QVERIFY(!window->RestartOffered());
+    QVERIFY(!window->PreferencesOffered());
+    QVERIFY(window->StatusText().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(window->FrameNumber() > 0, 10000);
+    QVERIFY(prompt.errors.isEmpty());
+    launcher.Close();
   }
 
   void mazesThatDoNotFitGiveSavesMessageAndNoPlay() {

@@ -3,6 +3,7 @@
 // is reported and restarts, and closing the window ends the helper.
 #include <signal.h>
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -10,11 +11,12 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
+#include "common/play_key_map.h"
 #include "console/console_client.h"
 #include "console/play_copy.h"
 #include "model/rom_data.h"
-#include "common/play_key_map.h"
 #include "play/play_screen.h"
 #include "play/play_test.h"
 #include "rom/atomic_write.h"
@@ -33,8 +35,10 @@ class PlayWindowTest : public QObject {
   }
 
   // A window playing level `level` of the demo, shown; deleted at the end of the test.
+  // The level's RAM byte is the demo's own unless one is given (-1: the game names none).
   std::unique_ptr<TfrmPlayTest> Playing(int level = 0,
-                                        TfrmPlayTest::TSettings settings = Settings()) {
+                                        TfrmPlayTest::TSettings settings = Settings(),
+                                        std::optional<int> levelAddress = std::nullopt) {
     auto window = std::make_unique<TfrmPlayTest>(settings);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->Client().SetReplyTimeout(30000);
@@ -43,7 +47,8 @@ class PlayWindowTest : public QObject {
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get())) qWarning() << "the play window is not active";
     game_->SelectLevel(level);
-    TPlayGame play{TPlayCopy::Make(*game_, level, {}).ROM, TPlayCopy::Colours(*game_), level};
+    TPlayGame play{TPlayCopy::Make(*game_, level, {}).ROM, TPlayCopy::Colours(*game_), level,
+                   levelAddress.value_or(TPlayCopy::LevelAddress(*game_))};
     if (!window->Play(play)) qWarning() << window->StatusText();
     return window;
   }
@@ -86,6 +91,24 @@ class PlayWindowTest : public QObject {
     QCoreApplication::sendEvent(&window, &repeat);
     QCOMPARE(int(window.Joypad().Bits()), button);
     QTest::keyRelease(&window, Qt::Key(key));
+    QCOMPARE(int(window.Joypad().Bits()), 0);
+  }
+
+  void eitherShiftKeyHoldsSelect_data() {
+    QTest::addColumn<quint32>("keySym");
+    // X11's key symbols, as xcb reports them for the two keys.
+    QTest::newRow("left Shift") << quint32(0xFFE1);
+    QTest::newRow("right Shift") << quint32(0xFFE2);
+  }
+  void eitherShiftKeyHoldsSelect() {
+    QFETCH(quint32, keySym);
+    TfrmPlayTest window(Settings());
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50, keySym, 0);
+    QCoreApplication::sendEvent(&window, &press);
+    QCOMPARE(int(window.Joypad().Bits()), int(TJoypad::Select));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, 50, keySym, 0);
+    QCoreApplication::sendEvent(&window, &release);
     QCOMPARE(int(window.Joypad().Bits()), 0);
   }
 
@@ -137,6 +160,26 @@ class PlayWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(window->FrameNumber() > paused, 10000);
   }
 
+  void theTitleFollowsTheLevelTheGameShows() {
+    QCOMPARE(TPlayCopy::LevelAddress(*game_), 6);  // the demo's data file names it
+    auto window = Playing(0);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Play Test - Level 1"));
+    // Select during play skips to the next level; the title follows the game.
+    QTest::keyPress(window.get(), Qt::Key_Shift, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Play Test - Level 2"), 10000);
+    QTest::keyRelease(window.get(), Qt::Key_Shift, Qt::NoModifier);
+    QTest::keyClick(window.get(), Qt::Key_P);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Play Test - Level 2 (paused)"));
+  }
+
+  void aGameThatNamesNoLevelByteNamesNoLevel() {
+    auto window = Playing(2, Settings(), -1);
+    QVERIFY(window->StatusText().isEmpty());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Play Test"));
+    QTest::keyClick(window.get(), Qt::Key_P);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Play Test (paused)"));
+  }
+
   void theScreenShowsTheFrameAtTheScale() {
     auto window = Playing();
     for (int scale : {3, 4, 2}) {
@@ -167,6 +210,43 @@ class PlayWindowTest : public QObject {
     QVERIFY(window->Client().HelperProcess() != helper);
     const uint64_t restarted = window->FrameNumber();
     QTRY_VERIFY_WITH_TIMEOUT(window->FrameNumber() > restarted, 10000);
+  }
+
+  void aFailureMessageLeavesThePictureAtItsWholeScale() {
+    auto window = Playing();
+    const QSize screen = window->Screen().size();
+    QCOMPARE(window->Screen().FrameRect().size(), QSize(512, 480));
+    auto* bar = window->findChild<QFrame*>(QStringLiteral("frmMessage"));
+    QVERIFY(bar);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(kill(window->Client().HelperProcess(), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window->RestartOffered(), 10000);
+    QVERIFY(bar->isVisible());
+    // The picture keeps its room and its 2x; the message lies over its foot, whole.
+    QCOMPARE(window->Screen().size(), screen);
+    QCOMPARE(window->Screen().FrameRect().size(), QSize(512, 480));
+    QVERIFY(window->Screen().rect().contains(bar->geometry()));
+    QCOMPARE(bar->geometry().bottom(), window->Screen().height() - 1);
+    auto* text = window->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    QVERIFY(text->height() >= text->heightForWidth(text->width()));
+    QVERIFY(bar->geometry().contains(window->findChild<QPushButton*>(QStringLiteral("cmdRestart"))
+                                         ->geometry()
+                                         .translated(bar->pos())));
+    // A window of any size shows the frame at a whole multiple, centred.
+    for (const QSize size : {QSize(700, 800), QSize(1000, 650), QSize(300, 300)}) {
+      window->resize(size);
+      QTRY_COMPARE(window->Screen().size(), window->centralWidget()->size());
+      const QRect frame = window->Screen().FrameRect();
+      QCOMPARE(frame.width() % 256, 0);
+      QCOMPARE(frame.width() / 256, frame.height() / 240);
+      QVERIFY(window->Screen().rect().contains(frame));
+      QVERIFY(window->Screen().width() < frame.width() + 256 ||
+              window->Screen().height() < frame.height() + 240);
+      QVERIFY(window->Screen().rect().contains(bar->geometry()));
+    }
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdRestart")),
+                      Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
   }
 
   void aHelperKilledWhilePausedIsNoticed() {

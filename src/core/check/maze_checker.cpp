@@ -36,6 +36,7 @@ TMazeReport TMazeChecker::Check(const TMazeCheckInput& input) const {
   const int count = static_cast<int>(input.Mazes.size());
   for (int i = 0; i < count; ++i) {
     TMazeGridCheck::Run(input.Mazes[i], classes_, start, i, report.Findings, report.NotRun);
+    report.Figures.push_back(TMazeGridCheck::Figures(input.Mazes[i], classes_, start));
     // Equal mazes are saved as one copy; the note names the first level with it.
     for (int j = 0; j < i; ++j) {
       if (!std::equal(input.Mazes[i].begin(), input.Mazes[i].end(), input.Mazes[j].begin())) {

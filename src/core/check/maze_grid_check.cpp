@@ -242,4 +242,54 @@ void TMazeGridCheck::Run(TCells cells, const TTileClasses& classes, int startCel
   CheckGhostHouse(cells, level, out);
 }
 
+TMazeFigures TMazeGridCheck::Figures(TCells cells, const TTileClasses& classes, int startCell) {
+  TMazeFigures figures;
+  for (uint8_t tile : cells) {
+    figures.Pellets += classes.Of(tile) == TTileClass::Pellet;
+    figures.PowerPellets += classes.Of(tile) == TTileClass::PowerPellet;
+  }
+  if (!classes.Complete()) return figures;
+  figures.Walked = true;
+
+  const TWalkGrid grid(cells, classes);
+  std::array<int16_t, kLevelCells> counted{};
+  if (startCell >= 0 && grid.Walkable(startCell)) {
+    grid.Flood(startCell, counted, 1);
+  } else {
+    for (int c = 0; c < kLevelCells; ++c) counted[c] = grid.Walkable(c);
+  }
+  for (int c = 0; c < kLevelCells; ++c) {
+    if (!counted[c]) continue;
+    switch (grid.Moves(c)) {
+      case 1:
+        ++figures.DeadEnds;
+        break;
+      case 3:
+        ++figures.Junctions3;
+        break;
+      case 4:
+        ++figures.Junctions4;
+        break;
+      default:
+        break;
+    }
+  }
+  // Straight runs of counted cells, along each row and then each column.
+  for (int r = 0; r < kLevelRows; ++r) {
+    int run = 0;
+    for (int col = 0; col < kLevelColumns; ++col) {
+      run = counted[r * kLevelColumns + col] ? run + 1 : 0;
+      figures.LongestCorridor = std::max(figures.LongestCorridor, run);
+    }
+  }
+  for (int col = 0; col < kLevelColumns; ++col) {
+    int run = 0;
+    for (int r = 0; r < kLevelRows; ++r) {
+      run = counted[r * kLevelColumns + col] ? run + 1 : 0;
+      figures.LongestCorridor = std::max(figures.LongestCorridor, run);
+    }
+  }
+  return figures;
+}
+
 }  // namespace korvix

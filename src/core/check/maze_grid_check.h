@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "check/maze_figures.h"
 #include "check/maze_finding.h"
 #include "check/skipped_check.h"
 #include "check/tile_classes.h"
@@ -35,6 +36,9 @@ class TMazeGridCheck {
   // they go to NotRun, with the reason, for that level.
   static void Run(TCells cells, const TTileClasses& classes, int startCell, int level,
                   std::vector<TMazeFinding>& out, std::vector<TSkippedCheck>& notRun);
+
+  // The figures of one maze: pellets, junctions, dead ends, the longest corridor.
+  static TMazeFigures Figures(TCells cells, const TTileClasses& classes, int startCell);
 };
 
 }  // namespace korvix

@@ -2,18 +2,21 @@
 
 #include <vector>
 
+#include "check/maze_figures.h"
 #include "check/maze_finding.h"
 #include "check/skipped_check.h"
 
 namespace korvix {
 
-// Everything the maze checks found in a game: the findings ordered by level, then
-// by severity (errors first), then by the order the checks run in; and the checks
-// that could not run.
+// Everything the maze checks found in a game: the figures of every maze, the findings ordered by
+// level, then by severity (errors first), then by the order the checks run in; and the checks that
+// could not run.
 class TMazeReport {
  public:
   std::vector<TMazeFinding> Findings;
   std::vector<TSkippedCheck> NotRun;
+  // The figures of every maze, in level order.
+  std::vector<TMazeFigures> Figures;
 
   int Count(TSeverity severity) const;
   int Count(TSeverity severity, int level) const;

@@ -28,6 +28,10 @@ class TPlayCopy {
   // The game's 64 colours as a palette file's 192 bytes (red, green, blue each), for
   // the core to draw with the editor's own colours.
   static std::vector<uint8_t> Colours(const TROMData& Game);
+  // The console RAM address of the byte that holds the level being played (from 0),
+  // from the data file's key LevelRAM of [General]; -1 without the key, or with an
+  // address outside the console's 2 KB of RAM.
+  static int LevelAddress(const TROMData& Game);
 
   bool Fits = false;
   TPackingSpace Space;

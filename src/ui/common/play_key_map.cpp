@@ -7,9 +7,6 @@ namespace korvix {
 
 namespace {
 
-// X11's key symbols for the two Shift keys (xcb reports them as the native key).
-constexpr quint32 kLeftShiftSym = 0xFFE1;
-
 constexpr std::array<TJoypad::TButton, TPlayKeyMap::kButtons> kOrder = {
     TJoypad::Up, TJoypad::Down, TJoypad::Left,  TJoypad::Right,
     TJoypad::B,  TJoypad::A,    TJoypad::Start, TJoypad::Select,
@@ -69,7 +66,7 @@ std::optional<TJoypad::TButton> TPlayKeyMap::ButtonFor(const QKeyEvent& Event) c
   int key = Event.key();
   // Both Enter keys are Enter to the user.
   if (key == Qt::Key_Enter) key = Qt::Key_Return;
-  if (key == Qt::Key_Shift && Event.nativeVirtualKey() == kLeftShiftSym) return std::nullopt;
+  // Qt names both Shift keys Key_Shift: either is the Shift of the map.
   for (int i = 0; i < kButtons; ++i) {
     if (keys_[i] == key) return kOrder[i];
   }

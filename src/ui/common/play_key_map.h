@@ -11,9 +11,7 @@
 namespace korvix {
 
 // Which key of the keyboard holds which button of the controller. The default: the
-// arrows the D-pad, Z B, X A, Enter (either) Start, Right Shift Select. Shift stands
-// for the right Shift key where the platform tells the two apart, and for either
-// where it does not.
+// arrows the D-pad, Z B, X A, Enter (either) Start, Shift (either) Select.
 class TPlayKeyMap {
  public:
   static constexpr int kButtons = 8;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "document/edit_history.h"
 #include "model/maze_geometry.h"
@@ -57,9 +58,13 @@ void TRomDocument::Close() {
   // The history belongs to the game that goes.
   history_->Clear();
   if (!rom_) return;
-  // Closing has settled what becomes of the edits: saved, or discarded.
+  // Closing has settled what becomes of the edits: saved, or discarded. Only this
+  // document's file goes (of edits dropped now, or one it wrote): a game closed
+  // without edits leaves alone the file that another editor keeps for the same ROM.
   recoveryTimer_.stop();
-  DiscardRecovery();
+  const bool keep = std::exchange(keepRecoveryOnClose_, false);
+  if (!keep && (rom_->Changed() || wroteRecovery_)) DiscardRecovery();
+  wroteRecovery_ = false;
   rom_.reset();
   emit Closed();
 }
@@ -230,6 +235,7 @@ void TRomDocument::WriteRecoveryNow() {
   file->State = rom_->Snapshot();
   const std::string path = RecoveryPath();
   const TProgramFolders folders = *recoveryFolders_;
+  wroteRecovery_ = true;
   recoveryWriter_->start([this, file, path, folders] {
     try {
       folders.Prepare(folders.StateFolder());
@@ -245,6 +251,7 @@ void TRomDocument::WriteRecoveryNow() {
 void TRomDocument::DiscardRecovery() {
   const std::string path = RecoveryPath();
   if (!path.empty()) QueueRecoveryRemoval(path);
+  wroteRecovery_ = false;
 }
 
 void TRomDocument::QueueRecoveryRemoval(const std::string& Path) {

@@ -103,6 +103,10 @@ class TRomDocument : public QObject, private TUndoTarget {
   void WriteRecoveryNow();
   // Queues the removal of the open game's recovery file.
   void DiscardRecovery();
+  // With Keep, closing the game open now leaves its recovery file for the next start:
+  // edits restored a moment ago that the user drops unseen (by opening another ROM
+  // at start-up) are offered again rather than lost. Cleared when that game closes.
+  void KeepRecoveryOnClose(bool Keep) { keepRecoveryOnClose_ = Keep; }
   // Returns once every queued write and removal has run.
   void FlushRecovery() const;
   // Puts recovered edits onto the open game, which must be the same game: its state
@@ -147,6 +151,10 @@ class TRomDocument : public QObject, private TUndoTarget {
   TRecoveryFile::TFingerprint diskFingerprint_;
   std::optional<TProgramFolders> recoveryFolders_;
   QTimer recoveryTimer_;
+  // This document queued a write of the open game's recovery file since it was last
+  // removed; and whether closing leaves the file (KeepRecoveryOnClose).
+  bool wroteRecovery_ = false;
+  bool keepRecoveryOnClose_ = false;
   // One thread, so that writes and removals run in the order they were queued.
   QThreadPool* recoveryWriter_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "common/balloon_hint.h"
 #include "common/exe_folder.h"
@@ -878,8 +880,20 @@ void TfrmEditorMain::dropEvent(QDropEvent* event) {
 }
 
 void TfrmEditorMain::ProcessCommandLine(const QStringList& arguments) {
+  const QString restored = std::exchange(restoredRom_, QString());
   if (arguments.isEmpty() || !QFileInfo(arguments[0]).isFile()) return;
-  OpenROM(arguments[0], QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
+  // The ROM just restored, named again (as the desktop entry and scripts/run.sh do):
+  // it is open already, with the edits that opening it afresh would throw away.
+  const bool restoredNamed =
+      !restored.isEmpty() && ROM() &&
+      QFileInfo(arguments[0]).canonicalFilePath() == QFileInfo(restored).canonicalFilePath();
+  if (!restoredNamed) {
+    // Another ROM asks about the restored edits as always; dropping them there, a
+    // moment after they came back and unseen, keeps their file for the next start.
+    document_->KeepRecoveryOnClose(!restored.isEmpty() && ROM());
+    const auto settled = qScopeGuard([this] { document_->KeepRecoveryOnClose(false); });
+    OpenROM(arguments[0], QString::fromStdString(config_->DataFilePath()), config_->AutoCheck());
+  }
   if (arguments.size() >= 2 && ROM()) ROM()->ExportLevelAtOffset(ParseHexArgument(arguments[1]));
 }
 

@@ -66,7 +66,10 @@ class TfrmEditorMain : public QMainWindow {
   ~TfrmEditorMain() override;
 
   // The command line after the program's name: a ROM to open, then a hexadecimal
-  // file offset whose packed maze is exported to extract.pac.
+  // file offset whose packed maze is exported to extract.pac. A ROM that
+  // OfferRecovery has just restored is not opened again; another one is opened with
+  // the usual question, and dropping the restored edits there keeps their recovery
+  // file for the next start.
   void ProcessCommandLine(const QStringList& arguments);
   // Offers back the unsaved edits that an editor which died left in the state
   // folder: only onto a ROM file that is still as it was, and one ROM per start.
@@ -296,6 +299,8 @@ class TfrmEditorMain : public QMainWindow {
   QLabel* label1_ = nullptr;
   TBalloonHint* balloon_ = nullptr;
   QString toolMessage_;
+  // The ROM whose edits OfferRecovery restored, until the command line has run.
+  QString restoredRom_;
   TPlayTestLauncher* playTest_ = nullptr;
   TMazeCheckState* checks_ = nullptr;
   QTimer* checkTimer_ = nullptr;

@@ -236,6 +236,7 @@ void TfrmEditorMain::OfferRecovery() {
     if (!ROM()) return;  // the open failed and said why; the file stays for another try
     document_->RestoreRecovered(*file);
     UpdateCaption();
+    restoredRom_ = rom;
     return;
   }
 }

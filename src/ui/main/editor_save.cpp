@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "common/exe_folder.h"
+#include "common/korvix_application.h"
 #include "common/maze_check_state.h"
 #include "common/prompt.h"
 #include "common/save_failure_message.h"
@@ -85,6 +86,8 @@ void TfrmEditorMain::PlayTest() {
   if (!playTest_) {
     playTest_ = new TPlayTestLauncher(
         *config_, [this] { return ROM(); }, this);
+    connect(playTest_, &TPlayTestLauncher::PreferencesRequested, this,
+            [this] { TKorvixApplication::RunReporting([&] { ShowPreferences(); }); });
   }
   // The copy to play packs the mazes; the checks take what it found.
   playTest_->PlayTest([this](const TPackingSpace& Space) {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 #include "rom/bitmap32.h"
@@ -42,8 +43,11 @@ QSize TPlayScreen::sizeHint() const {
 }
 
 QRect TPlayScreen::FrameRect() const {
-  // The largest rectangle of the frame's aspect that fits, centred.
-  const QSize fitted = frame_.size().scaled(size(), Qt::KeepAspectRatio);
+  // The largest whole multiple of the frame that fits, centred, so that every console
+  // pixel is a square of the same size; below 1x, the largest rectangle of its aspect.
+  const int scale = std::min(width() / frame_.width(), height() / frame_.height());
+  const QSize fitted =
+      scale >= 1 ? frame_.size() * scale : frame_.size().scaled(size(), Qt::KeepAspectRatio);
   return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 

@@ -3,11 +3,12 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,17 +44,31 @@ TfrmPlayTest::TfrmPlayTest(TSettings Settings, QWidget* parent)
   setCentralWidget(screen_);
   sound_ = new TPlaySound(this);
 
-  lblStatus_ = new QLabel(this);
+  // The message bar lies over the foot of the picture, outside every layout: a
+  // message never takes room from the picture, which keeps its whole scale.
+  message_ = new QFrame(screen_);
+  message_->setObjectName(QStringLiteral("frmMessage"));
+  message_->setAutoFillBackground(true);
+  message_->setFrameShape(QFrame::StyledPanel);
+  lblStatus_ = new QLabel(message_);
   lblStatus_->setObjectName(QStringLiteral("lblStatus"));
   lblStatus_->setWordWrap(true);
-  cmdRestart_ = new QPushButton(QStringLiteral("Restart"), this);
+  cmdRestart_ = new QPushButton(QStringLiteral("Restart"), message_);
   cmdRestart_->setObjectName(QStringLiteral("cmdRestart"));
   cmdRestart_->setFocusPolicy(Qt::NoFocus);
   cmdRestart_->hide();
   connect(cmdRestart_, &QPushButton::clicked, this, &TfrmPlayTest::Restart);
-  statusBar()->addWidget(lblStatus_, 1);
-  statusBar()->addPermanentWidget(cmdRestart_);
-  statusBar()->setSizeGripEnabled(true);
+  cmdPreferences_ = new QPushButton(QStringLiteral("Preferences..."), message_);
+  cmdPreferences_->setObjectName(QStringLiteral("cmdPreferences"));
+  cmdPreferences_->setFocusPolicy(Qt::NoFocus);
+  cmdPreferences_->hide();
+  connect(cmdPreferences_, &QPushButton::clicked, this, &TfrmPlayTest::preferencesRequested);
+  auto* row = new QHBoxLayout(message_);
+  row->addWidget(lblStatus_, 1);
+  row->addWidget(cmdPreferences_, 0, Qt::AlignVCenter);
+  row->addWidget(cmdRestart_, 0, Qt::AlignVCenter);
+  message_->hide();
+  screen_->installEventFilter(this);
 
   frameTimer_ = new QTimer(this);
   frameTimer_->setSingleShot(true);
@@ -152,6 +167,7 @@ bool TfrmPlayTest::Play(const TPlayGame& Game) {
   frameTimer_->stop();
   playing_ = false;
   level_ = Game.Level;
+  levelAddress_ = Game.LevelAddress;
   ShowTitle();
   TConsoleSetup setup;
   setup.CoreFileName = settings_.CoreFileName.toStdString();
@@ -159,7 +175,7 @@ bool TfrmPlayTest::Play(const TPlayGame& Game) {
   try {
     client_->Open(setup, Game.ROM);
   } catch (const EKorvixError& e) {
-    ShowFailure(QString::fromStdString(e.what()));
+    ShowFailure(QString::fromStdString(e.what()), true);
     return false;
   }
   return Boot();
@@ -175,6 +191,7 @@ bool TfrmPlayTest::Boot() {
   ClearFailure();
   if (!sound_->Playing()) sound_->Start(client_->SampleRate());
   playing_ = true;
+  FollowLevel();
   watchTimer_->start();
   if (!paused_) StartPacing();
   return true;
@@ -211,25 +228,75 @@ void TfrmPlayTest::RunFrames(int Count) {
 void TfrmPlayTest::Watch() {
   if (playing_ && !client_->Running()) {
     ShowFailure(QString::fromStdString(client_->EndReason()));
+    return;
+  }
+  FollowLevel();
+}
+
+void TfrmPlayTest::FollowLevel() {
+  if (!playing_ || levelAddress_ < 0) return;
+  try {
+    const std::vector<uint8_t> ram = client_->ReadRAM();
+    if (static_cast<size_t>(levelAddress_) >= ram.size()) return;
+    const int level = ram[static_cast<size_t>(levelAddress_)];
+    if (level != level_) {
+      level_ = level;
+      ShowTitle();
+    }
+  } catch (const EConsoleError& e) {
+    ShowFailure(QString::fromStdString(e.what()));
   }
 }
 
-void TfrmPlayTest::ShowFailure(const QString& Text) {
+void TfrmPlayTest::ShowFailure(const QString& Text, bool CoreFailed) {
   playing_ = false;
   frameTimer_->stop();
   watchTimer_->stop();
   sound_->Stop();
   lblStatus_->setText(Text + QStringLiteral(" The editor and its edits are unaffected."));
   cmdRestart_->show();
+  // A core that cannot be loaded fails again on Restart: another one is chosen in the
+  // preferences.
+  cmdPreferences_->setVisible(CoreFailed);
+  PlaceMessage();
 }
 
 void TfrmPlayTest::ShowNotice(const QString& Text) {
   lblStatus_->setText(Text);
+  PlaceMessage();
 }
 
 void TfrmPlayTest::ClearFailure() {
   lblStatus_->clear();
   cmdRestart_->hide();
+  cmdPreferences_->hide();
+  PlaceMessage();
+}
+
+void TfrmPlayTest::SetCoreFileName(const QString& FileName) {
+  settings_.CoreFileName = FileName;
+}
+
+bool TfrmPlayTest::PreferencesOffered() const {
+  return !cmdPreferences_->isHidden();
+}
+
+void TfrmPlayTest::PlaceMessage() {
+  const bool shown = !lblStatus_->text().isEmpty() || !cmdRestart_->isHidden();
+  message_->setVisible(shown);
+  if (!shown) return;
+  const int width = screen_->width();
+  const int height = std::min(message_->layout()->hasHeightForWidth()
+                                  ? message_->layout()->totalHeightForWidth(width)
+                                  : message_->sizeHint().height(),
+                              screen_->height());
+  message_->setGeometry(0, screen_->height() - height, width, height);
+  message_->raise();
+}
+
+bool TfrmPlayTest::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == screen_ && event->type() == QEvent::Resize) PlaceMessage();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmPlayTest::Restart() {
@@ -238,7 +305,7 @@ void TfrmPlayTest::Restart() {
   try {
     client_->Restart();
   } catch (const EKorvixError& e) {
-    ShowFailure(QString::fromStdString(e.what()));
+    ShowFailure(QString::fromStdString(e.what()), true);
     return;
   }
   Boot();
@@ -270,10 +337,12 @@ void TfrmPlayTest::SetPaused(bool Paused) {
 }
 
 void TfrmPlayTest::ShowTitle() {
-  // A game loaded while paused stays paused: the title says so too.
-  setWindowTitle(QStringLiteral("Play Test - Level %1%2")
-                     .arg(level_ + 1)
-                     .arg(paused_ ? QStringLiteral(" (paused)") : QString()));
+  // A game loaded while paused stays paused: the title says so too. The level is the
+  // one the game shows, where the game says which; without that, none is named.
+  QString title = QStringLiteral("Play Test");
+  if (levelAddress_ >= 0) title += QStringLiteral(" - Level %1").arg(level_ + 1);
+  if (paused_) title += QStringLiteral(" (paused)");
+  setWindowTitle(title);
 }
 
 void TfrmPlayTest::keyPressEvent(QKeyEvent* event) {

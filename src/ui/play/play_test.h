@@ -12,6 +12,7 @@
 #include "play/play_game.h"
 
 class QAction;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -64,6 +65,10 @@ class TfrmPlayTest : public QMainWindow {
   // The message line (empty while all is well) and whether Restart is offered.
   QString StatusText() const;
   bool RestartOffered() const;
+  // Whether Preferences is offered beside Restart (the core could not be loaded).
+  bool PreferencesOffered() const;
+  // The core the next Restart or Play loads.
+  void SetCoreFileName(const QString& FileName);
   // A message on the window's line that leaves the game as it runs.
   void ShowNotice(const QString& Text);
   TConsoleClient& Client() { return *client_; }
@@ -71,6 +76,8 @@ class TfrmPlayTest : public QMainWindow {
 
  signals:
   void reloadRequested();
+  // The user asked for the preferences, to choose another core.
+  void preferencesRequested();
 
  public slots:
   void Restart();
@@ -82,6 +89,7 @@ class TfrmPlayTest : public QMainWindow {
   void focusOutEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -90,10 +98,17 @@ class TfrmPlayTest : public QMainWindow {
   void StartPacing();
   void ScheduleNext();
   void RunFrames(int Count);
-  void ShowFailure(const QString& Text);
+  // CoreFailed: the core (or the game on it) could not be loaded, so Preferences is
+  // offered beside Restart.
+  void ShowFailure(const QString& Text, bool CoreFailed = false);
+  // The message bar over the foot of the picture, as high as its text needs.
+  void PlaceMessage();
   void ClearFailure();
-  // "Play Test - Level n", with " (paused)" while paused.
+  // "Play Test - Level n" (the level the game shows, where it names the RAM byte that
+  // holds it; else "Play Test"), with " (paused)" while paused.
   void ShowTitle();
+  // Reads the level being played from the console's RAM; the title follows it.
+  void FollowLevel();
   bool Boot();
 
   TSettings settings_;
@@ -101,7 +116,9 @@ class TfrmPlayTest : public QMainWindow {
   TPlayScreen* screen_ = nullptr;
   TPlaySound* sound_ = nullptr;
   QLabel* lblStatus_ = nullptr;
+  QFrame* message_ = nullptr;
   QPushButton* cmdRestart_ = nullptr;
+  QPushButton* cmdPreferences_ = nullptr;
   QAction* actPause_ = nullptr;
   QAction* actReloadOnEdit_ = nullptr;
   QTimer* frameTimer_ = nullptr;
@@ -113,6 +130,7 @@ class TfrmPlayTest : public QMainWindow {
   bool paused_ = false;
   TJoypad pad_;
   int level_ = 0;
+  int levelAddress_ = -1;
 };
 
 }  // namespace korvix

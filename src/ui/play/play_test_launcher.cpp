@@ -27,11 +27,13 @@ TPlayTestLauncher::~TPlayTestLauncher() {
 }
 
 QString TPlayTestLauncher::NoCoreMessage(const QString& CoreFileName) {
+  // The command stands on a line of its own that never wraps, so that the box's word
+  // wrap cannot break the package name at its hyphen; the box widens to it instead.
   return QStringLiteral(
-             "No emulator core was found at %1.\n\nInstall the Debian package %2 "
-             "(sudo apt-get install %2), or choose another libretro NES core in the "
-             "Preferences.")
-      .arg(CoreFileName, QLatin1String(kNESCorePackage));
+             "<p>No emulator core was found at %1.</p><p>Install the Debian package that "
+             "has it:</p><p style=\"white-space:pre\">sudo apt-get install %2</p><p>or "
+             "choose another libretro NES core in the Preferences.</p>")
+      .arg(CoreFileName.toHtmlEscaped(), QLatin1String(kNESCorePackage));
 }
 
 QString TPlayTestLauncher::HelperFileName() const {
@@ -82,12 +84,14 @@ bool TPlayTestLauncher::PlayTest(const TMayPlay& MayPlay) {
     window_ = new TfrmPlayTest(settings, parent_);
     window_->setWindowFlag(Qt::Window);
     connect(window_, &TfrmPlayTest::reloadRequested, this, &TPlayTestLauncher::Reload);
+    connect(window_, &TfrmPlayTest::preferencesRequested, this, &TPlayTestLauncher::ChooseCore);
   }
   window_->SetKeys(TPlayKeyMap::FromText(QString::fromStdString(config_.PlayKeys())));
   window_->show();
   window_->raise();
   window_->activateWindow();
-  return window_->Play({std::move(copy.ROM), TPlayCopy::Colours(*game), level});
+  return window_->Play(
+      {std::move(copy.ROM), TPlayCopy::Colours(*game), level, TPlayCopy::LevelAddress(*game)});
 }
 
 TfrmPlayTest* TPlayTestLauncher::Window() const {
@@ -109,10 +113,20 @@ void TPlayTestLauncher::Reload() {
       window_->ShowNotice(SaveFailureMessage(copy.Result));
       return;
     }
-    window_->Play({std::move(copy.ROM), TPlayCopy::Colours(*game), level});
+    window_->Play(
+        {std::move(copy.ROM), TPlayCopy::Colours(*game), level, TPlayCopy::LevelAddress(*game)});
   } catch (const std::exception& e) {
     window_->ShowNotice(QString::fromStdString(e.what()));
   }
+}
+
+void TPlayTestLauncher::ChooseCore() {
+  // The editor shows its preferences; the core they name then plays the game.
+  emit PreferencesRequested();
+  if (!window_) return;
+  const QString core = QString::fromStdString(config_.PlayCore());
+  window_->SetCoreFileName(core);
+  if (QFileInfo(core).isFile()) Reload();
 }
 
 void TPlayTestLauncher::Close() {

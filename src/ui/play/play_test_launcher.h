@@ -49,8 +49,14 @@ class TPlayTestLauncher : public QObject {
 
   static QString NoCoreMessage(const QString& CoreFileName);
 
+ signals:
+  // The play window's Preferences button: the editor shows its preferences (modal)
+  // before this returns; the core they name then plays the game.
+  void PreferencesRequested();
+
  private:
   void Reload();
+  void ChooseCore();
   QString HelperFileName() const;
   // The copy of Game that plays Level, with the palette routine of the Resources.
   TPlayCopy MakeCopy(const TROMData& Game, int Level);
