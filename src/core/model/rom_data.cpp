@@ -149,15 +149,9 @@ void TROMData::Restore(const TROMSnapshot& State) {
 }
 
 std::unique_ptr<TROMData> TROMData::Copy() const {
-  std::string text;
-  if (dataFileText_) {
-    text = *dataFileText_;
-  } else {
-    const std::vector<uint8_t> bytes = ReadWholeFile(DataFileName);
-    text.assign(bytes.begin(), bytes.end());
-  }
+  // The copy takes the layout read at opening: the data file is not read again.
   const std::span<const uint8_t> image = Image->Bytes();
-  auto copy = std::make_unique<TROMData>(std::vector<uint8_t>(image.begin(), image.end()), text,
+  auto copy = std::make_unique<TROMData>(std::vector<uint8_t>(image.begin(), image.end()), layout_,
                                          Image->FileName(), DataFileName);
   copy->Image->SetColours(Image->Colours());
   if (CurrentLevelIndex >= 0) copy->SelectLevel(CurrentLevelIndex);

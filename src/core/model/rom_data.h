@@ -139,7 +139,7 @@ class TROMData {
   void Restore(const TROMSnapshot& State);
   // A game of its own holding everything this one holds (the state of Snapshot, the
   // colours, the same file names), for work on the side that must not touch this
-  // one. The data file is read again (EFileError when it is gone).
+  // one. The data file is not read again: the copy has this one's layout.
   std::unique_ptr<TROMData> Copy() const;
 
   // Tile cache: the first 4096 bytes of the CHR data.
