@@ -24,6 +24,8 @@ void Apply(std::span<const uint8_t> patch, std::span<const uint8_t> source, TBPS
       Check(Crc32(target.data(), target.size()) == header.TargetCRC, "the target is the patch's");
     }
   } catch (const EBPSFormatError&) {
+  } catch (const EBPSShortSourceError&) {
+    // A source shorter than the actions read is refused, forced or not.
   } catch (const EBPSWrongSourceError&) {
     Check(check == TBPSSourceCheck::Verify, "a forced patch is never refused for its source");
   }
