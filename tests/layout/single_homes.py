@@ -17,7 +17,7 @@ KEYS = [
     "LevelPointers", "StartStage", "StartingLives", "ASMHackInstallOffset",
     "StartingScore", "StartingPosX", "StartingPosY", "PalettePointer",
     "TitlePalettePointer", "ASMHackCodeSize", "ASMHackJSR", "ASMHackPalLoc",
-    "NumberOfLevels", "MirrorColumnSum", "TileClasses", "NumberOfFreeSpace",
+    "NumberOfLevels", "MirrorColumnSum", "TileClasses", "LevelRAM", "NumberOfFreeSpace",
     "FreeSpace", "MapperNum", "PRGSize", "CHRSize", "Vertical", "AutoCheck",
 ]
 GEOMETRY = [

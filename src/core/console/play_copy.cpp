@@ -1,7 +1,5 @@
 #include "console/play_copy.h"
 
-#include "rom/mem_ini_hex_file.h"
-
 #include <algorithm>
 #include <string>
 
@@ -24,11 +22,7 @@ TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8
 }
 
 int TPlayCopy::LevelAddress(const TROMData& Game) {
-  constexpr int kConsoleRAM = 0x800;
-  const TMemINIHexFile data = Game.OpenDataFile();
-  if (!data.ValueExists("General", "LevelRAM")) return -1;
-  const int32_t address = data.ReadHex("General", "LevelRAM", -1);
-  return address >= 0 && address < kConsoleRAM ? address : -1;
+  return Game.Layout().LevelRAM;
 }
 
 std::vector<uint8_t> TPlayCopy::Colours(const TROMData& Game) {

@@ -18,11 +18,27 @@ constexpr std::string_view kTiles = "Tiles";
 
 // Indexed by TLayoutKey.
 constexpr std::string_view kKeyNames[] = {
-    "LevelPointers",       "StartStage",      "StartingLives", "ASMHackInstallOffset",
-    "StartingScore",       "StartingPosX",    "StartingPosY",  "PalettePointer",
-    "TitlePalettePointer", "ASMHackCodeSize", "ASMHackJSR",    "ASMHackPalLoc",
-    "NumberOfLevels",      "MirrorColumnSum", "TileClasses",   "NumberOfFreeSpace",
-    "MapperNum",           "PRGSize",         "CHRSize",       "Vertical",
+    "LevelPointers",
+    "StartStage",
+    "StartingLives",
+    "ASMHackInstallOffset",
+    "StartingScore",
+    "StartingPosX",
+    "StartingPosY",
+    "PalettePointer",
+    "TitlePalettePointer",
+    "ASMHackCodeSize",
+    "ASMHackJSR",
+    "ASMHackPalLoc",
+    "NumberOfLevels",
+    "MirrorColumnSum",
+    "TileClasses",
+    "LevelRAM",
+    "NumberOfFreeSpace",
+    "MapperNum",
+    "PRGSize",
+    "CHRSize",
+    "Vertical",
 };
 static_assert(std::size(kKeyNames) == static_cast<size_t>(TLayoutKey::Vertical) + 1);
 
@@ -104,6 +120,16 @@ TGameLayout TGameLayout::Read(const TMemINIHexFile& dataFile, const std::string&
   layout.Mapper.PRGSize = MapperValue(ini, TLayoutKey::PRGSize, 2);
   layout.Mapper.CHRSize = MapperValue(ini, TLayoutKey::CHRSize, 1);
   layout.Mapper.Vertical = MapperValue(ini, TLayoutKey::Vertical, 0);
+
+  // The level RAM only lets Play Test follow the level shown: a value that is no
+  // address of the console's 2 KB RAM leaves it out rather than refusing the game.
+  constexpr int32_t kConsoleRAM = 0x800;
+  try {
+    const int32_t address = ini.ReadHex(kGeneral, KeyOf(TLayoutKey::LevelRAM), -1);
+    layout.LevelRAM = address >= 0 && address < kConsoleRAM ? address : -1;
+  } catch (const EConvertError&) {
+    layout.LevelRAM = -1;
+  }
 
   // The signature and the tile classes are read by their own users' rules: a value
   // that does not convert there is no reason to refuse the game.

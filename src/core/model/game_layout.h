@@ -34,6 +34,7 @@ enum class TLayoutKey {
   NumberOfLevels,
   MirrorColumnSum,
   TileClasses,
+  LevelRAM,
   // Section FreeSpace.
   NumberOfFreeSpace,
   // Section Mapper.
@@ -114,6 +115,9 @@ class TGameLayout {
   // the classes are read, so that the game still opens).
   std::optional<int64_t> TileClassTable;
   std::string TileClassTableProblem;
+  // The console RAM address (0..7FF) where the game keeps the level it shows (key
+  // LevelRAM), or -1 when the data file names none or a value that is no such address.
+  int32_t LevelRAM = -1;
   // Section Tiles: whether it is there, and the keys it gives, in class order.
   bool HasTilesSection = false;
   std::vector<TTileList> TileLists;

@@ -28,6 +28,7 @@ TEST(GameLayoutTest, EveryFieldComesFromItsKey) {
   SetKey(keys, "AutoCheck", "Location", "7FF0");
   SetKey(keys, "AutoCheck", "Auto3", "1AB");
   SetKey(keys, "Tiles", "Door", "2E, 2F");
+  SetKey(keys, "General", "LevelRAM", "7A");
   const TGameLayout layout = TGameLayout::FromText(fixtures::ToText(keys), "game.ini");
 
   EXPECT_EQ(layout.LevelPointers, f.LevelPointers);
@@ -54,6 +55,7 @@ TEST(GameLayoutTest, EveryFieldComesFromItsKey) {
   EXPECT_EQ(layout.Signature.Bytes[2], 0xAB);  // only the low 8 bits count
   ASSERT_TRUE(layout.TileClassTable.has_value());
   EXPECT_EQ(*layout.TileClassTable, 0x7F40);
+  EXPECT_EQ(layout.LevelRAM, 0x7A);
   EXPECT_TRUE(layout.HasTilesSection);
   ASSERT_EQ(layout.TileLists.size(), 1u);
   EXPECT_EQ(layout.TileLists[0].ClassCode, 4);
@@ -76,6 +78,10 @@ TEST(GameLayoutTest, AFileWithoutKeysGivesTheDefaults) {
   EXPECT_TRUE(layout.FreeSpaces.empty());
   EXPECT_FALSE(layout.TileClassTable.has_value());
   EXPECT_FALSE(layout.HasTilesSection);
+  EXPECT_EQ(layout.LevelRAM, -1);
+  // No address of the console's 2 KB RAM, or no number: no level RAM.
+  EXPECT_EQ(TGameLayout::FromText("[General]\nLevelRAM=800\n").LevelRAM, -1);
+  EXPECT_EQ(TGameLayout::FromText("[General]\nLevelRAM=7Q\n").LevelRAM, -1);
   // The header of a 2-bank NROM game: NES 1A, PRG 2, CHR 1, mapper 0.
   const std::array<uint8_t, 16> header = layout.Header();
   const std::array<uint8_t, 16> expected = {0x4E, 0x45, 0x53, 0x1A, 2, 1};
