@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/native_path.h"
+#include "platform/utf16_text.h"
+#include "platform/windows_command_line.h"
 #include "rom/atomic_write.h"
 
 namespace korvix::cli::test {
@@ -31,6 +34,14 @@ inline std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
+inline unsigned long CurrentProcess() {
+#ifdef _WIN32
+  return GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(::getpid());
+#endif
+}
+
 inline std::string ReadText(const fs::path& path) {
   const Bytes bytes = fs::exists(path) ? ReadWholeFile(path.string()) : Bytes{};
   return std::string(bytes.begin(), bytes.end());
@@ -45,8 +56,8 @@ class CliTest : public ::testing::Test {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
     // The process id keeps two runs of the suite on one machine apart.
-    root_ = fs::temp_directory_path() /
-            ("korvix_cli_" + name + "_" + std::to_string(::getpid()));
+    root_ =
+        fs::temp_directory_path() / ("korvix_cli_" + name + "_" + std::to_string(CurrentProcess()));
     fs::remove_all(root_);
     fs::create_directories(Work());
     fs::create_directories(Home() / "Resources");
@@ -72,6 +83,51 @@ class CliTest : public ::testing::Test {
     fs::copy_file(DemoRom(), Work() / "demo.nes");
   }
 
+#ifdef _WIN32
+  TRun Run(const std::vector<std::string>& args) const {
+    // Windows: the program started directly, its output into files, the environment
+    // of this process with KORVIX_HOME set.
+    const fs::path out = root_ / "stdout.txt";
+    const fs::path err = root_ / "stderr.txt";
+    std::vector<std::string> words = {KORVIX_CLI_EXE};
+    words.insert(words.end(), args.begin(), args.end());
+    std::wstring line = WideFromUtf8(TWindowsCommandLine::Join(words));
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const auto open = [&](const fs::path& path) {
+      return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE outFile = open(out);
+    HANDLE errFile = open(err);
+    SetEnvironmentVariableW(L"KORVIX_HOME", Home().wstring().c_str());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdOutput = outFile;
+    startup.hStdError = errFile;
+    PROCESS_INFORMATION info{};
+    const std::wstring program = NativePath(KORVIX_CLI_EXE).make_preferred().wstring();
+    const std::wstring folder = Work().wstring();
+    const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, folder.c_str(), &startup, &info);
+    SetEnvironmentVariableW(L"KORVIX_HOME", nullptr);
+    CloseHandle(outFile);
+    CloseHandle(errFile);
+    TRun run;
+    if (started) {
+      WaitForSingleObject(info.hProcess, INFINITE);
+      DWORD code = 0;
+      GetExitCodeProcess(info.hProcess, &code);
+      run.Status = static_cast<int>(code);
+      CloseHandle(info.hThread);
+      CloseHandle(info.hProcess);
+    }
+    run.Out = ReadText(out);
+    run.Err = ReadText(err);
+    return run;
+  }
+#else
   TRun Run(const std::vector<std::string>& args) const {
     std::string command = "cd " + Quote(Work().string()) +
                           " && KORVIX_HOME=" + Quote(Home().string()) + " " + Quote(KORVIX_CLI_EXE);
@@ -87,6 +143,7 @@ class CliTest : public ::testing::Test {
     return run;
   }
 
+#endif
   // The files of the work folder and their bytes, to show that nothing changed.
   std::vector<std::pair<std::string, Bytes>> Snapshot() const {
     std::vector<std::pair<std::string, Bytes>> files;

@@ -28,6 +28,8 @@ KEY_HOME = os.path.join("core", "model", "game_layout.cpp")
 # The preferences (options.ini) have keys of their own, one spelled like a data file's.
 OTHER_INI = os.path.join("core", "config") + os.sep
 GEOMETRY_HOME = os.path.join("core", "model", "maze_geometry.h")
+# The platform layer's text codecs mask UTF-8's six payload bits, which are no tile.
+TEXT_CODECS = os.path.join("core", "platform") + os.sep
 
 LITERAL = re.compile(r'"(' + "|".join(KEYS) + r')"')
 BARE_MASK = re.compile(r"\b0[xX]3[fF]\b")
@@ -49,7 +51,7 @@ def findings(root):
                     for match in LITERAL.finditer(code):
                         yield f"{path}:{number}: data file key {match.group(0)} outside {KEY_HOME}"
                 if relative != GEOMETRY_HOME:
-                    if BARE_MASK.search(code):
+                    if BARE_MASK.search(code) and not relative.startswith(TEXT_CODECS):
                         yield f"{path}:{number}: bare 0x3F outside {GEOMETRY_HOME}"
                     definition = DEFINITION.search(code)
                     # An alias of the geometry's own constant (::korvix::kName) is no copy.

@@ -11,6 +11,7 @@
 #include "console/console_defaults.h"
 #include "console/level_boot.h"
 #include "console/play_copy.h"
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/crc32.h"
 #include "rom/errors.h"
@@ -79,7 +80,7 @@ TJoypad PadAt(const std::vector<TPress>& presses, int frame) {
 
 // The helper is installed beside korvix-cli, never looked up on the PATH.
 std::string HelperPath() {
-  return (fs::path(TProgramFolders::ExecutableFolder()) / kConsoleHelperName).string();
+  return Utf8Path(NativePath(TProgramFolders::ExecutableFolder()) / kConsoleHelperFileName);
 }
 
 int Run(const TCommandContext& context) {
@@ -87,10 +88,10 @@ int Run(const TCommandContext& context) {
   const std::vector<TPress> presses = ParsePresses(context.Text("--press"));
   const int levelNumber = context.Number("--level", 1, 255).value_or(1);
   // The core Play Test uses: the preferences' one unless named here.
-  const std::string core =
-      context.Text("--core", context.Environment().Preferences().Settings().PlayCore());
+  const std::string core = PlayCoreFile(
+      context.Text("--core", context.Environment().Preferences().Settings().PlayCore()));
   std::error_code error;
-  if (!fs::is_regular_file(core, error)) {
+  if (!fs::is_regular_file(NativePath(core), error)) {
     throw EKorvixError(core + ": no emulator core there. Install the Debian package " +
                        std::string(kNESCorePackage) + " or name a core with --core.");
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/play_defaults.h"
+#include "platform/native_path.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
 
@@ -60,9 +61,9 @@ std::string Join(const std::string& folder, const std::string& rest) {
 std::string NormalPath(const std::string& path) {
   if (path.empty()) return path;
   std::error_code ec;
-  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  if (ec) absolute = path;
-  return absolute.lexically_normal().string();
+  std::filesystem::path absolute = std::filesystem::absolute(NativePath(path), ec);
+  if (ec) absolute = NativePath(path);
+  return Utf8Path(absolute.lexically_normal());
 }
 
 // Recent entries are the same file when their absolute, normal paths are. Windows
@@ -88,7 +89,8 @@ bool SamePath(const std::string& first, const std::string& second) {
 bool FileExists(const std::string& path) {
   if (path.empty()) return false;
   std::error_code ec;
-  return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
+  return std::filesystem::exists(NativePath(path), ec) &&
+         !std::filesystem::is_directory(NativePath(path), ec);
 }
 
 }  // namespace

@@ -1,14 +1,10 @@
 #include "console/console_channel.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <vector>
+
+#include "platform/socket_io.h"
 
 namespace korvix {
 
@@ -24,63 +20,62 @@ int64_t DeadlineAfter(int TimeoutMs) {
   return TimeoutMs < 0 ? -1 : NowMs() + TimeoutMs;
 }
 
-// Waits until the socket is ready for Events or the deadline passes.
-bool WaitFor(int socket, short events, int64_t deadline) {
-  for (;;) {
-    const int left = deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
-    pollfd p{socket, events, 0};
-    const int n = poll(&p, 1, left);
-    if (n > 0) return true;
-    if (n == 0) return false;
-    if (errno != EINTR) return true;  // the read or write that follows reports it
-  }
+// Waits until the socket is ready for writing (or reading) or the deadline passes.
+bool WaitFor(TSocketHandle socket, bool write, int64_t deadline) {
+  const int left = deadline < 0 ? -1 : static_cast<int>(std::max<int64_t>(0, deadline - NowMs()));
+  return TSocketIo::WaitReady(socket, write, left);
 }
 
 }  // namespace
 
-TConsoleChannel::TConsoleChannel(int Socket) : socket_(Socket) {}
+TConsoleChannel::TConsoleChannel(TSocketHandle Socket) : socket_(Socket) {
+  TSocketIo::Prepare(socket_);
+}
 
 TConsoleChannel::~TConsoleChannel() {
-  if (socket_ >= 0) close(socket_);
+  TSocketIo::Close(socket_);
 }
 
 TConsoleChannel::TStatus TConsoleChannel::WriteAll(const uint8_t* Data, std::size_t Size,
                                                    int64_t Deadline) {
+  using TResult = TSocketIo::TResult;
   while (Size > 0) {
-    const ssize_t n = send(socket_, Data, Size, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      Data += n;
-      Size -= static_cast<std::size_t>(n);
-      continue;
+    std::size_t n = 0;
+    switch (TSocketIo::Send(socket_, Data, Size, n)) {
+      case TResult::Done:
+        Data += n;
+        Size -= n;
+        break;
+      case TResult::Again:
+        if (!WaitFor(socket_, true, Deadline)) return TStatus::TimedOut;
+        break;
+      case TResult::Closed:
+        return TStatus::Closed;
+      case TResult::Failed:
+        return TStatus::Broken;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!WaitFor(socket_, POLLOUT, Deadline)) return TStatus::TimedOut;
-      continue;
-    }
-    if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) return TStatus::Closed;
-    return TStatus::Broken;
   }
   return TStatus::Ok;
 }
 
 TConsoleChannel::TStatus TConsoleChannel::ReadAll(uint8_t* Data, std::size_t Size,
                                                   int64_t Deadline) {
+  using TResult = TSocketIo::TResult;
   while (Size > 0) {
-    const ssize_t n = recv(socket_, Data, Size, MSG_DONTWAIT);
-    if (n > 0) {
-      Data += n;
-      Size -= static_cast<std::size_t>(n);
-      continue;
+    std::size_t n = 0;
+    switch (TSocketIo::Receive(socket_, Data, Size, n)) {
+      case TResult::Done:
+        Data += n;
+        Size -= n;
+        break;
+      case TResult::Again:
+        if (!WaitFor(socket_, false, Deadline)) return TStatus::TimedOut;
+        break;
+      case TResult::Closed:
+        return TStatus::Closed;
+      case TResult::Failed:
+        return TStatus::Broken;
     }
-    if (n == 0) return TStatus::Closed;
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!WaitFor(socket_, POLLIN, Deadline)) return TStatus::TimedOut;
-      continue;
-    }
-    if (errno == ECONNRESET) return TStatus::Closed;
-    return TStatus::Broken;
   }
   return TStatus::Ok;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console_message.h"
+#include "platform/socket_io.h"
 
 namespace korvix {
 
@@ -20,7 +21,7 @@ class TConsoleChannel {
   };
 
   // Takes over the socket: it is closed with the channel.
-  explicit TConsoleChannel(int Socket);
+  explicit TConsoleChannel(TSocketHandle Socket);
   ~TConsoleChannel();
   TConsoleChannel(const TConsoleChannel&) = delete;
   TConsoleChannel& operator=(const TConsoleChannel&) = delete;
@@ -36,7 +37,7 @@ class TConsoleChannel {
   TStatus WriteAll(const uint8_t* Data, std::size_t Size, int64_t Deadline);
   TStatus ReadAll(uint8_t* Data, std::size_t Size, int64_t Deadline);
 
-  int socket_;
+  TSocketHandle socket_;
 };
 
 }  // namespace korvix

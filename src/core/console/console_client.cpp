@@ -1,137 +1,57 @@
 #include "console/console_client.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include "console/console_channel.h"
 #include "console/console_error.h"
 #include "console/console_message.h"
-#include "rom/errors.h"
-
-extern char** environ;
+#include "platform/native_path.h"
+#include "platform/private_folder.h"
 
 namespace korvix {
 
 namespace {
 
-// The socket's number in the helper, named on its command line.
-constexpr int kHelperSocket = 3;
 constexpr int kQuitWaitMs = 300;
-constexpr int kEndWaitSteps = 100;
-constexpr int kEndWaitStepUs = 5000;
-
-std::string MakePrivateFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/korvix-console-XXXXXX";
-  if (!mkdtemp(pattern.data())) {
-    throw EFileError(pattern + ": the emulator's private folder cannot be created (" +
-                     std::strerror(errno) + ").");
-  }
-  return pattern;
-}
-
-std::string HowItEnded(int status) {
-  if (WIFSIGNALED(status)) {
-    const int sig = WTERMSIG(status);
-    const char* name = strsignal(sig);
-    return "killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
-  }
-  if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
-  return "ended";
-}
+// How long a helper whose socket closed is given to end and say how.
+constexpr int kEndWaitMs = 500;
 
 }  // namespace
 
 TConsoleClient::TConsoleClient(std::string HelperFileName)
-    : helper_(std::move(HelperFileName)), systemDirectory_(MakePrivateFolder()) {}
+    : helper_(std::move(HelperFileName)),
+      systemDirectory_(TPrivateFolder::Make("korvix-console")) {}
 
 TConsoleClient::~TConsoleClient() {
   Stop();
   std::error_code ignored;
-  std::filesystem::remove_all(systemDirectory_, ignored);
+  std::filesystem::remove_all(NativePath(systemDirectory_), ignored);
 }
 
 void TConsoleClient::Spawn() {
-  int fds[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
-    throw EConsoleError(helper_ + ": no socket for the emulator helper (" + std::strerror(errno) +
-                        ").");
+  TSocketHandle socket = kNoSocket;
+  const std::string error = process_.Start(helper_, socket);
+  if (!error.empty()) {
+    throw EConsoleError(helper_ + ": the emulator helper cannot be started (" + error + ").");
   }
-  // dup2 onto the same number would keep close-on-exec; move the child's end away first.
-  if (fds[1] == kHelperSocket) {
-    const int moved = fcntl(fds[1], F_DUPFD_CLOEXEC, kHelperSocket + 1);
-    close(fds[1]);
-    fds[1] = moved;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], kHelperSocket);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  std::string socketArg = std::to_string(kHelperSocket);
-  char* argv[] = {helper_.data(), const_cast<char*>("--socket"), socketArg.data(), nullptr};
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, helper_.c_str(), &actions, &attributes, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  close(fds[1]);
-  if (error != 0) {
-    close(fds[0]);
-    throw EConsoleError(helper_ + ": the emulator helper cannot be started (" +
-                        std::strerror(error) + ").");
-  }
-  pid_ = pid;
-  channel_ = std::make_unique<TConsoleChannel>(fds[0]);
+  channel_ = std::make_unique<TConsoleChannel>(socket);
   endReason_.clear();
 }
 
 std::string TConsoleClient::HelperName() const {
-  return std::filesystem::path(helper_).filename().string();
+  return Utf8Path(NativePath(helper_).filename());
 }
 
 void TConsoleClient::Kill() {
   channel_.reset();
   loaded_ = false;
-  if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
-  int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-  }
-  pid_ = -1;
+  process_.Kill();
 }
 
 void TConsoleClient::Lost(const std::string& What, bool Closed) {
-  std::string how;
-  int status = 0;
-  pid_t reaped = pid_ > 0 ? waitpid(pid_, &status, WNOHANG) : -1;
-  // The socket closes while the process is still ending; give it a moment to say how.
-  for (int i = 0; Closed && pid_ > 0 && reaped == 0 && i < kEndWaitSteps; ++i) {
-    usleep(kEndWaitStepUs);
-    reaped = waitpid(pid_, &status, WNOHANG);
-  }
-  if (reaped == pid_ && pid_ > 0) {
-    how = "stopped: " + HowItEnded(status);
-    pid_ = -1;
-  } else {
-    how = What;
-  }
+  const std::optional<std::string> ended = process_.Ended(Closed ? kEndWaitMs : 0);
+  const std::string how = ended ? "stopped: " + *ended : What;
   Kill();
   endReason_ = "The emulator helper (" + HelperName() + ") " + how + ".";
   throw EConsoleError(endReason_);
@@ -245,11 +165,9 @@ void TConsoleClient::Stop() {
 }
 
 bool TConsoleClient::Running() {
-  if (pid_ <= 0) return false;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
-    endReason_ = "The emulator helper (" + HelperName() + ") stopped: " + HowItEnded(status) + ".";
-    pid_ = -1;
+  if (!process_.Started()) return false;
+  if (const std::optional<std::string> ended = process_.Ended()) {
+    endReason_ = "The emulator helper (" + HelperName() + ") stopped: " + *ended + ".";
     channel_.reset();
     loaded_ = false;
     return false;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,6 +10,7 @@
 #include "console/console_frame.h"
 #include "console/console_setup.h"
 #include "console/joypad.h"
+#include "platform/helper_process.h"
 
 namespace korvix {
 
@@ -19,7 +18,7 @@ class TConsoleChannel;
 class TConsoleMessage;
 
 // The editor's side of the play-test helper (korvix-console): starts it as a child
-// process of its own (posix_spawn, no shell) with one end of a socket pair, and asks it
+// process of its own (no shell) with a private socket to it (THelperProcess), and asks it
 // to load and run the game. Every answer is awaited for at most the reply time (one
 // second unless set): a helper that died, or that stays silent past it, is ended,
 // reaped and reported by EConsoleError, and Running() turns false; the caller goes on
@@ -58,7 +57,8 @@ class TConsoleClient {
   // Why the helper is not running: the text of the last failure that ended it, or of
   // its end as Running() found it; empty while it runs.
   const std::string& EndReason() const { return endReason_; }
-  pid_t HelperProcess() const { return pid_; }
+  // The helper's process id; -1 when none runs.
+  int64_t HelperProcess() const { return process_.Id(); }
   double FramesPerSecond() const { return fps_; }
   double SampleRate() const { return sampleRate_; }
   const std::string& SystemDirectory() const { return systemDirectory_; }
@@ -73,7 +73,7 @@ class TConsoleClient {
   std::string helper_;
   std::string systemDirectory_;
   int replyTimeoutMs_ = 1000;
-  pid_t pid_ = -1;
+  THelperProcess process_;
   std::unique_ptr<TConsoleChannel> channel_;
   bool loaded_ = false;
   std::string endReason_;

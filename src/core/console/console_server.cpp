@@ -8,7 +8,7 @@
 
 namespace korvix {
 
-TConsoleServer::TConsoleServer(int Socket) : channel_(Socket) {}
+TConsoleServer::TConsoleServer(TSocketHandle Socket) : channel_(Socket) {}
 
 TConsoleServer::~TConsoleServer() = default;
 

@@ -14,7 +14,7 @@ class TLibretroHost;
 // helper goes on; only the core itself crashing ends the process.
 class TConsoleServer {
  public:
-  explicit TConsoleServer(int Socket);
+  explicit TConsoleServer(TSocketHandle Socket);
   ~TConsoleServer();
 
   // Returns the helper's exit status: 0 after Quit or when the editor went away.

@@ -1,20 +1,16 @@
 #include "console/libretro_core.h"
 
-#include <dlfcn.h>
-
 #include "console/console_error.h"
+#include "platform/shared_library.h"
 
 namespace korvix {
 
 TLibretroCore::TLibretroCore(const std::string& FileName) : fileName_(FileName) {
   if (FileName.empty()) throw EConsoleError("No emulator core is set.");
-  // RTLD_LOCAL keeps the core's symbols to itself; RTLD_NOW finds a missing one here
-  // rather than in the middle of a frame.
-  handle_ = dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle_) {
-    const char* why = dlerror();
-    throw EConsoleError(FileName + ": the emulator core cannot be loaded (" +
-                        (why ? why : "unknown reason") + ").");
+  library_ = std::make_unique<TSharedLibrary>(FileName);
+  if (!library_->Loaded()) {
+    throw EConsoleError(FileName + ": the emulator core cannot be loaded (" + library_->Error() +
+                        ").");
   }
   try {
     Resolve(set_environment, "retro_set_environment");
@@ -44,18 +40,16 @@ TLibretroCore::TLibretroCore(const std::string& FileName) : fileName_(FileName) 
                           std::to_string(RETRO_API_VERSION) + ".");
     }
   } catch (...) {
-    dlclose(handle_);
+    library_.reset();
     throw;
   }
 }
 
-TLibretroCore::~TLibretroCore() {
-  dlclose(handle_);
-}
+TLibretroCore::~TLibretroCore() = default;
 
 template <typename F>
 void TLibretroCore::Resolve(F& Entry, const char* Symbol) {
-  void* address = dlsym(handle_, Symbol);
+  void* address = library_->Symbol(Symbol);
   if (!address) {
     throw EConsoleError(fileName_ + ": not a libretro core (" + Symbol + " is missing).");
   }

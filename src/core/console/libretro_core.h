@@ -2,14 +2,17 @@
 
 #include <libretro.h>
 
+#include <memory>
 #include <string>
 
 namespace korvix {
 
-// One libretro core file opened with dlopen, and the entry points of the libretro API
-// that the host calls. Opening checks that every entry point is there and that the core
-// speaks this API version; a failure throws EConsoleError naming the file and the problem.
-// The library stays loaded until the object is destroyed.
+class TSharedLibrary;
+
+// One libretro core file loaded as a shared library (dlopen, LoadLibrary), and the entry points of
+// the libretro API that the host calls. Opening checks that every entry point is there and that the
+// core speaks this API version; a failure throws EConsoleError naming the file and the problem. The
+// library stays loaded until the object is destroyed.
 class TLibretroCore {
  public:
   explicit TLibretroCore(const std::string& FileName);
@@ -46,7 +49,7 @@ class TLibretroCore {
   void Resolve(F& Entry, const char* Symbol);
 
   std::string fileName_;
-  void* handle_ = nullptr;
+  std::unique_ptr<TSharedLibrary> library_;
 };
 
 }  // namespace korvix

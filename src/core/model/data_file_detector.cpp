@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "model/game_layout.h"
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/mem_ini_hex_file.h"
 #include "rom/rom_image.h"
@@ -61,15 +62,15 @@ namespace {
 // that names no file (a missing one, an empty line, a folder) reads as empty; a file
 // that exists but cannot be read is an error naming it.
 std::vector<std::string> ListedNames(const std::filesystem::path& folder) {
-  return TDataFileDetector::ParseList(BytesToText(ReadWholeFile((folder / "data.dat").string())));
+  return TDataFileDetector::ParseList(BytesToText(ReadWholeFile(Utf8Path(folder / "data.dat"))));
 }
 
 TDataFileDetector::TDataFileReader FolderReader(const std::filesystem::path& folder) {
   return [folder](const std::string& name) {
-    const std::filesystem::path path = folder / name;
+    const std::filesystem::path path = folder / NativePath(name);
     std::error_code ec;
     if (name.empty() || !std::filesystem::is_regular_file(path, ec)) return std::string();
-    return BytesToText(ReadWholeFile(path.string()));
+    return BytesToText(ReadWholeFile(Utf8Path(path)));
   };
 }
 
@@ -77,7 +78,7 @@ TDataFileDetector::TDataFileReader FolderReader(const std::filesystem::path& fol
 
 std::string TDataFileDetector::DetectFromFiles(const std::string& ROMFileName,
                                                const std::string& ResourceFolder) {
-  const std::filesystem::path folder(ResourceFolder);
+  const std::filesystem::path folder = NativePath(ResourceFolder);
   const std::vector<std::string> names = ListedNames(folder);
   const TROMImage image(ROMFileName);
   return Detect(image, names, FolderReader(folder));
@@ -85,7 +86,7 @@ std::string TDataFileDetector::DetectFromFiles(const std::string& ROMFileName,
 
 std::string TDataFileDetector::DetectInFolder(const TROMImage& image,
                                               const std::string& ResourceFolder) {
-  const std::filesystem::path folder(ResourceFolder);
+  const std::filesystem::path folder = NativePath(ResourceFolder);
   return Detect(image, ListedNames(folder), FolderReader(folder));
 }
 

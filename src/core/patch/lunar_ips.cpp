@@ -6,6 +6,7 @@
 
 #include "patch/ips_writer.h"
 #include "patch/patch_size_limit.h"
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -20,7 +21,7 @@ struct TPatchFailure {
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return std::filesystem::equivalent(NativePath(a), NativePath(b), error) && !error;
 }
 
 // Read only as far as the largest file a patch can make, so that a larger file (or a

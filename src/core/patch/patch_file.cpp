@@ -8,6 +8,7 @@
 #include "patch/bps_writer.h"
 #include "patch/ips_reader.h"
 #include "patch/patch_size_limit.h"
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -20,7 +21,7 @@ std::string Quoted(const std::string& path) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return std::filesystem::equivalent(a, b, error) && !error;
+  return std::filesystem::equivalent(NativePath(a), NativePath(b), error) && !error;
 }
 
 bool StartsWith(std::span<const uint8_t> bytes, const char* magic) {

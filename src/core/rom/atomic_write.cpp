@@ -1,9 +1,11 @@
 #include "rom/atomic_write.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <atomic>
@@ -15,6 +17,8 @@
 #include <memory>
 #include <random>
 
+#include "platform/native_path.h"
+#include "platform/windows_file_writer.h"
 #include "rom/errors.h"
 
 namespace korvix {
@@ -24,6 +28,7 @@ std::string Reason() {
   return std::strerror(errno);
 }
 
+#ifndef _WIN32
 [[noreturn]] void Fail(const std::string& path, const std::string& what) {
   throw EFileError("Cannot write \"" + path + "\": " + what);
 }
@@ -289,11 +294,16 @@ void WriteFileWith(const std::string& target,
 
 }  // namespace posix
 // ---------------------------------------------------------------------------------------
+#endif
 
 }  // namespace
 
 void WriteFileAtomic(const std::string& path, std::span<const uint8_t> data) {
+#ifdef _WIN32
+  TWindowsFileWriter::Write(path, data);
+#else
   posix::WriteFile(path, data);
+#endif
 }
 
 void WriteFileAtomic(const std::string& path, const std::string& text) {
@@ -303,11 +313,15 @@ void WriteFileAtomic(const std::string& path, const std::string& text) {
 
 void WriteFileAtomicWith(const std::string& path,
                          const std::function<void(const std::string& tempPath)>& produce) {
+#ifdef _WIN32
+  TWindowsFileWriter::WriteWith(path, produce);
+#else
   posix::WriteFileWith(path, produce);
+#endif
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path, std::uintmax_t maxBytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(NativePath(path), std::ios::binary);
   if (!in) throw EFileError("Cannot open file \"" + path + "\": " + Reason());
   const auto tooLarge = [&] {
     return EFileError("File \"" + path + "\" is larger than " + std::to_string(maxBytes) +
@@ -317,7 +331,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, std::uintmax_t maxBy
   // character at a time costs more than all the rest of opening it), then blocks for
   // whatever a file of unknown size or one that grew meanwhile still holds.
   std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  const std::uintmax_t size = std::filesystem::file_size(NativePath(path), sizeError);
   if (!sizeError && size > maxBytes) throw tooLarge();
   std::vector<uint8_t> bytes(sizeError ? 0 : static_cast<size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/native_path.h"
 #include "rom/default_colours.h"
 #include "rom/errors.h"
 
@@ -279,7 +280,7 @@ void TiNESImage::LoadDefaultColours() {
 }
 
 void TiNESImage::LoadColoursFromFile(const std::string& FileName) {
-  std::ifstream in(FileName, std::ios::binary);
+  std::ifstream in(NativePath(FileName), std::ios::binary);
   if (!in) throw EFileError("Cannot open file \"" + FileName + "\"");
   std::vector<uint8_t> data(kPaletteFileBytes);
   in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));

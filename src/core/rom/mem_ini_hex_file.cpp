@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -114,9 +115,9 @@ std::string WithoutLineBreaks(std::string_view s) {
 
 bool IsReadOnlyFile(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return false;
+  if (!std::filesystem::exists(NativePath(path), ec)) return false;
 #ifdef _WIN32
-  const auto perms = std::filesystem::status(path, ec).permissions();
+  const auto perms = std::filesystem::status(NativePath(path), ec).permissions();
   return (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
 #else
   return ::access(path.c_str(), W_OK) != 0 && errno != ENOENT;
@@ -127,7 +128,7 @@ bool IsReadOnlyFile(const std::string& path) {
 
 TMemINIHexFile::TMemINIHexFile(const std::string& fileName) : fileName_(fileName) {
   std::error_code ec;
-  if (fileName.empty() || !std::filesystem::exists(fileName, ec)) return;
+  if (fileName.empty() || !std::filesystem::exists(NativePath(fileName), ec)) return;
   std::vector<uint8_t> bytes;
   try {
     bytes = ReadWholeFile(fileName);

@@ -1,18 +1,18 @@
 #include "session/preferences_view.h"
 
 #include <filesystem>
+#include "platform/native_path.h"
 
 namespace korvix {
 
 TPreferencesView::TPreferencesView(const TProgramFolders& Folders)
     : settings_(TEditorConfig::ReadOnly(
-          Folders.OptionsPath(),
-          std::filesystem::path(Folders.ResourcesFolder()).parent_path().string())) {}
+          Folders.OptionsPath(), Utf8Path(NativePath(Folders.ResourcesFolder()).parent_path()))) {}
 
 std::string TPreferencesView::PaletteFile() const {
   const std::string path = settings_->PaletteFilePath();
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error) ? path : std::string();
+  return std::filesystem::is_regular_file(NativePath(path), error) ? path : std::string();
 }
 
 std::string TPreferencesView::DataFile() const {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/native_path.h"
 #include "rom/errors.h"
 
 namespace korvix {
@@ -9,7 +10,7 @@ namespace {
 
 bool IsFile(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
+  return std::filesystem::is_regular_file(NativePath(path), error);
 }
 
 }  // namespace

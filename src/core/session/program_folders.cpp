@@ -1,13 +1,13 @@
 #include "session/program_folders.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/environment.h"
+#include "platform/native_path.h"
+#include "platform/process_info.h"
 #include "rom/errors.h"
 
 #ifndef KORVIX_RESOURCES_FROM_BINDIR
@@ -20,66 +20,69 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kAppFolder = "korvix";
-
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
+constexpr const char* kWindowsAppFolder = "Korvix";
 
 std::string Clean(const std::string& path) {
   if (path.empty()) return path;
   std::error_code error;
-  fs::path absolute = fs::absolute(path, error);
-  if (error) absolute = path;
-  std::string text = absolute.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
+  fs::path absolute = fs::absolute(NativePath(path), error);
+  if (error) absolute = NativePath(path);
+  absolute = absolute.lexically_normal();
+  // No separator at the end, except the one of a root ("/", "C:\\").
+  while (absolute.has_relative_path() && absolute.filename().empty()) {
+    absolute = absolute.parent_path();
+  }
+  return Utf8Path(absolute);
 }
 
 std::string Join(const std::string& folder, const std::string& name) {
-  return (fs::path(folder) / name).string();
+  return Utf8Path(NativePath(folder) / NativePath(name));
 }
 
 bool Exists(const std::string& path) {
   std::error_code error;
-  return fs::exists(path, error);
+  return fs::exists(NativePath(path), error);
 }
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
-  return fs::is_directory(path, error);
+  return fs::is_directory(NativePath(path), error);
 }
 
-// An XDG base folder: the variable when it holds an absolute path (relative ones are
-// to be ignored), else the default under the home folder.
+// A base folder from the environment: the variable when it holds an absolute path
+// (relative ones are to be ignored), else the default under the home folder.
 std::string BaseFolder(const std::string& variable, const std::string& home, const char* fallback) {
-  if (!variable.empty() && variable.front() == '/') return Clean(variable);
+  if (!variable.empty() && NativePath(variable).is_absolute()) return Clean(variable);
   return Clean(Join(home, fallback));
 }
 
 }  // namespace
 
 std::string TProgramFolders::ExecutableFolder() {
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::current_path().string() : exe.parent_path().string();
+  const std::string exe = TProcessInfo::ExecutablePath();
+  if (exe.empty()) {
+    std::error_code error;
+    return Utf8Path(fs::current_path(error));
+  }
+  return Utf8Path(NativePath(exe).parent_path());
 }
 
 TProgramFolders::TInputs TProgramFolders::EnvironmentInputs() {
   TInputs inputs;
   inputs.ExecutableFolder = ExecutableFolder();
-  inputs.KorvixHome = Environment("KORVIX_HOME");
-  inputs.Home = Environment("HOME");
-  if (inputs.Home.empty()) {
-    // No HOME (a service, a cleared environment): the account's own home folder.
-    if (const passwd* account = getpwuid(getuid()); account != nullptr && account->pw_dir) {
-      inputs.Home = account->pw_dir;
-    }
-  }
-  inputs.ConfigHome = Environment("XDG_CONFIG_HOME");
-  inputs.DataHome = Environment("XDG_DATA_HOME");
-  inputs.StateHome = Environment("XDG_STATE_HOME");
-  inputs.DataDirs = Environment("XDG_DATA_DIRS");
+  inputs.KorvixHome = TEnvironment::Variable("KORVIX_HOME");
+  inputs.Home = TEnvironment::HomeFolder();
+#ifdef _WIN32
+  inputs.WindowsFolders = true;
+  inputs.ConfigHome = TEnvironment::Variable("APPDATA");
+  inputs.DataHome = TEnvironment::Variable("LOCALAPPDATA");
+  inputs.StateHome = inputs.DataHome;
+#else
+  inputs.ConfigHome = TEnvironment::Variable("XDG_CONFIG_HOME");
+  inputs.DataHome = TEnvironment::Variable("XDG_DATA_HOME");
+  inputs.StateHome = TEnvironment::Variable("XDG_STATE_HOME");
+  inputs.DataDirs = TEnvironment::Variable("XDG_DATA_DIRS");
+#endif
   return inputs;
 }
 
@@ -112,6 +115,20 @@ TProgramFolders::TProgramFolders(const TInputs& inputs) {
   portable_ = false;
   programFolder_ = exeFolder;
   homeFolder_ = Clean(inputs.Home);
+  if (inputs.WindowsFolders) {
+    // The settings roam with the user (AppData\Roaming); backups, the maze table and
+    // recovery files stay on this machine (AppData\Local). Resources ship beside the
+    // program.
+    configFolder_ =
+        Join(BaseFolder(inputs.ConfigHome, inputs.Home, "AppData/Roaming"), kWindowsAppFolder);
+    dataFolder_ =
+        Join(BaseFolder(inputs.DataHome, inputs.Home, "AppData/Local"), kWindowsAppFolder);
+    stateFolder_ =
+        Join(BaseFolder(inputs.StateHome, inputs.Home, "AppData/Local"), kWindowsAppFolder);
+    resourcesCandidates_.push_back(Join(exeFolder, "Resources"));
+    resourcesFolder_ = resourcesCandidates_[0];
+    return;
+  }
   configFolder_ = Join(BaseFolder(inputs.ConfigHome, inputs.Home, ".config"), kAppFolder);
   dataFolder_ = Join(BaseFolder(inputs.DataHome, inputs.Home, ".local/share"), kAppFolder);
   stateFolder_ = Join(BaseFolder(inputs.StateHome, inputs.Home, ".local/state"), kAppFolder);
@@ -180,7 +197,7 @@ void TProgramFolders::Prepare(const std::string& folder) const {
 
 void TProgramFolders::MakeFolder(const std::string& folder) {
   std::error_code error;
-  fs::create_directories(folder, error);
+  fs::create_directories(NativePath(folder), error);
   if (error || !IsFolder(folder)) {
     throw EFileError("Cannot create the folder \"" + folder + "\": " +
                      (error ? error.message() : std::string("a file of that name is in the way")));

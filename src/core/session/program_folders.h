@@ -20,6 +20,10 @@ namespace korvix {
 // first folder that exists of: Resources next to the executable, share/korvix/Resources
 // of the installation the executable belongs to, korvix/Resources under each folder of
 // $XDG_DATA_DIRS.
+//
+// On Windows, installed mode keeps options.ini and MirrorSetup.ini in %APPDATA%\Korvix,
+// Backups\, levelinfo.txt and recovery files in %LOCALAPPDATA%\Korvix, and finds
+// Resources\ next to the executable.
 class TProgramFolders {
  public:
   // What the folders are worked out from; FromEnvironment fills it from the process.
@@ -31,6 +35,9 @@ class TProgramFolders {
     std::string DataHome;    // XDG_DATA_HOME
     std::string StateHome;   // XDG_STATE_HOME
     std::string DataDirs;    // XDG_DATA_DIRS, a colon-separated list
+    // The Windows folders: ConfigHome is then %APPDATA%, DataHome and StateHome are
+    // %LOCALAPPDATA%, Home is %USERPROFILE% and DataDirs is not used.
+    bool WindowsFolders = false;
   };
 
   explicit TProgramFolders(const TInputs& inputs);

@@ -1,7 +1,5 @@
 #include "session/recovery_file.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/native_path.h"
+#include "platform/process_info.h"
 #include "rom/atomic_write.h"
 #include "rom/crc32.h"
 #include "rom/errors.h"
@@ -168,16 +168,17 @@ std::string TRecoveryFile::PathFor(const std::string& folder, const std::string&
   const uint32_t hash = Crc32(reinterpret_cast<const uint8_t*>(romPath.data()), romPath.size());
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "-%08X", hash);
-  return (fs::path(folder) / (fs::path(romPath).filename().string() + suffix + kExtension))
-      .string();
+  return Utf8Path(NativePath(folder) /
+                  NativePath(Utf8Path(NativePath(romPath).filename()) + suffix + kExtension));
 }
 
 std::vector<std::string> TRecoveryFile::ListIn(const std::string& folder) {
   std::vector<std::string> files;
   std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(NativePath(folder), error), end; !error && it != end;
+       it.increment(error)) {
     if (it->path().extension() == kExtension && it->is_regular_file(error)) {
-      files.push_back(it->path().string());
+      files.push_back(Utf8Path(it->path()));
     }
   }
   std::sort(files.begin(), files.end());
@@ -185,23 +186,7 @@ std::vector<std::string> TRecoveryFile::ListIn(const std::string& folder) {
 }
 
 bool TRecoveryFile::OwnerRunning(uint32_t Pid) {
-  if (Pid == 0) return false;
-  if (kill(static_cast<pid_t>(Pid), 0) != 0 && errno != EPERM) return false;
-  // The program a process runs; a program replaced on disk since it started (an
-  // upgrade) reads with " (deleted)" after its path.
-  const auto program = [](const std::string& link, std::error_code& error) {
-    std::string path = fs::read_symlink(link, error).string();
-    constexpr std::string_view kDeleted = " (deleted)";
-    if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
-    return path;
-  };
-  std::error_code error;
-  const std::string own = program("/proc/self/exe", error);
-  if (error) return true;  // no /proc: alive is all that can be known
-  const std::string other = program("/proc/" + std::to_string(Pid) + "/exe", error);
-  // A process whose program cannot be read belongs to another user, and so does not
-  // keep this user's files; one whose program is another is no editor.
-  return !error && other == own;
+  return TProcessInfo::RunsThisProgram(Pid);
 }
 
 }  // namespace korvix

@@ -4,6 +4,7 @@
 
 #include "model/data_file_detector.h"
 #include "model/rom_data.h"
+#include "platform/native_path.h"
 #include "rom/mem_ini_hex_file.h"
 #include "rom/rom_image.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 bool IsFile(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
+  return !path.empty() && std::filesystem::is_regular_file(NativePath(path), error);
 }
 
 }  // namespace

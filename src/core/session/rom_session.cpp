@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/rom_image.h"
@@ -13,7 +14,7 @@ namespace {
 
 void RequireFile(const std::string& path, const char* what) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  if (!std::filesystem::is_regular_file(NativePath(path), error)) {
     throw EFileError("\"" + path + "\": no such " + what + " file.");
   }
 }

@@ -1,6 +1,5 @@
 #include "document/rom_document.h"
 
-#include <unistd.h>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -8,10 +7,13 @@
 #include <exception>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
+#include "check/game_tiler.h"
 #include "document/edit_history.h"
 #include "model/maze_geometry.h"
 #include "model/rom_data.h"
+#include "platform/process_info.h"
 #include "session/backup_writer.h"
 #include "session/rom_opener.h"
 
@@ -45,6 +47,13 @@ void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataF
   // The same load as korvix-cli's: the model from the two files.
   rom_ = TRomOpener::Load(ROMFileName, DataFileName);
   dataFileName_ = DataFileName;
+  // The tiler learns from the mazes as the file holds them.
+  try {
+    tiler_ = TGameTiler::Learn(*rom_);
+    if (!tiler_) noTiler_ = QString::fromLatin1(TGameTiler::kMissingClasses) + QStringLiteral(".");
+  } catch (const std::exception& error) {
+    noTiler_ = QString::fromStdString(error.what());
+  }
   // The file as it is on disk now; recovered edits are only put back onto this one.
   try {
     diskFingerprint_ = TRecoveryFile::TFingerprint::Of(ROMFileName);
@@ -66,6 +75,8 @@ void TRomDocument::Close() {
   if (!keep && (rom_->Changed() || wroteRecovery_)) DiscardRecovery();
   wroteRecovery_ = false;
   rom_.reset();
+  tiler_.reset();
+  noTiler_.clear();
   emit Closed();
 }
 
@@ -141,6 +152,36 @@ void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes
     return true;
   });
   emit MazeChanged();
+}
+
+TWallTiler::TTiling TRomDocument::RetileMazePreview() const {
+  const TLevel* level = rom_ ? rom_->SelectedLevel() : nullptr;
+  if (!tiler_ || !level) return {};
+  return tiler_->RetileWalls(level->Tiles);
+}
+
+void TRomDocument::RetileMaze() {
+  const TLevel* level = rom_ ? rom_->SelectedLevel() : nullptr;
+  if (!tiler_ || !level) return;
+  const TWallTiler::TTiling tiling = tiler_->RetileWalls(level->Tiles);
+  std::vector<TCellWrite> writes;
+  for (int pos = 0; pos < kLevelCells; ++pos) {
+    if (tiling.Tiles[pos] != level->Tiles[pos]) {
+      writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiling.Tiles[pos]});
+    }
+  }
+  if (!writes.empty()) WriteCells(TEditStep::RetileMaze, writes);
+}
+
+void TRomDocument::WriteMaze(TEditStep Step, const TMazeClasses& Classes) {
+  if (!tiler_ || !rom_ || !rom_->SelectedLevel()) return;
+  const TWallTiler::TTiling tiling = tiler_->Tile(Classes);
+  std::vector<TCellWrite> writes;
+  writes.reserve(kLevelCells);
+  for (int pos = 0; pos < kLevelCells; ++pos) {
+    writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiling.Tiles[pos]});
+  }
+  WriteCells(Step, writes);
 }
 
 void TRomDocument::MoveStart(int X, int Y) {
@@ -229,7 +270,7 @@ void TRomDocument::WriteRecoveryNow() {
   auto file = std::make_shared<TRecoveryFile>();
   file->RomPath = rom_->FileName();
   file->DataFilePath = dataFileName_;
-  file->OwnerPid = static_cast<uint32_t>(getpid());
+  file->OwnerPid = TProcessInfo::CurrentId();
   file->Fingerprint = diskFingerprint_;
   file->SavedAt = static_cast<int64_t>(std::time(nullptr));
   file->State = rom_->Snapshot();

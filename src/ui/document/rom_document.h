@@ -12,6 +12,7 @@
 
 #include "document/edit_step.h"
 #include "document/undo_target.h"
+#include "model/wall_tiler.h"
 #include "rom/save_result.h"
 #include "session/program_folders.h"
 #include "session/recovery_file.h"
@@ -53,6 +54,12 @@ class TRomDocument : public QObject, private TUndoTarget {
   // Forgets the open game and its history without asking.
   void Close();
 
+  // The wall tiler learned from the open game's mazes when it was opened; null while
+  // no game is open or when its data file gives no tile classes, and then
+  // NoTilerReason says why (and which key to add).
+  const TWallTiler* Tiler() const { return tiler_ ? &*tiler_ : nullptr; }
+  const QString& NoTilerReason() const { return noTiler_; }
+
   // The changed flag of the open game: set by every edit, cleared by a save.
   bool Changed() const;
   void SetChanged(bool Value);
@@ -84,6 +91,13 @@ class TRomDocument : public QObject, private TUndoTarget {
   void CreateGhostTrap();
   void IndentLevel();
   void EraseLevel(uint8_t Tile);
+  // Every wall and tunnel cell of the shown level retiled from the classes of its
+  // cells, as one step; nothing happens without a tiler. The tiling is RetileWalls'.
+  TWallTiler::TTiling RetileMazePreview() const;
+  void RetileMaze();
+  // The shown level becomes the maze of Classes, every cell tiled, as one step of
+  // kind Step; nothing happens without a tiler.
+  void WriteMaze(TEditStep Step, const TMazeClasses& Classes);
   // The mouse stroke ended: the next paint or marker move is a step of its own.
   void EndStroke();
 
@@ -145,6 +159,8 @@ class TRomDocument : public QObject, private TUndoTarget {
   void QueueRecoveryRemoval(const std::string& Path);
 
   std::unique_ptr<TROMData> rom_;
+  std::optional<TWallTiler> tiler_;
+  QString noTiler_;
   TEditHistory* history_ = nullptr;
   // The data file the game was opened with, and its ROM file as it is on disk.
   std::string dataFileName_;

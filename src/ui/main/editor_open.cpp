@@ -1,6 +1,5 @@
 // Opening a ROM: the four routes (dialog, recent items, drop, command line), the
 // data file choice by signature, the recent-file menu.
-#include <unistd.h>
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +22,7 @@
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
+#include "platform/process_info.h"
 #include "session/recovery_file.h"
 #include "session/rom_opener.h"
 
@@ -202,7 +202,7 @@ void TfrmEditorMain::OfferRecovery() {
       continue;
     }
     // Another editor that is still running keeps this file up to date.
-    if (file->OwnerPid != static_cast<uint32_t>(getpid()) &&
+    if (file->OwnerPid != TProcessInfo::CurrentId() &&
         TRecoveryFile::OwnerRunning(file->OwnerPid)) {
       continue;
     }

@@ -13,7 +13,8 @@ namespace korvix {
 // the path in (0 as it is, 1 its 8.3 short form, 2 in double quotation marks), which
 // the emulator there parsed out of one string. Here a program receives a list of
 // arguments and no string to parse, so the ROM's path is one whole argument under
-// every one of the three settings, blanks, quotation marks and all.
+// every one of the three settings, blanks, quotation marks and all. On Windows the
+// three settings shape the one command line again (TWindowsCommandLine::Emulator).
 class TEmulatorLauncher {
  public:
   // The emulator's arguments for romPath under `setting`: the path alone for 0, 1

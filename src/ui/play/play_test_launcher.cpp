@@ -38,11 +38,12 @@ QString TPlayTestLauncher::NoCoreMessage(const QString& CoreFileName) {
 
 QString TPlayTestLauncher::HelperFileName() const {
   // The helper is installed beside the editor, never looked up on the PATH.
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kConsoleHelperName));
+  return QDir(QCoreApplication::applicationDirPath())
+      .filePath(QLatin1String(kConsoleHelperFileName));
 }
 
 bool TPlayTestLauncher::CoreReady() const {
-  const QString core = QString::fromStdString(config_.PlayCore());
+  const QString core = QString::fromStdString(PlayCoreFile(config_.PlayCore()));
   if (!core.isEmpty() && QFileInfo(core).isFile()) return true;
   Prompt().Error(parent_, NoCoreMessage(core));
   return false;
@@ -61,7 +62,7 @@ bool TPlayTestLauncher::PlayTest(const TMayPlay& MayPlay) {
   if (!game) return false;
   // Without a core no answer about the mazes could lead to play.
   if (!CoreReady()) return false;
-  const QString core = QString::fromStdString(config_.PlayCore());
+  const QString core = QString::fromStdString(PlayCoreFile(config_.PlayCore()));
   const int level = std::max(0, game->SelectedLevelIndex());
   TPlayCopy copy;
   try {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "config/editor_config.h"
 #include "config/play_defaults.h"
+#include "platform/private_folder.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -56,8 +59,7 @@ const std::string kFreshFile =
 class EditorConfig : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "korvix-config-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    std::string tmpl = TPrivateFolder::Make("korvix-config");
     dir_ = tmpl;
     options_ = (dir_ / "options.ini").string();
   }
@@ -445,7 +447,9 @@ TEST_F(EditorConfig, AFailedWriteNamesThePathKeepsChangedAndTheStoreUsable) {
 }
 
 TEST_F(EditorConfig, AReadOnlyFolderOrFileIsAWriteError) {
+#ifndef _WIN32
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+#endif
   TEditorConfig config = Create();
   fs::permissions(options_, fs::perms::owner_read);
   config.SetBackup(false);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "model/mirror_configuration.h"
+#include "platform/private_folder.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
@@ -18,8 +21,7 @@ namespace fs = std::filesystem;
 class MirrorConfiguration : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "korvix-mirror-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    std::string tmpl = TPrivateFolder::Make("korvix-mirror");
     dir_ = tmpl;
     path_ = (dir_ / "MirrorSetup.ini").string();
   }

@@ -1,5 +1,47 @@
 #include "fault_fixtures.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <utility>
+
+#include "platform/native_path.h"
+
+namespace korvix::fixtures {
+
+// Windows: a file is made read-only by its attribute; a folder's attribute does not
+// stop anything being created in it, and there is no small file system to mount.
+TReadOnlyPath::TReadOnlyPath(std::string path) : path_(std::move(path)) {
+  const std::wstring wide = NativePath(path_).wstring();
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  folder_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  if (folder_) {
+    reason_ = "a folder cannot be made read-only on Windows";
+    return;
+  }
+  ready_ = attributes != INVALID_FILE_ATTRIBUTES &&
+           SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+  if (!ready_) reason_ = "the file cannot be made read-only";
+}
+
+TReadOnlyPath::~TReadOnlyPath() {
+  if (!ready_) return;
+  const std::wstring wide = NativePath(path_).wstring();
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  }
+}
+
+TSmallFileSystem::TSmallFileSystem(std::string path, long) : path_(std::move(path)) {
+  reason_ = "no small file system can be mounted on Windows";
+}
+
+TSmallFileSystem::~TSmallFileSystem() = default;
+
+}  // namespace korvix::fixtures
+
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -65,3 +107,4 @@ TSmallFileSystem::~TSmallFileSystem() {
 }
 
 }  // namespace korvix::fixtures
+#endif

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/private_folder.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
@@ -17,8 +20,7 @@ namespace fs = std::filesystem;
 class IniWriteFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "korvix-ini-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    std::string tmpl = TPrivateFolder::Make("korvix-ini");
     dir_ = tmpl;
   }
   void TearDown() override {
@@ -141,7 +143,9 @@ TEST_F(IniWriteFiles, WriteFailureNamesThePathAndLeavesTheObjectUsable) {
 }
 
 TEST_F(IniWriteFiles, AReadOnlyFileIsNotReplaced) {
+#ifndef _WIN32
   if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+#endif
   const std::string path = Path("options.ini");
   std::ofstream(path, std::ios::binary) << "[S]\r\nA=1\r\n";
   fs::permissions(path, fs::perms::owner_read);

@@ -1,9 +1,13 @@
 #include "session/recovery_file.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -140,6 +144,49 @@ TEST(RecoveryFile, OneFilePerRomPathAndTheFolderListsOnlyRecoveryFiles) {
 
 // A recovery file is held back only while its editor runs: a live process of this
 // same program. A process id now held by another program, or by nothing, lets it go.
+#ifdef _WIN32
+// Windows: the copy of this program and the other program are this test program and a
+// copy of it under another name, each running the sleeping test below.
+TEST(RecoveryFileOwner, DISABLED_SleepForTheOwnerTest) {
+  Sleep(30000);
+}
+
+TEST(RecoveryFileOwner, RunningOnlyWhileTheSameProgramHoldsThePid) {
+  EXPECT_TRUE(TRecoveryFile::OwnerRunning(GetCurrentProcessId()));
+  EXPECT_FALSE(TRecoveryFile::OwnerRunning(0));
+
+  wchar_t self[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  fixtures::TTempDir tmp;
+  const std::filesystem::path copy = tmp.Path() / "another-program.exe";
+  ASSERT_TRUE(std::filesystem::copy_file(self, copy));
+  const auto start = [](const std::wstring& program) {
+    std::wstring line = L"\"" + program +
+                        L"\" --gtest_also_run_disabled_tests "
+                        L"--gtest_filter=RecoveryFileOwner.DISABLED_SleepForTheOwnerTest";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    EXPECT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
+                               CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info));
+    CloseHandle(info.hThread);
+    return info;
+  };
+  const PROCESS_INFORMATION same = start(self);
+  const PROCESS_INFORMATION other = start(copy.wstring());
+  EXPECT_TRUE(TRecoveryFile::OwnerRunning(same.dwProcessId));
+  EXPECT_FALSE(TRecoveryFile::OwnerRunning(other.dwProcessId));
+  EXPECT_EQ(WaitForSingleObject(other.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  // Gone: nothing holds the file.
+  for (const PROCESS_INFORMATION& child : {same, other}) {
+    TerminateProcess(child.hProcess, 1);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    EXPECT_FALSE(TRecoveryFile::OwnerRunning(child.dwProcessId));
+    CloseHandle(child.hProcess);
+  }
+}
+#else
 TEST(RecoveryFileOwner, RunningOnlyWhileTheSameProgramHoldsThePid) {
   EXPECT_TRUE(TRecoveryFile::OwnerRunning(static_cast<uint32_t>(getpid())));
   EXPECT_FALSE(TRecoveryFile::OwnerRunning(0));
@@ -172,6 +219,8 @@ TEST(RecoveryFileOwner, RunningOnlyWhileTheSameProgramHoldsThePid) {
     EXPECT_FALSE(TRecoveryFile::OwnerRunning(static_cast<uint32_t>(child)));
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace korvix

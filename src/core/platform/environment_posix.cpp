@@ -1,0 +1,26 @@
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/environment.h"
+
+namespace korvix {
+
+std::string TEnvironment::Variable(const char* Name) {
+  const char* value = std::getenv(Name);
+  return value != nullptr ? value : "";
+}
+
+std::string TEnvironment::HomeFolder() {
+  std::string home = Variable("HOME");
+  if (home.empty()) {
+    // No HOME (a service, a cleared environment): the account's own home folder.
+    if (const passwd* account = getpwuid(getuid()); account != nullptr && account->pw_dir) {
+      home = account->pw_dir;
+    }
+  }
+  return home;
+}
+
+}  // namespace korvix
