@@ -282,13 +282,13 @@ std::vector<uint8_t> TScriptGame::RenderPng(int Index, int Scale, bool Grid, boo
 }
 
 std::vector<uint8_t> TScriptGame::PackedBytes() const {
-  std::vector<uint8_t> bytes = Rom().PackedImageBytes();
-  if (bytes.empty()) {
+  TWrittenImage written = Rom().WriteOut();
+  if (!written.Fits()) {
     throw ERangeError("\"" + RomPath() + "\": the mazes do not fit into the free space of \"" +
-                      DataFilePath() + "\": " + std::to_string(Rom().PackingSpace().Missing) +
+                      DataFilePath() + "\": " + std::to_string(written.Space.Missing) +
                       " bytes missing.");
   }
-  return bytes;
+  return std::move(written.Bytes);
 }
 
 std::string TScriptGame::Save(const std::string& Path, bool Force) {
