@@ -183,6 +183,10 @@ class DocumentUndoTest : public QObject {
          [this](TRomDocument& d) {
            d.WriteCells(TEditStep::RetileMaze, std::vector{Fresh(4, 20), Fresh(17, 20)});
          }},
+        {TEditStep::ToolCells, nullptr,
+         [this](TRomDocument& d) {
+           d.WriteCells(TEditStep::ToolCells, std::vector{Fresh(5, 21), Fresh(16, 21)});
+         }},
         {TEditStep::RestoreHeader,
          [this](TRomDocument&) { R().NESImage().WriteByte(9, R().NESImage().ReadByte(9) ^ 0x5A); },
          [this](TRomDocument& d) {

@@ -99,7 +99,8 @@ TEditHistory::~TEditHistory() {
   stack_->clear();
 }
 
-bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change) {
+bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change,
+                       const QString& Caption) {
   TROMData* rom = target_.RomData();
   if (!rom || depth_ > 0) return Change();
   const TSnapshot before = Capture(StepInfo(Step).Area, *rom);
@@ -107,6 +108,7 @@ bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change) {
     // An edit that replaced the open ROM leaves nothing to record on this history.
     if (target_.RomData() != rom) return;
     if (std::unique_ptr<QUndoCommand> step = MakeStep(target_, Step, before, *rom, stroke_)) {
+      if (!Caption.isEmpty()) step->setText(Caption);
       stack_->push(step.release());
       // A step exists only when the edit changed the game.
       target_.TellGameChanged();

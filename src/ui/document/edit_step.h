@@ -30,6 +30,9 @@ enum class TEditStep {
   Cut,
   PaintWalls,
   RetileMaze,
+  // The cells a drawing tool wrote, under the tool's own undo caption (a tool added
+  // without a step of its own).
+  ToolCells,
   Count  // the number of steps, not a step
 };
 
@@ -74,6 +77,7 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::Cut, TEditArea::Cells, "Cut", false},
     {TEditStep::PaintWalls, TEditArea::Cells, "Paint Walls", true},
     {TEditStep::RetileMaze, TEditArea::Cells, "Retile Maze", false},
+    {TEditStep::ToolCells, TEditArea::Cells, "Draw", false},
 };
 
 namespace detail {

@@ -137,20 +137,23 @@ void TRomDocument::PreviousLevel() {
 
 // --- Edits ---------------------------------------------------------------------------
 
-bool TRomDocument::Run(TEditStep Step, const std::function<bool()>& Change) {
-  const bool result = history_->Run(Step, Change);
+bool TRomDocument::Run(TEditStep Step, const std::function<bool()>& Change,
+                       const QString& Caption) {
+  const bool result = history_->Run(Step, Change, Caption);
   emit ModifiedChanged();
   return result;
 }
 
-void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes) {
+void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes,
+                              const QString& Caption) {
   if (!rom_) return;
-  Run(Step, [&] {
-    for (const TCellWrite& write : Writes) {
-      rom_->SetTile(write.Column, write.Row, write.Tile & kTileMask);
+  const auto write = [&] {
+    for (const TCellWrite& cell : Writes) {
+      rom_->SetTile(cell.Column, cell.Row, cell.Tile & kTileMask);
     }
     return true;
-  });
+  };
+  Run(Step, write, Caption);
   emit MazeChanged();
 }
 

@@ -8,8 +8,18 @@
 namespace korvix {
 namespace {}  // namespace
 
+TToolDescription TBrushTool::Describe() {
+  return {QStringLiteral("actBrushTool"),
+          QStringLiteral("Brush"),
+          QStringLiteral("Paints the cells under the pointer."),
+          QKeySequence(QStringLiteral("B")),
+          QStringLiteral("brush"),
+          QStringLiteral("Brush tool"),
+          QStringLiteral("Paint")};
+}
+
 TBrushTool::TBrushTool(TToolContext& Context, QObject* Parent)
-    : TEditTool(QStringLiteral("Brush"), Context, Parent) {}
+    : TEditTool(Describe().Caption, Context, Parent) {}
 
 void TBrushTool::Paint(int Column, int Row, uint8_t Tile, bool Cell) {
   const TCellPos cell{Column, Row};
