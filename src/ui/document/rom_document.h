@@ -118,10 +118,10 @@ class TRomDocument : public QObject, private TUndoTarget {
   void WriteRecoveryNow();
   // Queues the removal of the open game's recovery file.
   void DiscardRecovery();
-  // With Keep, closing the game open now leaves its recovery file for the next start:
+  // With keep, closing the game open now leaves its recovery file for the next start:
   // edits restored a moment ago that the user drops unseen (by opening another ROM
   // at start-up) are offered again rather than lost. Cleared when that game closes.
-  void KeepRecoveryOnClose(bool Keep) { keepRecoveryOnClose_ = Keep; }
+  void KeepRecoveryOnClose(bool keep) { keepRecoveryOnClose_ = keep; }
   // Returns once every queued write and removal has run.
   void FlushRecovery() const;
   // Puts recovered edits onto the open game, which must be the same game: its state

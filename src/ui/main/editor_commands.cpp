@@ -154,13 +154,13 @@ void TEditorCommands::CreateActions() {
   DescribeForKeyboardLayout();
 }
 
-QAction* TEditorCommands::DrawingTool(TToolBox::TDrawingTool Tool) const {
-  return DrawingToolActions.at(static_cast<size_t>(Tool));
+QAction* TEditorCommands::DrawingTool(TToolBox::TDrawingTool tool) const {
+  return DrawingToolActions.at(static_cast<size_t>(tool));
 }
 
-void TEditorCommands::UseClassicShortcuts(bool Classic) {
+void TEditorCommands::UseClassicShortcuts(bool classic) {
   using QS = QKeySequence;
-  if (Classic) {
+  if (classic) {
     actCut->setShortcuts({QS("Shift+Del")});
     mnuExit->setShortcuts({QS("Ctrl+X")});
   } else {

@@ -28,7 +28,7 @@ class TEditorCommands : public QObject {
   // The keys of Cut and Exit: by default Ctrl+X cuts (Shift+Del too) and Ctrl+Q
   // exits; with the classic shortcuts of the older tool Ctrl+X exits and Cut keeps
   // Shift+Del alone. The menus and the Keyboard Layout show the keys in force.
-  void UseClassicShortcuts(bool Classic);
+  void UseClassicShortcuts(bool classic);
 
   static constexpr int kRecentItems = 5;
 
@@ -72,7 +72,7 @@ class TEditorCommands : public QObject {
   // The drawing tools' commands, one per tool of TToolBox::DrawingTools() in its order;
   // the editor's own five also by name.
   std::vector<QAction*> DrawingToolActions;
-  QAction* DrawingTool(TToolBox::TDrawingTool Tool) const;
+  QAction* DrawingTool(TToolBox::TDrawingTool tool) const;
   QAction* actBrushTool;
   QAction* actLineTool;
   QAction* actRectangleTool;
