@@ -85,6 +85,8 @@ class TROMData {
   // is missing (before the palettes are written, as opening installs it), and, with a
   // StartLevel of 0 or more, the starting stage that begins the game at that level.
   // ERangeError for a StartLevel that does not exist.
+  // WriteOut's bytes alone: empty when a maze finds no room.
+  std::vector<uint8_t> PackedImageBytes() const { return WriteOut().Bytes; }
   TWrittenImage WriteOut(std::span<const uint8_t> Routine = {}, int StartLevel = -1) const;
 
   // --- What the game holds --------------------------------------------------------
