@@ -29,7 +29,7 @@ class TEditHistory : public QObject {
   ~TEditHistory() override;
 
   // Runs Change as an edit of kind Step and records it. Returns what Change returns.
-  // A Caption given names the step instead of its kind's row.
+  // A Caption names the step instead of its kind's caption.
   bool Run(TEditStep Step, const std::function<bool()>& Change, const QString& Caption = {});
   // Forgets every step: the history belongs to one opened ROM.
   void Clear();

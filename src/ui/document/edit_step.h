@@ -30,6 +30,7 @@ enum class TEditStep {
   Cut,
   PaintWalls,
   RetileMaze,
+  RunScript,
   // The cells a drawing tool wrote, under the tool's own undo caption (a tool added
   // without a step of its own).
   ToolCells,
@@ -38,11 +39,12 @@ enum class TEditStep {
 
 // What a kind of edit can change, and so what the history notes before it runs.
 enum class TEditArea {
-  Cells,     // the cells of the shown level
-  Start,     // the start position
-  Palettes,  // bytes of the image that hold palettes: the shown level's colours follow
-  Image,     // other bytes of the image
-  TileCache  // the tile graphics, written through to the image
+  Cells,      // the cells of the shown level
+  Start,      // the start position
+  Palettes,   // bytes of the image that hold palettes: the shown level's colours follow
+  Image,      // other bytes of the image
+  TileCache,  // the tile graphics, written through to the image
+  Game        // all of it: every maze, the start, the image and the caches
 };
 
 struct TEditStepInfo {
@@ -77,6 +79,8 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::Cut, TEditArea::Cells, "Cut", false},
     {TEditStep::PaintWalls, TEditArea::Cells, "Paint Walls", true},
     {TEditStep::RetileMaze, TEditArea::Cells, "Retile Maze", false},
+    // Named after the script at run time: "Run Script: name.py".
+    {TEditStep::RunScript, TEditArea::Game, "Run Script", false},
     {TEditStep::ToolCells, TEditArea::Cells, "Draw", false},
 };
 
