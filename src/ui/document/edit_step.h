@@ -30,16 +30,19 @@ enum class TEditStep {
   Cut,
   PaintWalls,
   RetileMaze,
+  GenerateMaze,
+  GenerateAllLevels,
   Count  // the number of steps, not a step
 };
 
 // What a kind of edit can change, and so what the history notes before it runs.
 enum class TEditArea {
-  Cells,     // the cells of the shown level
-  Start,     // the start position
-  Palettes,  // bytes of the image that hold palettes: the shown level's colours follow
-  Image,     // other bytes of the image
-  TileCache  // the tile graphics, written through to the image
+  Cells,      // the cells of the shown level
+  Start,      // the start position
+  Palettes,   // bytes of the image that hold palettes: the shown level's colours follow
+  Image,      // other bytes of the image
+  TileCache,  // the tile graphics, written through to the image
+  Mazes       // the cells of every level
 };
 
 struct TEditStepInfo {
@@ -74,6 +77,8 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::Cut, TEditArea::Cells, "Cut", false},
     {TEditStep::PaintWalls, TEditArea::Cells, "Paint Walls", true},
     {TEditStep::RetileMaze, TEditArea::Cells, "Retile Maze", false},
+    {TEditStep::GenerateMaze, TEditArea::Cells, "Generate Maze", false},
+    {TEditStep::GenerateAllLevels, TEditArea::Mazes, "Generate All Levels", false},
 };
 
 namespace detail {
