@@ -30,6 +30,7 @@ enum class TEditStep {
   Cut,
   PaintWalls,
   RetileMaze,
+  RunScript,
   GenerateMaze,
   GenerateAllLevels,
   Count  // the number of steps, not a step
@@ -42,6 +43,7 @@ enum class TEditArea {
   Palettes,   // bytes of the image that hold palettes: the shown level's colours follow
   Image,      // other bytes of the image
   TileCache,  // the tile graphics, written through to the image
+  Game,       // all of it: every maze, the start, the image and the caches
   Mazes       // the cells of every level
 };
 
@@ -77,6 +79,8 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::Cut, TEditArea::Cells, "Cut", false},
     {TEditStep::PaintWalls, TEditArea::Cells, "Paint Walls", true},
     {TEditStep::RetileMaze, TEditArea::Cells, "Retile Maze", false},
+    // Named after the script at run time: "Run Script: name.py".
+    {TEditStep::RunScript, TEditArea::Game, "Run Script", false},
     {TEditStep::GenerateMaze, TEditArea::Cells, "Generate Maze", false},
     {TEditStep::GenerateAllLevels, TEditArea::Mazes, "Generate All Levels", false},
 };
