@@ -106,7 +106,11 @@ std::vector<uint8_t> BuildArchive(const std::string& shownPath, const std::vecto
 
 std::string TBackupWriter::DateTimeText(std::time_t When) {
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &When);
+#else
   localtime_r(&When, &local);
+#endif
   char text[32];
   std::strftime(text, sizeof text, "%d-%m-%Y %H-%M-%S", &local);
   return text;
