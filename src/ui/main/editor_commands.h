@@ -88,6 +88,7 @@ class TEditorCommands : public QObject {
   QAction* actPowerPelletClass;
   QAction* actDoorClass;
   QAction* actRetileMaze;
+  QAction* actGenerateMaze;
 
   QAction* actCut;
   QAction* actCopy;

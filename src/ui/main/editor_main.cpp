@@ -275,6 +275,7 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
   on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
   on(c.actCheckMazes, [this] { ShowMazeCheck(); });
+  on(c.actGenerateMaze, [this] { ShowGenerateMaze(); });
   on(c.actAbout, [this] { ShowAbout(); });
   for (size_t i = 0; i < c.DrawingToolActions.size(); ++i) {
     on(c.DrawingToolActions[i], [this, i] {
@@ -707,6 +708,7 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actExportLevel,
                           c.actImportLevel,
                           c.actCheckMazes,
+                          c.actGenerateMaze,
                           c.actCut,
                           c.actCopy,
                           c.actPaste,
