@@ -169,13 +169,27 @@ qtmultimedia() {
   [ -f "$prefix/lib/cmake/Qt6ShaderTools/Qt6ShaderToolsConfig.cmake" ]
   local b=$cache/build/qtmultimedia lib=/usr/$triple/lib
   rm -rf "$b"
+  # The sources include Windows SDK headers in the SDK's own case (Mferror.h); MinGW's
+  # are lower case. A folder of forwarding headers bridges the two.
+  local aliases=$cache/build/mingw-header-case
+  rm -rf "$aliases"
+  mkdir -p "$aliases"
+  local header
+  for header in $(grep -rhoE '#include [<"][A-Za-z0-9_]+\.h[>"]' "$srcdir/qt6-multimedia/src" |
+                  sed 's/#include .\(.*\)./\1/' | sort -u); do
+    local lower=${header,,}
+    if [ "$header" != "$lower" ] && [ ! -f "/usr/share/mingw-w64/include/$header" ] &&
+       [ -f "/usr/share/mingw-w64/include/$lower" ]; then
+      printf '#include <%s>\n' "$lower" >"$aliases/$header"
+    fi
+  done
   if ! { cmake_cross -S "$srcdir/qt6-multimedia" -B "$b" \
            -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
            -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_ffmpeg=OFF \
            -DFEATURE_gstreamer=OFF -DFEATURE_spatialaudio=OFF \
            -DWMF_MF_LIBRARY=$lib/libmf.a -DWMF_MFUUID_LIBRARY=$lib/libmfuuid.a \
            -DWMF_MFPLAT_LIBRARY=$lib/libmfplat.a -DWMF_MFCORE_LIBRARY=$lib/libmfcore.a \
-           -DWMF_PROPSYS_LIBRARY=$lib/libpropsys.a &&
+           -DWMF_PROPSYS_LIBRARY=$lib/libpropsys.a -DCMAKE_CXX_FLAGS="-I$aliases" &&
          cmake --build "$b" -j"$jobs" && cmake --install "$b"; }; then
     # Nothing half-installed may make Korvix think it has Qt Multimedia.
     rm -rf "$prefix"/lib/cmake/Qt6Multimedia* "$prefix"/lib/cmake/Qt6SpatialAudio* \
