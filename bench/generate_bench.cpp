@@ -6,10 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench_files.h"
 #include "benchmarks.h"
 #include "check/maze_grid_check.h"
 #include "check/tile_classes.h"
+#include "generate/level_generator.h"
 #include "generate/maze_generator.h"
+#include "model/rom_data.h"
 #include "ratio_reporter.h"
 
 namespace korvix::bench {
@@ -50,6 +53,23 @@ void GenerateMazes(benchmark::State& state) {
       static_cast<double>(attempts) / static_cast<double>(state.iterations());
 }
 
+// A maze for level 1 of the demo as korvix-cli generate makes it: the classes, the
+// game's tiles, the checks and the packer's dry run with the other levels.
+void GenerateDemoLevel(benchmark::State& state) {
+  if (!DemoBuilt(state)) return;
+  const TROMData rom(DemoROMPath(), DemoDataFilePath());
+  const TLevelGenerator generator(rom);
+  TMazeGeneratorOptions options = generator.DefaultOptions();
+  for (auto _ : state) {
+    ++options.Seed;
+    TGenerateResult result = generator.Generate(0, options);
+    if (!result.Ok()) state.SkipWithError(result.Error.c_str());
+    benchmark::DoNotOptimize(result.Mazes.data());
+  }
+  state.counters["mazes/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void CheckOneMazeFloor(benchmark::State& state) {
   TMazeGeneratorOptions options;
   const TMazeGenerator generator(options, WallBase(), kStart);
@@ -70,10 +90,14 @@ void CheckOneMazeFloor(benchmark::State& state) {
 
 void RegisterGenerateBenchmarks() {
   benchmark::RegisterBenchmark("GenerateMaze", GenerateMazes)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("GenerateMaze/DemoLevel", GenerateDemoLevel)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Floor/CheckOneMaze", CheckOneMazeFloor)
       ->Unit(benchmark::kMicrosecond);
   CompareWithFloor({"GenerateMaze", "Floor/CheckOneMaze", "Generate one maze (default options)",
                     "the maze checks of one maze"});
+  CompareWithFloor({"GenerateMaze/DemoLevel", "Floor/CheckOneMaze",
+                    "Generate, tile, check and fit one demo maze", "the maze checks of one maze"});
 }
 
 }  // namespace korvix::bench

@@ -19,6 +19,7 @@ namespace {
   COMMAND(Render)                    \
   COMMAND(MazeText)                  \
   COMMAND(WriteMaze)                 \
+  COMMAND(Generate)                  \
   COMMAND(Set)                       \
   COMMAND(Ips)                       \
   COMMAND(Bps)                       \

@@ -10,6 +10,7 @@
 #include "check/maze_checker.h"
 #include "check/tile_classes.h"
 #include "console_test_support.h"
+#include "generate/level_generator.h"
 #include "model/level.h"
 
 namespace korvix::console_test {
@@ -97,12 +98,9 @@ int PlayerCell(const std::vector<uint8_t>& ram) {
   return row * kColumns + col;
 }
 
-class DemoGame : public ::testing::TestWithParam<int> {};
-
-TEST_P(DemoGame, TheBotClearsTheLevelOnTheCore) {
-  const int level = GetParam();
-  TScratchROM file;
-  auto game = OpenAsEditor(file.Path());
+// Plays level Level of the game as it is in memory on the core: the bot follows its
+// route and the level must be cleared within the frame limit, every pellet counted.
+void ExpectBotClears(TROMData* game, int level) {
   const TTileClasses classes = TMazeChecker::ClassesOf(*game);
   ASSERT_EQ(classes.Source(), TTileClasses::TSource::RomTable);
   ASSERT_LT(level, game->DataFileValues().NumberOfLevels);
@@ -158,6 +156,34 @@ TEST_P(DemoGame, TheBotClearsTheLevelOnTheCore) {
   int startScore = 0;
   for (int d = 0; d < 6; ++d) startScore = startScore * 10 + game->ScoreDigit(d);
   EXPECT_EQ(score, startScore + points);
+}
+
+class DemoGame : public ::testing::TestWithParam<int> {};
+
+TEST_P(DemoGame, TheBotClearsTheLevelOnTheCore) {
+  TScratchROM file;
+  auto game = OpenAsEditor(file.Path());
+  ExpectBotClears(game.get(), GetParam());
+}
+
+// New mazes from the generator, for the first four levels with 0, 1 and 2 tunnels:
+// each one is cleared on the core as the shipped mazes are.
+class GeneratedGame : public ::testing::TestWithParam<int> {};
+
+TEST_P(GeneratedGame, TheBotClearsAGeneratedLevelOnTheCore) {
+  const int level = GetParam();
+  TScratchROM file;
+  auto game = OpenAsEditor(file.Path());
+  const TLevelGenerator generator(*game);
+  TMazeGeneratorOptions options = generator.DefaultOptions();
+  options.Seed = 9000 + static_cast<uint64_t>(level);
+  options.Tunnels = level % 3;
+  const TGenerateResult result = generator.Generate(level, options);
+  ASSERT_TRUE(result.Ok()) << result.Error;
+  ASSERT_NE(game->Level(level).Tiles, result.Mazes[0].Tiles);
+  game->Level(level).Tiles = result.Mazes[0].Tiles;
+  game->SetChanged(true);
+  ExpectBotClears(game.get(), level);
 }
 
 // A pellet walled off in an edited maze: the bot's route leaves exactly the pellet the
@@ -220,6 +246,8 @@ TEST(DemoGameEdited, TheBotAndTheMazeChecksAgreeOnAWalledOffPellet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DemoGame, ::testing::Range(0, 8),
+                         [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
+INSTANTIATE_TEST_SUITE_P(Levels, GeneratedGame, ::testing::Range(0, 4),
                          [](const auto& info) { return "Level" + std::to_string(info.param + 1); });
 
 }  // namespace

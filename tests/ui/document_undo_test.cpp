@@ -172,6 +172,17 @@ class DocumentUndoTest : public QObject {
          [](TRomDocument& d) {
            d.WriteCells(TEditStep::Cut, std::vector{TCellWrite{9, 9, 0}});
          }},
+        {TEditStep::PaintWalls, nullptr,
+         [this](TRomDocument& d) {
+           // A stroke of walls with the walls it joins: one step.
+           d.WriteCells(TEditStep::PaintWalls, std::vector{Fresh(10, 10), Fresh(11, 10)});
+           d.WriteCells(TEditStep::PaintWalls, std::vector{Fresh(11, 10), Fresh(12, 10)});
+           d.EndStroke();
+         }},
+        {TEditStep::RetileMaze, nullptr,
+         [this](TRomDocument& d) {
+           d.WriteCells(TEditStep::RetileMaze, std::vector{Fresh(4, 20), Fresh(17, 20)});
+         }},
         {TEditStep::RestoreHeader,
          [this](TRomDocument&) { R().NESImage().WriteByte(9, R().NESImage().ReadByte(9) ^ 0x5A); },
          [this](TRomDocument& d) {

@@ -14,14 +14,18 @@ export function readXwd(path) {
   const bitsPerPixel = u32(11);
   const bytesPerLine = u32(12);
   const ncolors = u32(19);
-  if (bitsPerPixel !== 32) throw new Error(`${path}: ${bitsPerPixel} bits a pixel, not 32`);
+  // A window's picture has 32 bits a pixel, the root window's may have 24.
+  if (bitsPerPixel !== 32 && bitsPerPixel !== 24) {
+    throw new Error(`${path}: ${bitsPerPixel} bits a pixel, not 24 or 32`);
+  }
+  const bytes = bitsPerPixel / 8;
   const data = headerSize + ncolors * 12;
   return {
     width,
     height,
     pixel(x, y) {
-      const o = data + y * bytesPerLine + x * 4;
-      const v = byteOrder === 0 ? b.readUInt32LE(o) : b.readUInt32BE(o);
+      const o = data + y * bytesPerLine + x * bytes;
+      const v = byteOrder === 0 ? b.readUIntLE(o, bytes) : b.readUIntBE(o, bytes);
       return v & 0xffffff;
     },
   };

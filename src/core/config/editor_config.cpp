@@ -371,8 +371,8 @@ void TEditorConfig::SetZoom(int Value) {
   Store(zoom_, std::clamp(Value, kMinZoom, kMaxZoom));
 }
 
-void TEditorConfig::SetClassicShortcuts(bool Value) {
-  Store(classicShortcuts_, Value);
+void TEditorConfig::SetClassicShortcuts(bool value) {
+  Store(classicShortcuts_, value);
 }
 
 void TEditorConfig::SetPlayCore(const std::string& Value) {

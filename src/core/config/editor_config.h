@@ -142,7 +142,7 @@ class TEditorConfig {
   void SetMazeErrorSaveWarning(bool Value);
   // Kept within kMinZoom..kMaxZoom.
   void SetZoom(int Value);
-  void SetClassicShortcuts(bool Value);
+  void SetClassicShortcuts(bool value);
   // The main window's grid-line toggle: stores the value and leaves Changed alone,
   // so toggling never causes a write.
   void SetShowGridlines(bool Value) { showGridlines_ = Value; }

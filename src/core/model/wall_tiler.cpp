@@ -63,9 +63,16 @@ std::string_view Context(const std::array<char, 28 * 33>& codes, int pos, size_t
   return std::string_view(key.data(), count);
 }
 
+// How far two contexts are apart: the number of neighbours whose codes differ, where
+// the four cells beside the cell (above, left, right, below) count before all others,
+// since they decide the piece's shape.
 int Differences(std::string_view a, std::string_view b) {
+  constexpr int kBeside = 64;  // more than all the other neighbours of a 7 x 7 window
   int n = 0;
-  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    n += i == kAbove || i == 3 || i == 4 || i == kBelow ? kBeside : 1;
+  }
   return n;
 }
 

@@ -44,8 +44,9 @@ struct TTilerRule {
 // the classes of the 8 neighbours (wall; open: path, pellet or power pellet; door;
 // tunnel; outside the maze). Where the mazes hold different tiles in one context, the
 // context is widened for those cells to a 5 x 5 and then a 7 x 7 window. A context no
-// maze shows takes the tile of the nearest known one (fewest differing neighbours,
-// ties to the one with the most examples) and counts as a guess. Every other class
+// maze shows takes the tile of the nearest known one (fewest differing neighbours, the
+// four beside the cell counted first; ties to the one with the most examples) and
+// counts as a guess. Every other class
 // takes the tile the mazes use most for it.
 class TWallTiler {
  public:

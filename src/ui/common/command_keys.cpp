@@ -60,28 +60,28 @@ struct TKeyLine {
 
 }  // namespace
 
-void TCommandKeys::Describe(QAction* Command, const QString& Text) {
-  Command->setProperty(kDescriptionProperty, Text);
+void TCommandKeys::Describe(QAction* command, const QString& text) {
+  command->setProperty(kDescriptionProperty, text);
 }
 
-QString TCommandKeys::Description(const QAction* Command) {
-  const QString described = Command->property(kDescriptionProperty).toString();
+QString TCommandKeys::Description(const QAction* command) {
+  const QString described = command->property(kDescriptionProperty).toString();
   if (!described.isEmpty()) return described;
-  QString caption = Command->text();
+  QString caption = command->text();
   caption.remove(QLatin1Char('&'));
   if (caption.endsWith(QStringLiteral("..."))) caption.chop(3);
   return caption.trimmed();
 }
 
-QString TCommandKeys::KeyText(const QKeySequence& Key) {
+QString TCommandKeys::KeyText(const QKeySequence& key) {
   QStringList chords;
-  for (int i = 0; i < Key.count(); ++i) chords << ChordText(Key[i]);
+  for (int i = 0; i < key.count(); ++i) chords << ChordText(key[i]);
   return chords.join(QStringLiteral(", "));
 }
 
-QStringList TCommandKeys::Lines(const QList<QAction*>& Commands) {
+QStringList TCommandKeys::Lines(const QList<QAction*>& commands) {
   std::vector<TKeyLine> lines;
-  for (const QAction* command : Commands) {
+  for (const QAction* command : commands) {
     for (const QKeySequence& key : command->shortcuts()) {
       if (key.isEmpty()) continue;
       const QKeyCombination first = key[0];

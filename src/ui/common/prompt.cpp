@@ -26,6 +26,12 @@ class TMessageBoxPrompt final : public TPrompt {
   TPromptAnswer ConfirmAnyway(QWidget* parent, const QString& text) override {
     return Ask(QMessageBox::Warning, parent, text, false, QMessageBox::No);
   }
+  TPromptAnswer ConfirmOkCancel(QWidget* parent, const QString& text) override {
+    QMessageBox box(QMessageBox::Question, ApplicationTitle(), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? TPromptAnswer::Ok : TPromptAnswer::Cancel;
+  }
 
  private:
   static TPromptAnswer Ask(QMessageBox::Icon icon, QWidget* parent, const QString& text,

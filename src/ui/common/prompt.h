@@ -25,6 +25,11 @@ class TPrompt {
   virtual TPromptAnswer ConfirmWarning(QWidget* parent, const QString& text, bool withCancel) {
     return Confirm(parent, text, withCancel);
   }
+  // A question with OK and Cancel (OK the default): Ok or Cancel.
+  virtual TPromptAnswer ConfirmOkCancel(QWidget* parent, const QString& text) {
+    return Confirm(parent, text, true) == TPromptAnswer::Yes ? TPromptAnswer::Ok
+                                                             : TPromptAnswer::Cancel;
+  }
   // A warning confirmation whose Yes goes ahead in spite of a fault ("... save
   // anyway?"): No is the default button, so Enter never goes ahead by itself.
   virtual TPromptAnswer ConfirmAnyway(QWidget* parent, const QString& text) {

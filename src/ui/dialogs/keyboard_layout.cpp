@@ -16,10 +16,10 @@
 
 namespace korvix {
 
-QStringList TfrmKeyboardLayout::Lines(const QList<QAction*>& Commands) {
+QStringList TfrmKeyboardLayout::Lines(const QList<QAction*>& commands) {
   // Every key of a command, as the command has it now; then the keys that are no
   // command of their own: what the tools do with Escape, the wheel, and the levels.
-  QStringList lines = TCommandKeys::Lines(Commands);
+  QStringList lines = TCommandKeys::Lines(commands);
   lines << QStringLiteral("Escape - Drop a paste, a shape or the selection")
         << QStringLiteral("Ctrl + Wheel - Zoom around the pointer")
         << QStringLiteral("Page Up - Go to the next level")
@@ -72,7 +72,7 @@ QStringList TfrmKeyboardLayout::Rows(const QStringList& lines) const {
   return shown;
 }
 
-TfrmKeyboardLayout::TfrmKeyboardLayout(const QList<QAction*>& Commands, QWidget* parent)
+TfrmKeyboardLayout::TfrmKeyboardLayout(const QList<QAction*>& commands, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Keyboard Layout"));
 
@@ -82,7 +82,7 @@ TfrmKeyboardLayout::TfrmKeyboardLayout(const QList<QAction*>& Commands, QWidget*
   txtLayout_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   txtLayout_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtLayout_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  const QStringList rows = Rows(Lines(Commands));
+  const QStringList rows = Rows(Lines(commands));
   txtLayout_->setPlainText(rows.join(QLatin1Char('\n')));
   txtLayout_->setMinimumSize(TextAreaSize(rows));
 

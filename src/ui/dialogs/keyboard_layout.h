@@ -15,9 +15,9 @@ class TfrmKeyboardLayout : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TfrmKeyboardLayout(const QList<QAction*>& Commands, QWidget* parent = nullptr);
+  explicit TfrmKeyboardLayout(const QList<QAction*>& commands, QWidget* parent = nullptr);
 
-  static QStringList Lines(const QList<QAction*>& Commands);
+  static QStringList Lines(const QList<QAction*>& commands);
   // The spaces at least between two columns of lines.
   static constexpr int kColumnGap = 4;
 

@@ -1,5 +1,6 @@
 #include "dialogs/level_info.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -23,7 +24,7 @@ TfrmLevelInfo::TfrmLevelInfo(const TROMData& rom, QWidget* parent) : QDialog(par
 
   lvwLevelInfo_ = new QTreeWidget(this);
   lvwLevelInfo_->setObjectName(QStringLiteral("lvwLevelInfo"));
-  lvwLevelInfo_->setGeometry(8, 8, 425, 369);
+  lvwLevelInfo_->setGeometry(8, 8, 425, 329);
   lvwLevelInfo_->setRootIsDecorated(false);
   lvwLevelInfo_->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvwLevelInfo_->setAllColumnsShowFocus(true);
@@ -31,6 +32,12 @@ TfrmLevelInfo::TfrmLevelInfo(const TROMData& rom, QWidget* parent) : QDialog(par
   lvwLevelInfo_->setHeaderLabels({QStringLiteral("Stage Number"), QStringLiteral("Start Offset"),
                                   QStringLiteral("End Offset"), QStringLiteral("Compressed Size")});
   for (int c = 0; c < 4; ++c) lvwLevelInfo_->setColumnWidth(c, 100);
+
+  lblWallTiler_ = new QLabel(this);
+  lblWallTiler_->setObjectName(QStringLiteral("lblWallTiler"));
+  lblWallTiler_->setGeometry(8, 341, 425, 38);
+  lblWallTiler_->setWordWrap(true);
+  lblWallTiler_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   cmdCopyToClip_ = new QPushButton(QStringLiteral("Output"), this);
   cmdCopyToClip_->setObjectName(QStringLiteral("cmdCopyToClip"));
@@ -45,6 +52,10 @@ TfrmLevelInfo::TfrmLevelInfo(const TROMData& rom, QWidget* parent) : QDialog(par
   connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
   FormShow();
+}
+
+void TfrmLevelInfo::SetWallTiler(const QString& text) {
+  lblWallTiler_->setText(text);
 }
 
 QList<TfrmLevelInfo::TRow> TfrmLevelInfo::Rows() const {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -17,6 +18,11 @@ class TfrmLevelInfo : public QDialog {
 
  public:
   explicit TfrmLevelInfo(const TROMData& rom, QWidget* parent = nullptr);
+
+  // What the wall tiler learned and the guesses it makes in the shown maze, or why the
+  // game has none: a line under the table.
+  void SetWallTiler(const QString& text);
+  QLabel* lblWallTiler() const { return lblWallTiler_; }
 
   // "Stage: 1,3F0,417,28" for each level, in level order.
   QStringList OutputLines() const;
@@ -36,6 +42,7 @@ class TfrmLevelInfo : public QDialog {
 
   const TROMData& rom_;
   QTreeWidget* lvwLevelInfo_ = nullptr;
+  QLabel* lblWallTiler_ = nullptr;
   QPushButton* cmdCopyToClip_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
 };

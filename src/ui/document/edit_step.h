@@ -28,6 +28,8 @@ enum class TEditStep {
   MoveSelection,
   DeleteSelection,
   Cut,
+  PaintWalls,
+  RetileMaze,
   Count  // the number of steps, not a step
 };
 
@@ -70,6 +72,8 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::MoveSelection, TEditArea::Cells, "Move Selection", false},
     {TEditStep::DeleteSelection, TEditArea::Cells, "Delete Selection", false},
     {TEditStep::Cut, TEditArea::Cells, "Cut", false},
+    {TEditStep::PaintWalls, TEditArea::Cells, "Paint Walls", true},
+    {TEditStep::RetileMaze, TEditArea::Cells, "Retile Maze", false},
 };
 
 namespace detail {

@@ -7,7 +7,9 @@
 #include <exception>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
+#include "check/game_tiler.h"
 #include "document/edit_history.h"
 #include "model/level_packer.h"
 #include "model/rom_data.h"
@@ -46,6 +48,13 @@ void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataF
   // The same load as korvix-cli's: the model from the two files.
   rom_ = TRomOpener::Load(ROMFileName, DataFileName);
   dataFileName_ = DataFileName;
+  // The tiler learns from the mazes as the file holds them.
+  try {
+    tiler_ = TGameTiler::Learn(*rom_);
+    if (!tiler_) noTiler_ = QString::fromLatin1(TGameTiler::kMissingClasses) + QStringLiteral(".");
+  } catch (const std::exception& error) {
+    noTiler_ = QString::fromStdString(error.what());
+  }
   // The file as it is on disk now; recovered edits are only put back onto this one.
   try {
     diskFingerprint_ = TRecoveryFile::TFingerprint::Of(ROMFileName);
@@ -67,6 +76,8 @@ void TRomDocument::Close() {
   if (!keep && (rom_->Changed() || wroteRecovery_)) DiscardRecovery();
   wroteRecovery_ = false;
   rom_.reset();
+  tiler_.reset();
+  noTiler_.clear();
   emit Closed();
 }
 
@@ -142,6 +153,36 @@ void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes
     return true;
   });
   emit MazeChanged();
+}
+
+TWallTiler::TTiling TRomDocument::RetileMazePreview() const {
+  const TLevel* level = rom_ ? rom_->SelectedLevel() : nullptr;
+  if (!tiler_ || !level) return {};
+  return tiler_->RetileWalls(level->Tiles);
+}
+
+void TRomDocument::RetileMaze() {
+  const TLevel* level = rom_ ? rom_->SelectedLevel() : nullptr;
+  if (!tiler_ || !level) return;
+  const TWallTiler::TTiling tiling = tiler_->RetileWalls(level->Tiles);
+  std::vector<TCellWrite> writes;
+  for (int pos = 0; pos < kLevelCells; ++pos) {
+    if (tiling.Tiles[pos] != level->Tiles[pos]) {
+      writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiling.Tiles[pos]});
+    }
+  }
+  if (!writes.empty()) WriteCells(TEditStep::RetileMaze, writes);
+}
+
+void TRomDocument::WriteMaze(TEditStep Step, const TMazeClasses& Classes) {
+  if (!tiler_ || !rom_ || !rom_->SelectedLevel()) return;
+  const TWallTiler::TTiling tiling = tiler_->Tile(Classes);
+  std::vector<TCellWrite> writes;
+  writes.reserve(kLevelCells);
+  for (int pos = 0; pos < kLevelCells; ++pos) {
+    writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiling.Tiles[pos]});
+  }
+  WriteCells(Step, writes);
 }
 
 void TRomDocument::MoveStart(int X, int Y) {

@@ -12,6 +12,7 @@
 
 #include "document/edit_step.h"
 #include "document/undo_target.h"
+#include "model/wall_tiler.h"
 #include "rom/save_result.h"
 #include "session/program_folders.h"
 #include "session/recovery_file.h"
@@ -53,6 +54,12 @@ class TRomDocument : public QObject, private TUndoTarget {
   // Forgets the open game and its history without asking.
   void Close();
 
+  // The wall tiler learned from the open game's mazes when it was opened; null while
+  // no game is open or when its data file gives no tile classes, and then
+  // NoTilerReason says why (and which key to add).
+  const TWallTiler* Tiler() const { return tiler_ ? &*tiler_ : nullptr; }
+  const QString& NoTilerReason() const { return noTiler_; }
+
   // The changed flag of the open game: set by every edit, cleared by a save.
   bool Changed() const;
   void SetChanged(bool Value);
@@ -84,6 +91,13 @@ class TRomDocument : public QObject, private TUndoTarget {
   void CreateGhostTrap();
   void IndentLevel();
   void EraseLevel(uint8_t Tile);
+  // Every wall and tunnel cell of the shown level retiled from the classes of its
+  // cells, as one step; nothing happens without a tiler. The tiling is RetileWalls'.
+  TWallTiler::TTiling RetileMazePreview() const;
+  void RetileMaze();
+  // The shown level becomes the maze of Classes, every cell tiled, as one step of
+  // kind Step; nothing happens without a tiler.
+  void WriteMaze(TEditStep Step, const TMazeClasses& Classes);
   // The mouse stroke ended: the next paint or marker move is a step of its own.
   void EndStroke();
 
@@ -103,10 +117,10 @@ class TRomDocument : public QObject, private TUndoTarget {
   void WriteRecoveryNow();
   // Queues the removal of the open game's recovery file.
   void DiscardRecovery();
-  // With Keep, closing the game open now leaves its recovery file for the next start:
+  // With keep, closing the game open now leaves its recovery file for the next start:
   // edits restored a moment ago that the user drops unseen (by opening another ROM
   // at start-up) are offered again rather than lost. Cleared when that game closes.
-  void KeepRecoveryOnClose(bool Keep) { keepRecoveryOnClose_ = Keep; }
+  void KeepRecoveryOnClose(bool keep) { keepRecoveryOnClose_ = keep; }
   // Returns once every queued write and removal has run.
   void FlushRecovery() const;
   // Puts recovered edits onto the open game, which must be the same game: its state
@@ -145,6 +159,8 @@ class TRomDocument : public QObject, private TUndoTarget {
   void QueueRecoveryRemoval(const std::string& Path);
 
   std::unique_ptr<TROMData> rom_;
+  std::optional<TWallTiler> tiler_;
+  QString noTiler_;
   TEditHistory* history_ = nullptr;
   // The data file the game was opened with, and its ROM file as it is on disk.
   std::string dataFileName_;

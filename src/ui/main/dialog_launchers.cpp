@@ -30,6 +30,7 @@
 #include "dialogs/starting_stage.h"
 #include "dialogs/tile_editor.h"
 #include "document/rom_document.h"
+#include "main/class_strip.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
@@ -94,6 +95,7 @@ void TfrmEditorMain::ShowProperties() {
 void TfrmEditorMain::ShowLevelInfo() {
   if (!ROM()) return;
   TfrmLevelInfo dialog(*ROM(), this);
+  dialog.SetWallTiler(classStrip_->WallTilerText());
   dialog.exec();
 }
 

@@ -105,6 +105,22 @@ void TEditorCommands::CreateActions() {
     drawingTools->addAction(tool);
   }
   actBrushTool->setChecked(true);
+  // The classes a maze is drawn with; a checked one unchecked again paints tiles.
+  actWallClass = Make("actWallClass", "Wall", "Paints walls: the wall tiles join by themselves.",
+                      QS("W"), "wallclass");
+  actPelletClass = Make("actPelletClass", "Pellets", "Paints pellets.", QS("P"), "pelletclass");
+  actPathClass = Make("actPathClass", "Path (no pellet)", "Paints paths without pellets.", QS("A"),
+                      "pathclass");
+  actPowerPelletClass =
+      Make("actPowerPelletClass", "Power Pellet", "Paints power pellets.", QS("O"), "powerclass");
+  actDoorClass = Make("actDoorClass", "Door", "Paints the ghost-house door.", QS("D"), "doorclass");
+  for (QAction* cls : ClassActions()) {
+    cls->setCheckable(true);
+    cls->setIconVisibleInMenu(false);
+  }
+  actRetileMaze =
+      Make("actRetileMaze", "Retile Maze",
+           "Gives every wall of the level the tile the game's own mazes use there.", QS("Ctrl+T"));
   // Cut's keys, and Exit's, are set by UseClassicShortcuts.
   actCut = Make("actCut", "Cut", "", QS("Ctrl+X"));
   actCopy = Make("actCopy", "Copy", "", QS("Ctrl+C"));
@@ -135,9 +151,9 @@ void TEditorCommands::CreateActions() {
   DescribeForKeyboardLayout();
 }
 
-void TEditorCommands::UseClassicShortcuts(bool Classic) {
+void TEditorCommands::UseClassicShortcuts(bool classic) {
   using QS = QKeySequence;
-  if (Classic) {
+  if (classic) {
     actCut->setShortcuts({QS("Shift+Del")});
     mnuExit->setShortcuts({QS("Ctrl+X")});
   } else {
@@ -163,6 +179,12 @@ void TEditorCommands::DescribeForKeyboardLayout() {
       {actRectangleTool, "Rectangle tool (filled with Shift)"},
       {actFillTool, "Fill tool"},
       {actSelectTool, "Select tool"},
+      {actWallClass, "Paint walls (again: paint tiles)"},
+      {actPelletClass, "Paint pellets"},
+      {actPathClass, "Paint paths without pellets"},
+      {actPowerPelletClass, "Paint power pellets"},
+      {actDoorClass, "Paint the ghost-house door"},
+      {actRetileMaze, "Retile the walls of the maze"},
       {actSelectAll, "Select the whole maze"},
       {actCopy, "Copy the selected cells"},
       {actCut, "Cut the selected cells"},
@@ -210,6 +232,7 @@ void TEditorCommands::CreateMenus() {
   mnuEdit->addAction(actIndentLevel);
   mnuEdit->addAction(actEraseLevel);
   mnuEdit->addAction(actEraseLevelPellets);
+  mnuEdit->addAction(actRetileMaze);
   mnuEdit->addSeparator();
   mnuEdit->addAction(actCut);
   mnuEdit->addAction(actCopy);
@@ -238,6 +261,9 @@ void TEditorCommands::CreateMenus() {
   for (QAction* tool : {actBrushTool, actLineTool, actRectangleTool, actFillTool, actSelectTool}) {
     mnuDrawing->addAction(tool);
   }
+  mnuClasses = mnuTools->addMenu("Walls and Paths");
+  mnuClasses->setObjectName("mnuClasses");
+  for (QAction* cls : ClassActions()) mnuClasses->addAction(cls);
   mnuTools->addSeparator();
   mnuTools->addAction(actPalette);
   mnuTools->addAction(actValuesEditor);
@@ -300,6 +326,20 @@ void TEditorCommands::CreateToolbar() {
   for (QAction* tool : {actBrushTool, actLineTool, actRectangleTool, actFillTool, actSelectTool}) {
     tlbDrawing->addAction(tool);
   }
+  // The class strip, a column beside the drawing tools.
+  tlbClasses = new QToolBar(window_);
+  tlbClasses->setObjectName("tlbClasses");
+  tlbClasses->setOrientation(Qt::Vertical);
+  tlbClasses->setMovable(false);
+  tlbClasses->setFloatable(false);
+  tlbClasses->setIconSize(QSize(16, 16));
+  tlbClasses->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  tlbClasses->setContextMenuPolicy(Qt::PreventContextMenu);
+  for (QAction* cls : ClassActions()) tlbClasses->addAction(cls);
+}
+
+std::array<QAction*, 5> TEditorCommands::ClassActions() const {
+  return {actWallClass, actPelletClass, actPathClass, actPowerPelletClass, actDoorClass};
 }
 
 }  // namespace korvix

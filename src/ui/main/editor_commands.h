@@ -25,7 +25,7 @@ class TEditorCommands : public QObject {
   // The keys of Cut and Exit: by default Ctrl+X cuts (Shift+Del too) and Ctrl+Q
   // exits; with the classic shortcuts of the older tool Ctrl+X exits and Cut keeps
   // Shift+Del alone. The menus and the Keyboard Layout show the keys in force.
-  void UseClassicShortcuts(bool Classic);
+  void UseClassicShortcuts(bool classic);
 
   static constexpr int kRecentItems = 5;
 
@@ -72,6 +72,14 @@ class TEditorCommands : public QObject {
   QAction* actFillTool;
   QAction* actSelectTool;
   // The selection and the clipboard.
+  // The class strip beside the drawing tools (tlbClasses): the class the tools paint.
+  QAction* actWallClass;
+  QAction* actPelletClass;
+  QAction* actPathClass;
+  QAction* actPowerPelletClass;
+  QAction* actDoorClass;
+  QAction* actRetileMaze;
+
   QAction* actCut;
   QAction* actCopy;
   QAction* actPaste;
@@ -94,10 +102,15 @@ class TEditorCommands : public QObject {
   QMenu* mnuView;
   QMenu* mnuTools;
   QMenu* mnuDrawing;
+  QMenu* mnuClasses;
   QMenu* Debug1;
   QMenu* mnuHelp;
   QToolBar* tlbToolbar;
   QToolBar* tlbDrawing;
+  QToolBar* tlbClasses;
+
+  // The commands of the class strip, in its order: wall, pellets, path, power pellet, door.
+  std::array<QAction*, 5> ClassActions() const;
 
  private:
   void CreateActions();

@@ -34,6 +34,7 @@
 #include "common/prompt.h"
 #include "config/editor_config.h"
 #include "document/rom_document.h"
+#include "main/class_strip.h"
 #include "main/editor_commands.h"
 #include "main/level_overview_view.h"
 #include "main/maze_view.h"
@@ -97,6 +98,7 @@ constexpr int kStatusHeight = 19;
 constexpr int kToolsGap = 8;
 constexpr int kToolsWidth = 27;
 constexpr int kToolsHeight = 5 * 26 + 10;
+constexpr int kClassStripGap = 6;
 
 // A hexadecimal number written without prefix, read the way data files are: "$"
 // in front and the text as a hexadecimal integer.
@@ -166,6 +168,11 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   tools_ = new TToolBox(
       *document_, *config_, *mirror_, [this] { return StartPositionShown(); }, this);
   ConnectTools();
+  // The class strip and Retile Maze follow the open game's wall tiler.
+  classStrip_ = new TClassStrip(*commands_, *tools_, *document_, this);
+  for (auto signal : {&TRomDocument::Opened, &TRomDocument::Closed}) {
+    connect(document_, signal, classStrip_, &TClassStrip::Follow);
+  }
   // The zoom the last run left, and the window centred on the screen at its size.
   ShowZoom(config_->Zoom());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -452,6 +459,7 @@ void TfrmEditorMain::BuildWindow() {
   // The drawing tools in the free space under the tile sheet.
   QToolBar* drawing = commands_->tlbDrawing;
   drawing->setParent(central);
+  commands_->tlbClasses->setParent(central);
 
   statusBar_ = new QWidget(central);
   statusBar_->setObjectName(QStringLiteral("StatusBar"));
@@ -574,18 +582,21 @@ void TfrmEditorMain::LayOutViews(QSize limit) {
   // them (2x and more), beside it otherwise.
   const QRect sheet(area.width() + kSheetGap, kViewsTop, TTileSheetView::kWidth,
                     TTileSheetView::kHeight);
-  QRect tools(sheet.left(), sheet.bottom() + 1 + kToolsGap, sheet.width(), kToolsHeight);
+  // The class strip is a second column beside the drawing tools.
+  QRect tools(sheet.left(), sheet.bottom() + 1 + kToolsGap, kToolsWidth, kToolsHeight);
   if (tools.bottom() >= kViewsTop + viewsHeight) {
     tools = QRect(sheet.right() + 1 + kSheetGap, kViewsTop, kToolsWidth, kToolsHeight);
   }
+  const QRect classes = tools.translated(kToolsWidth + kClassStripGap, 0);
   const int width =
-      std::max({kClientWidth, area.width() + beside, tools.right() + 1 + kRightMargin});
+      std::max({kClientWidth, area.width() + beside, classes.right() + 1 + kRightMargin});
   QWidget* central = centralWidget();
   central->setFixedSize(width, statusTop + kStatusHeight);
   commands_->tlbToolbar->setGeometry(0, 0, width, kViewsTop - 1);
   scrScreen_->setGeometry(0, kViewsTop, area.width(), area.height());
   imgTiles_->move(sheet.topLeft());
   commands_->tlbDrawing->setGeometry(tools);
+  commands_->tlbClasses->setGeometry(classes);
   statusBar_->setGeometry(0, statusTop, width, kStatusHeight);
   label1_->setGeometry(8, statusTop + 2, 31, 13);
   FitStatusPanels();
@@ -661,6 +672,7 @@ void TfrmEditorMain::EnableROMControls(bool value) {
   imgTiles_->setVisible(value);
   TEditorCommands& c = *commands_;
   c.tlbDrawing->setVisible(value);
+  c.tlbClasses->setVisible(value);
   for (QAction* action : {c.actLevelInfo,
                           c.mnuLaunchAssociatedEmulator,
                           c.actSetMapEditingMode,

@@ -34,6 +34,7 @@ class TROMData;
 class TRomDocument;
 class TSaveResult;
 class TTileSheetView;
+class TClassStrip;
 class TToolBox;
 
 // The editor's one main window. It owns the preferences and the tile mirror table
@@ -283,6 +284,7 @@ class TfrmEditorMain : public QMainWindow {
   std::unique_ptr<TMirrorConfiguration> mirror_;
   TRomDocument* document_ = nullptr;
   TToolBox* tools_ = nullptr;
+  TClassStrip* classStrip_ = nullptr;
   TIconList icons_;
 
   TEditorCommands* commands_ = nullptr;

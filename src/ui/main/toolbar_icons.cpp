@@ -171,6 +171,40 @@ void DrawFillTool(QPainter& p) {
   p.drawEllipse(QRect(11, 10, 4, 5));
 }
 
+// The class strip: each class as the maze art draws it.
+void DrawWallClass(QPainter& p) {
+  p.setPen(QPen(kBlue, 3));
+  p.drawLine(3, 3, 3, 12);
+  p.drawLine(3, 12, 12, 12);
+  p.drawLine(8, 3, 12, 3);
+}
+
+void DrawPelletClass(QPainter& p) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(kYellow.darker(130));
+  for (int x : {2, 7, 12}) p.drawRect(x, 7, 2, 2);
+}
+
+void DrawPathClass(QPainter& p) {
+  p.setPen(QPen(kInk, 1, Qt::DotLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(2, 2, 11, 11);
+}
+
+void DrawPowerClass(QPainter& p) {
+  p.setPen(kInk);
+  p.setBrush(kYellow);
+  p.drawEllipse(QRect(4, 4, 8, 8));
+}
+
+void DrawDoorClass(QPainter& p) {
+  p.setPen(QPen(kBlue, 2));
+  p.drawLine(1, 8, 4, 8);
+  p.drawLine(11, 8, 14, 8);
+  p.setPen(QPen(kRed, 2));
+  p.drawLine(5, 8, 10, 8);
+}
+
 void DrawSelectTool(QPainter& p) {
   QPen pen(kInk, 1, Qt::DashLine);
   p.setPen(pen);
@@ -208,6 +242,11 @@ const std::map<QString, TPainterFn>& Painters() {
       {"rectangle", DrawRectangleTool},
       {"fill", DrawFillTool},
       {"select", DrawSelectTool},
+      {"wallclass", DrawWallClass},
+      {"pelletclass", DrawPelletClass},
+      {"pathclass", DrawPathClass},
+      {"powerclass", DrawPowerClass},
+      {"doorclass", DrawDoorClass},
       {"play", DrawPlay},
   };
   return painters;

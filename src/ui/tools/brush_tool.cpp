@@ -30,6 +30,16 @@ uint8_t TBrushTool::Pick(const TToolEvent& Event) {
 
 void TBrushTool::Act(Qt::MouseButton Button, const TToolEvent& Event, bool Press) {
   TTilesAtHand& tiles = Context().Tiles;
+  if (PaintsClass()) {
+    // A class at hand: the left and middle buttons paint it, the right one picks one.
+    const TCellPos cell = CellOf(Event);
+    if (Button == Qt::RightButton) {
+      PickClass(Event.Column, Event.Row);
+    } else if (Button == Qt::LeftButton || Button == Qt::MiddleButton) {
+      Context().Document.WriteCells(TEditStep::PaintWalls, Painted(std::span(&cell, 1), 0));
+    }
+    return;
+  }
   const bool shift = Event.Modifiers.testFlag(Qt::ShiftModifier);
   switch (Button) {
     case Qt::LeftButton:
@@ -80,7 +90,7 @@ void TBrushTool::MouseMoved(const TToolEvent& Event) {
     // cell paints it again, as every move does.
     if (path.size() > 1) path.erase(path.begin());
     const bool shift = Event.Modifiers.testFlag(Qt::ShiftModifier);
-    if (button == Qt::RightButton || (button == Qt::MiddleButton && shift)) {
+    if (button == Qt::RightButton || (button == Qt::MiddleButton && shift && !PaintsClass())) {
       // Picks (with the middle button's partner write) follow the path cell by cell.
       for (const TCellPos cell : path) {
         TToolEvent at = Event;
@@ -92,7 +102,7 @@ void TBrushTool::MouseMoved(const TToolEvent& Event) {
       const TTilesAtHand& tiles = Context().Tiles;
       const uint8_t tile = button == Qt::LeftButton && !shift ? tiles.Left : tiles.Middle;
       // The whole path is one write, so the maze redraws once per move.
-      Context().Document.WriteCells(TEditStep::Paint, Painted(path, tile));
+      Context().Document.WriteCells(PaintStep(), Painted(path, tile));
     }
     return;
   }

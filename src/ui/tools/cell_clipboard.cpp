@@ -4,9 +4,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <array>
 
 #include "model/level_renderer.h"
+#include "model/maze_text.h"
 #include "model/rom_data.h"
 
 namespace korvix {
@@ -30,9 +32,10 @@ QImage TCellClipboard::Picture(const TROMData& ROM, const TCellBlock& Block) {
   return whole.copy(0, 0, Block.Width() * kCellPixels, Block.Height() * kCellPixels);
 }
 
-void TCellClipboard::Put(const TCellBlock& Block, const QImage& Picture) {
+void TCellClipboard::Put(const TCellBlock& Block, const QImage& Picture, const QString& MazeText) {
   auto* data = new QMimeData;
   data->setText(QString::fromStdString(Block.ToText()));
+  if (!MazeText.isEmpty()) data->setData(QLatin1String(kMazeTextType), MazeText.toUtf8());
   if (!Picture.isNull()) {
     data->setImageData(Picture);
     QByteArray png;
@@ -42,6 +45,20 @@ void TCellClipboard::Put(const TCellBlock& Block, const QImage& Picture) {
     data->setData(QStringLiteral("image/png"), png);
   }
   QGuiApplication::clipboard()->setMimeData(data);
+}
+
+std::optional<QString> TCellClipboard::MazeText() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return std::nullopt;
+  if (data->hasFormat(QLatin1String(kMazeTextType))) {
+    return QString::fromUtf8(data->data(QLatin1String(kMazeTextType)));
+  }
+  if (!data->hasText()) return std::nullopt;
+  const QString text = data->text();
+  // Text with no cell drawn in it at all is not taken for a maze.
+  static const QRegularExpression kDrawn(QStringLiteral("[#.o\\-<>()]"));
+  if (!text.contains(kDrawn) || !TMazeText::IsMazeText(text.toStdString())) return std::nullopt;
+  return text;
 }
 
 std::optional<TCellBlock> TCellClipboard::Take(QString& Why) {

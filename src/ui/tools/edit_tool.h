@@ -12,6 +12,7 @@
 
 #include "document/rom_document.h"
 #include "model/cell_shapes.h"
+#include "model/tile_class.h"
 
 namespace korvix {
 
@@ -36,6 +37,9 @@ struct TToolContext {
   // Whether the start marker is shown (View > Start Position): a hidden marker
   // cannot be dragged.
   std::function<bool()> StartShown;
+  // The class chosen on the class strip: while there is one (and the game has a wall
+  // tiler), the tools paint it instead of a tile, and the tiler picks the tiles.
+  std::optional<TTileClass>& Class;
 };
 
 // One mouse event on the maze view, with the cell under it.
@@ -106,8 +110,17 @@ class TEditTool : public QObject {
   // the mirror table, as the brush paints; the partners come first, so that the
   // written cells themselves win where the two meet.
   std::vector<TCellWrite> Mirrored(std::span<const TCellWrite> Writes) const;
-  // Cells each given Tile, mirrored.
+  // Cells each given Tile, mirrored; while a class is at hand, the cells (and their
+  // mirror partners) take the class instead, and they and the walls around them get
+  // their tiles from the tiler.
   std::vector<TCellWrite> Painted(std::span<const TCellPos> Cells, uint8_t Tile) const;
+  // Whether the tools paint the class at hand rather than tiles.
+  bool PaintsClass() const;
+  // The undo step of a paint: Paint for tiles, Paint Walls for a class.
+  TEditStep PaintStep() const { return PaintsClass() ? TEditStep::PaintWalls : TEditStep::Paint; }
+  // Picks the class of cell (Column, Row) into the class at hand (a class of the
+  // strip; a tunnel cell picks nothing).
+  void PickClass(int Column, int Row);
 
  private:
   QString name_;

@@ -1,5 +1,7 @@
 #include "tools/fill_tool.h"
 
+#include <array>
+
 #include "model/level.h"
 #include "model/rom_data.h"
 
@@ -13,6 +15,17 @@ void TFillTool::MousePressed(const TToolEvent& Event) {
   const std::optional<uint8_t> tile = TileFor(Event.Button);
   const TLevel* level = Context().Document.ROM()->SelectedLevel();
   if (!tile || !level || !Event.Inside) return;
+  if (PaintsClass()) {
+    // A class fills the region of cells of one class, whatever their tiles.
+    const TWallTiler& tiler = *Context().Document.Tiler();
+    std::array<uint8_t, kLevelCells> classes{};
+    for (int pos = 0; pos < kLevelCells; ++pos) {
+      classes[pos] = static_cast<uint8_t>(tiler.ClassTable()[level->Tiles[pos]]);
+    }
+    Context().Document.WriteCells(TEditStep::Fill,
+                                  Painted(TCellShapes::Fill(classes, CellOf(Event)), *tile));
+    return;
+  }
   Context().Document.WriteCells(TEditStep::Fill,
                                 Painted(TCellShapes::Fill(level->Tiles, CellOf(Event)), *tile));
 }

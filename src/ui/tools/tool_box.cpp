@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "model/level.h"
 #include "model/level_packer.h"
+#include "model/maze_text.h"
 #include "model/rom_data.h"
+#include "model/wall_tiler.h"
 #include "tools/brush_tool.h"
 #include "tools/cell_clipboard.h"
 #include "tools/fill_tool.h"
@@ -30,7 +33,7 @@ TToolBox::TToolBox(TRomDocument& Document, const TEditorConfig& Config,
                    QObject* Parent)
     : QObject(Parent),
       document_(Document),
-      context_{Document, Config, Mirror, tiles_, std::move(StartShown)} {
+      context_{Document, Config, Mirror, tiles_, std::move(StartShown), class_} {
   setObjectName(QStringLiteral("ToolBox"));
   brush_ = new TBrushTool(context_, this);
   startMarker_ = new TStartMarkerTool(context_, this);
@@ -100,13 +103,26 @@ void TToolBox::SetDrawingTool(TDrawingTool Tool) {
   if (changed) emit DrawingToolChanged();
 }
 
+void TToolBox::SetClass(std::optional<TTileClass> Class) {
+  if (class_ == Class) return;
+  class_ = Class;
+  emit TilesAtHandChanged(true);
+}
+
 QString TToolBox::Copy() {
   if (!document_.IsOpen()) return {};
   if (active_ != select_ || select_->Selection().isEmpty()) {
     return QStringLiteral("Select cells to copy first.");
   }
   const TCellBlock block = select_->SelectedCells();
-  TCellClipboard::Put(block, TCellClipboard::Picture(*document_.ROM(), block));
+  // The whole maze goes also as walls and paths, when the game has a tiler.
+  QString mazeText;
+  const TWallTiler* tiler = document_.Tiler();
+  const TLevel* level = document_.ROM()->SelectedLevel();
+  if (tiler && level && block.Width() == kLevelColumns && block.Height() == kLevelRows) {
+    mazeText = QString::fromStdString(tiler->Text(level->Tiles));
+  }
+  TCellClipboard::Put(block, TCellClipboard::Picture(*document_.ROM(), block), mazeText);
   return {};
 }
 
@@ -131,6 +147,18 @@ QString TToolBox::DeleteSelection() {
 
 QString TToolBox::Paste() {
   if (!document_.IsOpen()) return {};
+  // A maze as walls and paths replaces the shown maze, its walls tiled as the game's.
+  if (const std::optional<QString> text = TCellClipboard::MazeText()) {
+    if (!document_.Tiler()) return document_.NoTilerReason();
+    try {
+      const TMazeClasses classes = TMazeText::Parse(text->toStdString());
+      document_.WriteMaze(TEditStep::Paste, classes);
+    } catch (const EMazeTextError& error) {
+      return QStringLiteral("The clipboard text is not a maze: %1.")
+          .arg(QString::fromStdString(error.what()));
+    }
+    return {};
+  }
   QString why;
   const std::optional<TCellBlock> block = TCellClipboard::Take(why);
   if (!block) return why;
@@ -193,6 +221,8 @@ bool TToolBox::KeyReleased(int Key, Qt::KeyboardModifiers Modifiers) {
 
 void TToolBox::PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {
   if (Tile < 0 || Tile > 63) return;
+  // A tile chosen on the sheet goes back to painting tiles.
+  SetClass(std::nullopt);
   const bool shift = Modifiers.testFlag(Qt::ShiftModifier);
   if ((Button == Qt::LeftButton && shift) || Button == Qt::MiddleButton) {
     tiles_.Middle = static_cast<uint8_t>(Tile);

@@ -77,8 +77,12 @@ class TToolBox : public QObject {
   bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
   bool KeyReleased(int Key, Qt::KeyboardModifiers Modifiers);
 
-  // A press on the tile sheet: Shift with the left button, or the middle button,
-  // takes the tile as the middle tile; the left button as the left tile.
+  // The class the tools paint (the class strip), or none to paint tiles.
+  std::optional<TTileClass> Class() const { return class_; }
+  void SetClass(std::optional<TTileClass> Class);
+
+  // A press on the tile sheet (back to painting tiles): Shift with the left button, or the middle
+  // button, takes the tile as the middle tile; the left button as the left tile.
   void PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
 
  signals:
@@ -94,6 +98,7 @@ class TToolBox : public QObject {
 
   TRomDocument& document_;
   TTilesAtHand tiles_;
+  std::optional<TTileClass> class_;
   TToolContext context_;
   TMode mode_ = TMode::MapEditing;
   int zoom_ = 2;
