@@ -13,7 +13,6 @@
 set -euo pipefail
 {
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build-windows}" && pwd)
 cache=${KORVIX_WINDOWS_CACHE:-$HOME/.cache/korvix-windows}
 jobs=${KORVIX_JOBS:-6}
 host=$root/build-windows-host
@@ -23,14 +22,6 @@ version=$(sed -n 's/^project(Korvix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 package=Korvix-$version-windows-x64
 log() { printf '%s windows-test: %s\n' "$(date +%H:%M:%S)" "$*"; }
 fail() { echo "windows-test: FAILED: $*" >&2; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/korvix-wine.XXXXXX")
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
-
-# Wine's own background processes are started here, outside ctest, so that they do not
-# hold the output of a test open after it ended.
-wineserver -p 60 </dev/null >/dev/null 2>&1 || true
-wineboot </dev/null >/dev/null 2>&1 || true
 
 # Tests that check what only a POSIX system does, left out under Wine:
 posix_only=(
@@ -46,6 +37,20 @@ posix_only=(
   'endless_patch' 'korvix_cli_links_no_qt'
 )
 exclude=$(IFS='|'; echo "${posix_only[*]}")
+if [ "${1:-}" = --posix-only ]; then
+  echo "$exclude"
+  exit 0
+fi
+
+build=$(cd "${1:-$root/build-windows}" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvix-wine.XXXXXX")
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# Wine's own background processes are started here, outside ctest, so that they do not
+# hold the output of a test open after it ended.
+wineserver -p 60 </dev/null >/dev/null 2>&1 || true
+wineboot </dev/null >/dev/null 2>&1 || true
+
 
 log "core and CLI suites under Wine"
 start=$SECONDS
@@ -94,8 +99,8 @@ printf '[General]\r\nGridlines=0\r\nMazeErrorSaveWarning=0\r\nBackup=1\r\n' >"$f
 
 log "the editor under Wine on Xvfb"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  source "$1/tests/ui/xvfb_editor.sh"
-  folder=$2 rom=$3 maze=$4 work=$5
+  root=$1 folder=$2 rom=$3 maze=$4 work=$5
+  source "$root/tests/ui/xvfb_editor.sh"
   (cd "$folder" && exec wine "$folder/korvix.exe" "$rom") &
   pid=$!
   status=1
@@ -108,7 +113,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     for _ in $(seq 1 60); do
       sleep 0.5
       xwd -silent -id "$editor" -out "$shot"
-      found=$(node "$1/tests/windows/maze_view.mjs" equal "$shot" "$maze" 2>"$work/compare.txt") && break
+      found=$(node "$root/tests/windows/maze_view.mjs" equal "$shot" "$maze" 2>"$work/compare.txt") && break
       found=""
     done
     [ -n "$found" ] || { cat "$work/compare.txt" >&2; return 1; }

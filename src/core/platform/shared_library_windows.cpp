@@ -7,9 +7,11 @@
 
 namespace korvix {
 TSharedLibrary::TSharedLibrary(const std::string& FileName) {
-  // The search flags below need an absolute path; "/x/y.dll" is one on the current drive.
+  // The search flags below need an absolute path ("/x/y.dll" is one on the current
+  // drive); a bare name is looked for where the system keeps its libraries.
+  std::filesystem::path absolute = NativePath(FileName);
   std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(NativePath(FileName), error);
+  if (absolute.has_parent_path()) absolute = std::filesystem::absolute(absolute, error);
   if (error) absolute = NativePath(FileName);
   const std::wstring path = absolute.make_preferred().wstring();
   // The library's own folder is searched for the libraries it needs, the way a core
