@@ -25,7 +25,8 @@ namespace {
   COMMAND(Bps)                       \
   COMMAND(Apply)                     \
   COMMAND(Check)                     \
-  COMMAND(Play)
+  COMMAND(Play)                      \
+  COMMAND(Script)
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/cli_commands.h"
+#include "cli/script_launcher.h"
 
 namespace korvix::cli {
 namespace {
@@ -135,6 +136,11 @@ int TCommandLine::Run(const std::vector<std::string>& args, std::ostream& out, s
   if (args[0] == "--version") {
     out << kCliName << " " << kCliVersion << "\n";
     return kExitSuccess;
+  }
+  // A script's own words may look like options: they reach it untouched, so only
+  // the options before the script are korvix-cli's.
+  if (args[0] == "script" && args.size() > 1 && args[1] != "--help") {
+    return TScriptLauncher::Run({args.begin() + 1, args.end()}, err);
   }
   TInvocation invocation;
   invocation.Command = FindCommand(args[0]);

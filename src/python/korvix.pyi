@@ -37,6 +37,9 @@ class IpsFormatError(KorvixError):
 class BpsFormatError(KorvixError):
     """A patch that is not a well-formed BPS patch, or does not apply."""
 
+class MazeTextError(KorvixError):
+    """A text that is not a maze's text form; the text names line and column."""
+
 class WrongSourceError(KorvixError):
     """A BPS patch made for another file (apply_patch(force=True) applies it)."""
 
@@ -108,6 +111,13 @@ class Level:
         """The cells as 27 rows of 22 tiles (a copy)."""
     @cells.setter
     def cells(self, rows: Sequence[Sequence[int]]) -> None: ...
+    @property
+    def text(self) -> str:
+        """The maze in its text form: 27 lines of 22 characters (# . o - < > ( ) and space)."""
+    @text.setter
+    def text(self, text: str) -> None: ...
+    def set_text(self, text: str) -> int:
+        """Sets the maze from its text form; returns how many wall tiles were guesses."""
     def get(self, column: int, row: int) -> int:
         """The tile at (column 0 to 21, row 0 to 26)."""
     def set(self, column: int, row: int, tile: int) -> None:

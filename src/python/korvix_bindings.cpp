@@ -10,6 +10,7 @@
 #include "check/maze_check_registry.h"
 #include "model/level_packer.h"
 #include "model/level_renderer.h"
+#include "model/maze_text.h"
 #include "patch/bps_reader.h"
 #include "patch/bps_writer.h"
 #include "patch/ips_reader.h"
@@ -149,6 +150,8 @@ void DefineExceptions(py::module_& m) {
   ipsError.doc() = "A patch that is not a well-formed IPS patch.";
   static py::exception<EBPSFormatError> bpsError(m, "BpsFormatError", korvixError.ptr());
   bpsError.doc() = "A patch that is not a well-formed BPS patch, or does not apply.";
+  static py::exception<EMazeTextError> mazeTextError(m, "MazeTextError", korvixError.ptr());
+  mazeTextError.doc() = "A text that is not a maze's text form; the text names line and column.";
   static py::exception<EBPSWrongSourceError> wrongSource(m, "WrongSourceError", korvixError.ptr());
   wrongSource.doc() = "A BPS patch made for another file (apply_patch(force=True) applies it).";
   // The more particular errors are tried first: pybind11 asks the translators last in.
@@ -157,6 +160,8 @@ void DefineExceptions(py::module_& m) {
       if (error) std::rethrow_exception(error);
     } catch (const EBPSWrongSourceError& e) {
       PyErr_SetString(wrongSource.ptr(), e.what());
+    } catch (const EMazeTextError& e) {
+      PyErr_SetString(mazeTextError.ptr(), e.what());
     } catch (const EBPSFormatError& e) {
       PyErr_SetString(bpsError.ptr(), e.what());
     } catch (const EIPSFormatError& e) {
@@ -269,6 +274,20 @@ void DefineLevel(py::module_& m) {
           },
           "The cells as a list of 27 rows, each a list of 22 tiles (a copy). Setting it "
           "takes 27 sequences of 22 tiles 0 to 63, checked before any cell changes.")
+      .def_property(
+          "text", [](const TLevelRef& l) { return l.Game->Text(l.Index); },
+          [](TLevelRef& l, const std::string& text) { l.Game->SetText(l.Index, text); },
+          "The maze in its text form, 27 lines of 22 characters (# wall, . pellet, o power "
+          "pellet, space path, - door, < > walls beside a tunnel, ( ) tunnel gates). "
+          "Setting it picks every wall's tile from the walls around it, as the game's own "
+          "mazes do (korvix-cli write-maze); MazeTextError names the line and column of a "
+          "text that is no maze.")
+      .def(
+          "set_text",
+          [](TLevelRef& l, const std::string& text) { return l.Game->SetText(l.Index, text); },
+          "text"_a,
+          "Sets the maze from its text form (as the text property) and returns how many "
+          "walls took a tile no maze of the game shows in their place (guesses).")
       .def(
           "get",
           [](const TLevelRef& l, int column, int row) {

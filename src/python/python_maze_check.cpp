@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "python/python_lock.h"
 #include "python/script_game.h"
 
 namespace py = pybind11;
@@ -23,13 +24,13 @@ TPythonMazeCheck::~TPythonMazeCheck() {
     function_.release();
     return;
   }
-  py::gil_scoped_acquire lock;
+  const TPythonLock lock;
   function_ = py::function();
 }
 
 std::vector<TMazeFinding> TPythonMazeCheck::Run(const TROMData& Rom) const {
   if (!Py_IsInitialized()) throw std::runtime_error("Python is not running");
-  py::gil_scoped_acquire lock;
+  const TPythonLock lock;
   try {
     // The check sees a copy: what it keeps or changes never reaches the game checked.
     auto game = std::make_shared<TScriptGame>(TProgramEnvironment(folders_), Rom.Copy());

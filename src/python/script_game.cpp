@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "check/finding_text.h"
+#include "check/game_tiler.h"
 #include "check/maze_checker.h"
 #include "model/level_packer.h"
 #include "model/level_renderer.h"
+#include "model/maze_text.h"
 #include "rom/errors.h"
 #include "rom/png_writer.h"
 #include "session/backup_writer.h"
@@ -160,6 +162,24 @@ void TScriptGame::Fill(int Index, int Tile) {
   Rom().SetChanged(true);
 }
 
+std::string TScriptGame::Text(int Index) const {
+  const TLevel& level = Rom().Level(CheckedLevel(Index));
+  const std::optional<TWallTiler> tiler = TGameTiler::Learn(Rom());
+  if (!tiler) throw EKorvixError("\"" + RomPath() + "\": " + TGameTiler::kMissingClasses);
+  return tiler->Text(level.Tiles);
+}
+
+int TScriptGame::SetText(int Index, const std::string& Text) {
+  TLevel& level = Rom().Level(CheckedLevel(Index));
+  const TMazeClasses classes = TMazeText::Parse(Text);
+  const std::optional<TWallTiler> tiler = TGameTiler::Learn(Rom());
+  if (!tiler) throw EKorvixError("\"" + RomPath() + "\": " + TGameTiler::kMissingClasses);
+  const TWallTiler::TTiling tiling = tiler->Tile(classes);
+  level.Tiles = tiling.Tiles;
+  Rom().SetChanged(true);
+  return tiling.Guesses;
+}
+
 std::vector<int> TScriptGame::LevelPalette(int Index) const {
   CheckedLevel(Index);
   const std::array<uint8_t, 4> own = Rom().LevelOwnSubPalette(Index);
@@ -292,7 +312,7 @@ std::vector<uint8_t> TScriptGame::PackedBytes() const {
   return bytes;
 }
 
-std::string TScriptGame::Save(const std::string& Path, bool Force) {
+std::string TScriptGame::Save(const std::string& Path, bool Force, bool Backup) {
   if (!saveRefusal_.empty()) throw EKorvixError(saveRefusal_);
   const std::string target = Path.empty() ? RomPath() : Path;
   const TEditorConfig& settings = environment_.Preferences().Settings();
@@ -317,7 +337,7 @@ std::string TScriptGame::Save(const std::string& Path, bool Force) {
   }
   std::string backup;
   std::error_code error;
-  if (settings.Backup() && SameFile(target, RomPath()) &&
+  if (Backup && settings.Backup() && SameFile(target, RomPath()) &&
       std::filesystem::is_regular_file(RomPath(), error)) {
     const std::string folder = environment_.Folders().BackupsFolder();
     environment_.Folders().Prepare(folder);

@@ -46,6 +46,12 @@ class TScriptGame {
   void SetTile(int Index, int Column, int Row, int Tile);
   void Fill(int Index, int Tile);
 
+  // Level Index in the text form of mazes (TMazeText), the classes read through the
+  // game's wall tiler; SetText tiles the text's walls as the game's mazes do and
+  // returns how many tiles were guesses.
+  std::string Text(int Index) const;
+  int SetText(int Index, const std::string& Text);
+
   // Sub-palette 0 of level Index (its own four NES colours).
   std::vector<int> LevelPalette(int Index) const;
   void SetLevelPalette(int Index, const std::vector<int>& Colours);
@@ -76,7 +82,8 @@ class TScriptGame {
   // Force, or the preferences do not ask), a ZIP backup of the file on disk first when
   // the preferences want backups and Path is the ROM's own file, then every maze
   // packed and the file written in one step. Returns the backup's path ("" for none).
-  std::string Save(const std::string& Path, bool Force);
+  // Without Backup no backup is made (korvix-cli's commands make none).
+  std::string Save(const std::string& Path, bool Force, bool Backup = true);
 
   // Whether the game differs from how it was when this was made or last saved.
   bool Modified() const;

@@ -288,3 +288,25 @@ def test_the_stub_names_every_public_name():
         for member in vars(cls):
             if not member.startswith("_"):
                 assert f"def {member}(" in stub or f"{member}:" in stub, f"{cls.__name__}.{member}"
+
+
+def test_text_form_reads_and_writes_mazes_through_the_wall_tiler(game, demo_rom):
+    level = game.levels[0]
+    text = level.text
+    lines = text.splitlines()
+    assert len(lines) == 27 and all(len(line) == 22 for line in lines)
+    assert text.count(".") == level.pellet_count
+    # The game's own maze read back through its text gives the same tiles.
+    before = level.cells
+    assert level.set_text(text) == 0
+    assert level.cells == before
+    # A pellet painted in the text becomes the pellet tile.
+    assert lines[13][10] != "."
+    edited = [list(line) for line in lines]
+    edited[13][10] = "."
+    level.text = "\n".join("".join(line) for line in edited) + "\n"
+    assert level.get(10, 13) == PELLET
+    with pytest.raises(korvix.MazeTextError, match="line"):
+        level.text = "#" * 22 + "\n"
+    with pytest.raises(korvix.MazeTextError):
+        level.text = text.replace(".", "?", 1)

@@ -168,6 +168,16 @@ class DocumentUndoTest : public QObject {
          [](TRomDocument& d) {
            d.WriteCells(TEditStep::DeleteSelection, std::vector{TCellWrite{8, 8, 0}});
          }},
+        // A script's run: a copy of the game changed in several places at once.
+        {TEditStep::RunScript, nullptr,
+         [this](TRomDocument& d) {
+           const std::unique_ptr<TROMData> copy = R().Copy();
+           copy->Level(1).Tiles[30] ^= 0x11;
+           copy->SetStartPosition({copy->StartPosition().X + 8, 40});
+           copy->SetTitlePaletteEntry(3, 1, copy->TitlePaletteEntry(3, 1) ^ 0x01);
+           copy->WriteTitlePalette();
+           QVERIFY(d.ApplyGame(copy->Snapshot(), QStringLiteral("Run Script")));
+         }},
         {TEditStep::Cut, [this](TRomDocument&) { R().SetTile(9, 9, 4); },
          [](TRomDocument& d) {
            d.WriteCells(TEditStep::Cut, std::vector{TCellWrite{9, 9, 0}});

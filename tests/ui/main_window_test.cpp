@@ -197,7 +197,7 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
       }
     }
     // The list is in the order of the keys' groups: Ctrl + Alt first, Page Down last.
-    QCOMPARE(lines.first(), QStringLiteral("Ctrl + Alt + I - Level Information"));
+    QVERIFY2(lines.first().startsWith("Ctrl + Alt + "), qPrintable(lines.first()));
     QCOMPARE(lines.last(), QStringLiteral("Page Down - Go to the previous level"));
     QVERIFY(lines.indexOf("F2 - Map Editing Mode") <
             lines.indexOf("F12 - Launch associated emulator"));

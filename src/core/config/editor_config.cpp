@@ -50,6 +50,10 @@ std::string RecentKey(int slot) {
   return "RecentFile" + std::to_string(slot);
 }
 
+std::string RecentScriptKey(int slot) {
+  return "RecentScript" + std::to_string(slot);
+}
+
 std::string Join(const std::string& folder, const std::string& rest) {
   if (folder.empty()) return rest;
   if (folder.back() == '/') return folder + rest;
@@ -163,6 +167,11 @@ void TEditorConfig::Load() {
   for (int slot = 0; slot < kRecentFileSlots; ++slot) {
     recentFiles_[slot] = ini.ReadString(kRecent, RecentKey(slot), "");
   }
+  recentScripts_.clear();
+  for (int slot = 0; slot < kRecentFileSlots; ++slot) {
+    std::string script = ini.ReadString(kRecent, RecentScriptKey(slot), "");
+    if (!script.empty()) recentScripts_.push_back(std::move(script));
+  }
   ipsOriginal_ = ini.ReadString(kIPS, "Original", "");
   ipsOutput_ = ini.ReadString(kIPS, "Output", "");
   // Out of range reads as IPS, the one format every patcher knows.
@@ -217,6 +226,12 @@ void TEditorConfig::Save() {
   SaveGeneral(ini);
   for (int slot = 0; slot < kRecentFileSlots; ++slot) {
     ini.WriteString(kRecent, RecentKey(slot), recentFiles_[slot]);
+  }
+  for (int slot = 0; slot < kRecentFileSlots; ++slot) {
+    const bool used = slot < static_cast<int>(recentScripts_.size());
+    if (used || ini.ValueExists(kRecent, RecentScriptKey(slot))) {
+      ini.WriteString(kRecent, RecentScriptKey(slot), used ? recentScripts_[slot] : "");
+    }
   }
   ini.WriteString(kIPS, "Original", ipsOriginal_);
   ini.WriteString(kIPS, "Output", ipsOutput_);
@@ -280,6 +295,14 @@ void TEditorConfig::AddRecentFile(const std::string& FileName) {
     recentFiles_[slot] = std::move(recentFiles_[slot - 1]);
   }
   recentFiles_[0] = std::move(entry);
+  changed_ = true;
+}
+
+void TEditorConfig::AddRecentScript(const std::string& FileName) {
+  const std::string entry = NormalPath(FileName);
+  std::erase_if(recentScripts_, [&](const std::string& s) { return SamePath(s, entry); });
+  recentScripts_.insert(recentScripts_.begin(), entry);
+  if (recentScripts_.size() > kRecentFileSlots) recentScripts_.resize(kRecentFileSlots);
   changed_ = true;
 }
 

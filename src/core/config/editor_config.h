@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korvix {
 
@@ -66,6 +67,11 @@ class TEditorConfig {
   // Empties, from slot 4 down to 0, every slot whose file no longer exists (an
   // empty slot counts as missing) and sets Changed for each.
   void PruneRecentFiles();
+
+  // The scripts Run Script ran last, the latest first (at most kRecentFileSlots,
+  // [Recent] RecentScript0..4). AddRecentScript puts one in front, once.
+  const std::vector<std::string>& RecentScripts() const { return recentScripts_; }
+  void AddRecentScript(const std::string& FileName);
 
   bool Changed() const { return changed_; }
   const std::string& OptionsFileName() const { return optionsFileName_; }
@@ -181,6 +187,7 @@ class TEditorConfig {
   uint8_t lastPalTitle_ = 0;
   uint8_t mapperWarnings_ = 1;
   std::array<std::string, kRecentFileSlots> recentFiles_;
+  std::vector<std::string> recentScripts_;
   bool autoCheck_ = true;
   std::string ipsOriginal_;
   std::string ipsOutput_;

@@ -114,7 +114,7 @@ class TWallTiler {
     bool Disagreeing = false;
   };
   struct TKeyHash {
-    using is_transparent = void;
+    using is_transparent = void;  // NOLINT(readability-identifier-naming): the standard's name
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
   using TTable = std::unordered_map<std::string, TEntry, TKeyHash, std::equal_to<>>;

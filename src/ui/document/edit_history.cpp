@@ -1,6 +1,7 @@
 #include "document/edit_history.h"
 
 #include <QUndoStack>
+#include <optional>
 #include <vector>
 
 #include "document/undo_commands.h"
@@ -14,7 +15,8 @@ namespace {
 struct TSnapshot {
   int Level = -1;
   TStartPosition Start;
-  std::vector<uint8_t> Bytes;  // the level's cells, the image or the tile cache
+  std::vector<uint8_t> Bytes;        // the level's cells, the image or the tile cache
+  std::optional<TROMSnapshot> Game;  // everything, for a step that may change anything
 };
 
 TSnapshot Capture(TEditArea area, const TROMData& rom) {
@@ -33,6 +35,9 @@ TSnapshot Capture(TEditArea area, const TROMData& rom) {
       break;
     case TEditArea::TileCache:
       snapshot.Bytes.assign(rom.TileCacheBytes().begin(), rom.TileCacheBytes().end());
+      break;
+    case TEditArea::Game:
+      snapshot.Game = rom.Snapshot();
       break;
     case TEditArea::Start:
       break;
@@ -70,6 +75,11 @@ std::unique_ptr<QUndoCommand> MakeStep(TUndoTarget& target, TEditStep step, cons
       if (changes.empty()) return nullptr;
       return std::make_unique<TBytesCommand>(target, step, before.Level, std::move(changes));
     }
+    case TEditArea::Game: {
+      TROMSnapshot after = rom.Snapshot();
+      if (!before.Game || SameGame(*before.Game, after)) return nullptr;
+      return std::make_unique<TGameCommand>(target, step, *before.Game, std::move(after));
+    }
   }
   return nullptr;
 }
@@ -99,7 +109,8 @@ TEditHistory::~TEditHistory() {
   stack_->clear();
 }
 
-bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change) {
+bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change,
+                       const QString& Caption) {
   TROMData* rom = target_.RomData();
   if (!rom || depth_ > 0) return Change();
   const TSnapshot before = Capture(StepInfo(Step).Area, *rom);
@@ -107,6 +118,7 @@ bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change) {
     // An edit that replaced the open ROM leaves nothing to record on this history.
     if (target_.RomData() != rom) return;
     if (std::unique_ptr<QUndoCommand> step = MakeStep(target_, Step, before, *rom, stroke_)) {
+      if (!Caption.isEmpty()) step->setText(Caption);
       stack_->push(step.release());
       // A step exists only when the edit changed the game.
       target_.TellGameChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -28,7 +29,8 @@ class TEditHistory : public QObject {
   ~TEditHistory() override;
 
   // Runs Change as an edit of kind Step and records it. Returns what Change returns.
-  bool Run(TEditStep Step, const std::function<bool()>& Change);
+  // A Caption names the step instead of its kind's caption.
+  bool Run(TEditStep Step, const std::function<bool()>& Change, const QString& Caption = {});
   // Forgets every step: the history belongs to one opened ROM.
   void Clear();
   // The next paint or marker move starts a step of its own.

@@ -30,16 +30,18 @@ enum class TEditStep {
   Cut,
   PaintWalls,
   RetileMaze,
+  RunScript,
   Count  // the number of steps, not a step
 };
 
 // What a kind of edit can change, and so what the history notes before it runs.
 enum class TEditArea {
-  Cells,     // the cells of the shown level
-  Start,     // the start position
-  Palettes,  // bytes of the image that hold palettes: the shown level's colours follow
-  Image,     // other bytes of the image
-  TileCache  // the tile graphics, written through to the image
+  Cells,      // the cells of the shown level
+  Start,      // the start position
+  Palettes,   // bytes of the image that hold palettes: the shown level's colours follow
+  Image,      // other bytes of the image
+  TileCache,  // the tile graphics, written through to the image
+  Game        // all of it: every maze, the start, the image and the caches
 };
 
 struct TEditStepInfo {
@@ -74,6 +76,8 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::Cut, TEditArea::Cells, "Cut", false},
     {TEditStep::PaintWalls, TEditArea::Cells, "Paint Walls", true},
     {TEditStep::RetileMaze, TEditArea::Cells, "Retile Maze", false},
+    // Named after the script at run time: "Run Script: name.py".
+    {TEditStep::RunScript, TEditArea::Game, "Run Script", false},
 };
 
 namespace detail {

@@ -155,6 +155,30 @@ void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes
   emit MazeChanged();
 }
 
+bool TRomDocument::ApplyGame(const TROMSnapshot& State, const QString& Caption) {
+  if (!rom_) return false;
+  TROMSnapshot state = State;
+  const int shown = rom_->SelectedLevelIndex();
+  if (static_cast<int>(state.Levels.size()) != rom_->LevelCount() ||
+      static_cast<int64_t>(state.Image.size()) != rom_->NESImage().Size()) {
+    return false;
+  }
+  if (SameGame(state, rom_->Snapshot())) return true;
+  history_->Run(
+      TEditStep::RunScript,
+      [&] {
+        rom_->Restore(state);
+        // The level shown stays; its palette and tiles are read from the new image.
+        if (shown >= 0) rom_->SelectLevel(shown);
+        rom_->SetChanged(true);
+        return true;
+      },
+      Caption);
+  emit ModifiedChanged();
+  emit ViewChanged();
+  return true;
+}
+
 TWallTiler::TTiling TRomDocument::RetileMazePreview() const {
   const TLevel* level = rom_ ? rom_->SelectedLevel() : nullptr;
   if (!tiler_ || !level) return {};

@@ -12,6 +12,7 @@
 
 #include "document/edit_step.h"
 #include "document/undo_target.h"
+#include "model/rom_snapshot.h"
 #include "model/wall_tiler.h"
 #include "rom/save_result.h"
 #include "session/program_folders.h"
@@ -91,6 +92,10 @@ class TRomDocument : public QObject, private TUndoTarget {
   void CreateGhostTrap();
   void IndentLevel();
   void EraseLevel(uint8_t Tile);
+  // Puts State (a copy of the game that a script changed) onto the open game as one
+  // step named Caption, the level shown kept; no step when nothing differs. False
+  // when State belongs to another game (ERangeError is not thrown).
+  bool ApplyGame(const TROMSnapshot& State, const QString& Caption);
   // Every wall and tunnel cell of the shown level retiled from the classes of its
   // cells, as one step; nothing happens without a tiler. The tiling is RetileWalls'.
   TWallTiler::TTiling RetileMazePreview() const;

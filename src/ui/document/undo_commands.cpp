@@ -142,4 +142,18 @@ void TBytesCommand::Apply(bool Forward) {
   Target().RefreshView();
 }
 
+// --- The whole game ------------------------------------------------------------------
+
+TGameCommand::TGameCommand(TUndoTarget& Target, TEditStep Step, TROMSnapshot Before,
+                           TROMSnapshot After)
+    : TEditCommand(Target, Step, -1), before_(std::move(Before)), after_(std::move(After)) {}
+
+void TGameCommand::Apply(bool Forward) {
+  const TROMSnapshot& state = Forward ? after_ : before_;
+  Target().RomData()->Restore(state);
+  if (state.SelectedLevel >= 0) Target().SelectLevelShown(state.SelectedLevel);
+  Target().MarkChanged();
+  Target().RefreshView();
+}
+
 }  // namespace korvix

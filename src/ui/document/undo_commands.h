@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/edit_step.h"
+#include "model/rom_snapshot.h"
 #include "model/start_position.h"
 
 namespace korvix {
@@ -113,6 +114,18 @@ class TBytesCommand final : public TEditCommand {
   void Apply(bool Forward) override;
   int level_;
   TByteChanges changes_;
+};
+
+// A step that may have changed anything of the game (a script's): both whole states,
+// the level shown with each.
+class TGameCommand final : public TEditCommand {
+ public:
+  TGameCommand(TUndoTarget& Target, TEditStep Step, TROMSnapshot Before, TROMSnapshot After);
+
+ private:
+  void Apply(bool Forward) override;
+  TROMSnapshot before_;
+  TROMSnapshot after_;
 };
 
 }  // namespace korvix

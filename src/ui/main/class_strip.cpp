@@ -25,9 +25,9 @@ QString Plural(int n, const char* one, const char* many) {
 
 }  // namespace
 
-TClassStrip::TClassStrip(TEditorCommands& Commands, TToolBox& Tools, TRomDocument& Document,
-                         QWidget* Window)
-    : QObject(Window), commands_(Commands), tools_(Tools), document_(Document), window_(Window) {
+TClassStrip::TClassStrip(TEditorCommands& commands, TToolBox& tools, TRomDocument& document,
+                         QWidget* window)
+    : QObject(window), commands_(commands), tools_(tools), document_(document), window_(window) {
   const std::array<QAction*, 5> actions = commands_.ClassActions();
   for (size_t i = 0; i < actions.size(); ++i) {
     QAction* action = actions[i];

@@ -19,7 +19,7 @@ class TToolBox;
 class TClassStrip : public QObject {
   Q_OBJECT
  public:
-  TClassStrip(TEditorCommands& Commands, TToolBox& Tools, TRomDocument& Document, QWidget* Window);
+  TClassStrip(TEditorCommands& commands, TToolBox& tools, TRomDocument& document, QWidget* window);
 
   // The strip and Retile Maze follow the open game (its tiler) and the class at hand.
   void Follow();

@@ -84,6 +84,9 @@ void TEditorCommands::CreateActions() {
   actKeyboardLayout = Make("actKeyboardLayout", "Keyboard Layout", "", QS("Ctrl+F1"));
   actCheckMazes =
       Make("actCheckMazes", "Check Mazes", "Lists what the maze checks find.", QS("Ctrl+K"));
+  actRunScript =
+      Make("actRunScript", "Run Script...",
+           "Runs a Python script on the open game; what it changes is one undo step.", QS());
   actAbout = Make("actAbout", "About...", "", QS());
   actUndo = Make("actUndo", "Undo", "", QS("Ctrl+Z"), "undo");
   actRedo = Make("actRedo", "Redo", "", QS("Ctrl+Y"), "redo");
@@ -268,6 +271,9 @@ void TEditorCommands::CreateMenus() {
   mnuTools->addAction(actPalette);
   mnuTools->addAction(actValuesEditor);
   mnuTools->addAction(actCheckMazes);
+  mnuTools->addAction(actRunScript);
+  mnuRecentScripts = mnuTools->addMenu("Recent Scripts");
+  mnuRecentScripts->setObjectName("mnuRecentScripts");
   Debug1 = mnuTools->addMenu("Debug");
   Debug1->setObjectName("Debug1");
   Debug1->addAction(actStartingStage);

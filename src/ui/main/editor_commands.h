@@ -64,6 +64,8 @@ class TEditorCommands : public QObject {
   QAction* actPlayTest;
   QAction* actKeyboardLayout;
   QAction* actCheckMazes;
+  // Tools > Run Script... and the scripts run last (TScriptSession).
+  QAction* actRunScript;
   QAction* actAbout;
   // The drawing tools of map editing (Tools > Drawing), one checked at a time.
   QAction* actBrushTool;
@@ -101,6 +103,7 @@ class TEditorCommands : public QObject {
   QMenu* mnuEdit;
   QMenu* mnuView;
   QMenu* mnuTools;
+  QMenu* mnuRecentScripts;
   QMenu* mnuDrawing;
   QMenu* mnuClasses;
   QMenu* Debug1;

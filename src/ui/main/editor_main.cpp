@@ -45,6 +45,9 @@
 #include "play/play_test_launcher.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
+#ifdef KORVIX_HAVE_PYTHON
+#include "script/script_session.h"
+#endif
 #include "session/level_overview.h"
 #include "tools/start_marker_tool.h"
 #include "tools/tool_box.h"
@@ -173,6 +176,20 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   for (auto signal : {&TRomDocument::Opened, &TRomDocument::Closed}) {
     connect(document_, signal, classStrip_, &TClassStrip::Follow);
   }
+#ifdef KORVIX_HAVE_PYTHON
+  // Run Script, with the preferences' list of the scripts run last.
+  scripts_ = new TScriptSession(this, *document_, *config_, folders, commands_->actRunScript,
+                                commands_->mnuRecentScripts);
+  // A script's own maze checks show in the panel as soon as it ends.
+  connect(scripts_, &TScriptSession::Finished, this, [this] {
+    CheckMazesNow();
+    UpdateCaption();
+  });
+#else
+  // A build without Python offers no scripts.
+  commands_->actRunScript->setVisible(false);
+  commands_->mnuRecentScripts->menuAction()->setVisible(false);
+#endif
   // The zoom the last run left, and the window centred on the screen at its size.
   ShowZoom(config_->Zoom());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -198,6 +215,7 @@ TfrmEditorMain::~TfrmEditorMain() {
   disconnect(dckLevelOverview_->toggleViewAction(), nullptr, this, nullptr);
   disconnect(dckLevelOverview_, nullptr, this, nullptr);
   disconnect(document_, nullptr, this, nullptr);
+  if (scripts_) disconnect(scripts_, nullptr, this, nullptr);
 }
 
 TROMData* TfrmEditorMain::ROM() const {

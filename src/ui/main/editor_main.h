@@ -25,6 +25,7 @@ class TPlayTestLauncher;
 class TEditorCommands;
 class TEditorConfig;
 class TfrmMazeCheck;
+class TScriptSession;
 class TMazeCheckState;
 class TLevelOverview;
 class TLevelOverviewView;
@@ -98,6 +99,7 @@ class TfrmEditorMain : public QMainWindow {
   // The maze checks of the open game, their panel while it is open, and the status
   // bar panel with the shown level's errors and warnings.
   TMazeCheckState& MazeChecks() { return *checks_; }
+  TScriptSession& Scripts() { return *scripts_; }
   TfrmMazeCheck* MazeCheckPanel() const { return checkPanel_; }
   QLabel* MazeCheckStatus() const { return lblMazeCheck_; }
   const TIconList& Icons() const { return icons_; }
@@ -305,6 +307,7 @@ class TfrmEditorMain : public QMainWindow {
   QString restoredRom_;
   TPlayTestLauncher* playTest_ = nullptr;
   TMazeCheckState* checks_ = nullptr;
+  TScriptSession* scripts_ = nullptr;
   QTimer* checkTimer_ = nullptr;
   // A child of the window, made on first use and kept (closing only hides it).
   TfrmMazeCheck* checkPanel_ = nullptr;

@@ -32,10 +32,10 @@ QImage TCellClipboard::Picture(const TROMData& ROM, const TCellBlock& Block) {
   return whole.copy(0, 0, Block.Width() * kCellPixels, Block.Height() * kCellPixels);
 }
 
-void TCellClipboard::Put(const TCellBlock& Block, const QImage& Picture, const QString& MazeText) {
+void TCellClipboard::Put(const TCellBlock& Block, const QImage& Picture, const QString& mazeText) {
   auto* data = new QMimeData;
   data->setText(QString::fromStdString(Block.ToText()));
-  if (!MazeText.isEmpty()) data->setData(QLatin1String(kMazeTextType), MazeText.toUtf8());
+  if (!mazeText.isEmpty()) data->setData(QLatin1String(kMazeTextType), mazeText.toUtf8());
   if (!Picture.isNull()) {
     data->setImageData(Picture);
     QByteArray png;

@@ -19,7 +19,7 @@ class TCellClipboard {
  public:
   // The cells as the ROM's tiles draw them, 8 x 8 pixels each.
   static QImage Picture(const TROMData& ROM, const TCellBlock& Block);
-  static void Put(const TCellBlock& Block, const QImage& Picture, const QString& MazeText = {});
+  static void Put(const TCellBlock& Block, const QImage& Picture, const QString& mazeText = {});
   // The clipboard's maze text form, if it holds one: under kMazeTextType, or as its
   // text when that reads as a text form rather than as hexadecimal rows.
   static std::optional<QString> MazeText();

@@ -103,9 +103,9 @@ void TToolBox::SetDrawingTool(TDrawingTool Tool) {
   if (changed) emit DrawingToolChanged();
 }
 
-void TToolBox::SetClass(std::optional<TTileClass> Class) {
-  if (class_ == Class) return;
-  class_ = Class;
+void TToolBox::SetClass(std::optional<TTileClass> cls) {
+  if (class_ == cls) return;
+  class_ = cls;
   emit TilesAtHandChanged(true);
 }
 

@@ -79,7 +79,7 @@ class TToolBox : public QObject {
 
   // The class the tools paint (the class strip), or none to paint tiles.
   std::optional<TTileClass> Class() const { return class_; }
-  void SetClass(std::optional<TTileClass> Class);
+  void SetClass(std::optional<TTileClass> cls);
 
   // A press on the tile sheet (back to painting tiles): Shift with the left button, or the middle
   // button, takes the tile as the middle tile; the left button as the left tile.
