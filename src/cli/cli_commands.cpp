@@ -116,11 +116,17 @@ int RunCommand(const TInvocation& invocation, std::ostream& out, std::ostream& e
   try {
     for (const TCliCommand& entry : Entries()) {
       if (std::string(entry.Info.Name) == info->Name) {
-        return entry.Run(TCommandContext(invocation, out));
+        return entry.Run(TCommandContext(invocation, out, err));
       }
     }
     throw ECliUsageError(std::string("unknown command \"") + info->Name + "\"");
   } catch (const ECliUsageError& error) {
+    err << kCliName << " " << info->Name << ": " << OneLine(error.what()) << "\n"
+        << "Usage: " << Synopsis(*info) << "\n";
+    return kExitUsage;
+  } catch (const ELevelRangeError& error) {
+    // A level the ROM does not have is a value outside its range, in every command (a
+    // status of 1 would read as a maze with an error in check).
     err << kCliName << " " << info->Name << ": " << OneLine(error.what()) << "\n"
         << "Usage: " << Synopsis(*info) << "\n";
     return kExitUsage;

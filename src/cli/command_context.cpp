@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/cli_usage_error.h"
+#include "cli/command_info.h"
 
 namespace korvix::cli {
 
@@ -33,6 +34,14 @@ std::optional<int> TCommandContext::Number(const std::string& option, int low, i
 
 TRomSession TCommandContext::OpenRom(const std::string& paletteFile) const {
   return TRomSession(Environment(), Argument(0), Text("--data"), paletteFile);
+}
+
+void TCommandContext::Warn(const std::string& text) const {
+  std::string line = text;
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  err_ << kCliName << ": warning: " << line << "\n";
 }
 
 std::string TCommandContext::SaveTarget() const {

@@ -10,12 +10,12 @@
 
 namespace korvix::cli {
 
-// What a command sees: its arguments and options, the program's folders and the
-// output stream. The value readers throw ECliUsageError for a value of the wrong form.
+// What a command sees: its arguments and options, the program's folders, the output
+// stream and a way to warn. The value readers throw ECliUsageError for a value of the wrong form.
 class TCommandContext {
  public:
-  TCommandContext(const TInvocation& invocation, std::ostream& out)
-      : invocation_(invocation), out_(out) {}
+  TCommandContext(const TInvocation& invocation, std::ostream& out, std::ostream& err)
+      : invocation_(invocation), out_(out), err_(err) {}
 
   const std::string& Argument(size_t index) const { return invocation_.Arguments.at(index); }
   bool HasArgument(size_t index) const { return index < invocation_.Arguments.size(); }
@@ -35,10 +35,13 @@ class TCommandContext {
 
   const TProgramEnvironment& Environment() const { return environment_; }
   std::ostream& Out() const { return out_; }
+  // Writes one warning line on standard error: the command goes on.
+  void Warn(const std::string& text) const;
 
  private:
   const TInvocation& invocation_;
   std::ostream& out_;
+  std::ostream& err_;
   TProgramEnvironment environment_;
 };
 

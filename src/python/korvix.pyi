@@ -118,6 +118,18 @@ class Level:
     def text(self, text: str) -> None: ...
     def set_text(self, text: str) -> int:
         """Sets the maze from its text form; returns how many wall tiles were guesses."""
+    def generate(
+        self,
+        seed: int = 1,
+        tunnels: int = 1,
+        min_pellets: int = 240,
+        max_pellets: int = 280,
+        power_pellets: bool = True,
+        no_dead_ends: bool = True,
+        longest_corridor: int = 0,
+        mirror: bool = True,
+    ) -> int:
+        """Replaces the maze with a new one from the maze generator; returns the attempts."""
     def get(self, column: int, row: int) -> int:
         """The tile at (column 0 to 21, row 0 to 26)."""
     def set(self, column: int, row: int, tile: int) -> None:
@@ -185,6 +197,18 @@ class Game:
     """The title screen's palette: 8 lists of 4 NES colours."""
     def colour(self, index: int) -> Tuple[int, int, int]:
         """The (red, green, blue) the editor shows for NES colour index 0 to 63."""
+    def generate_all(
+        self,
+        seed: int = 1,
+        tunnels: int = 1,
+        min_pellets: int = 240,
+        max_pellets: int = 280,
+        power_pellets: bool = True,
+        no_dead_ends: bool = True,
+        longest_corridor: int = 0,
+        mirror: bool = True,
+    ) -> None:
+        """A new maze for every level, all different (level i from seed + i)."""
     @property
     def modified(self) -> bool:
         """Whether anything differs from the game as opened or last saved."""

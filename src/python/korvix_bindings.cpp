@@ -8,6 +8,7 @@
 
 #include "check/finding_text.h"
 #include "check/maze_check_registry.h"
+#include "generate/maze_generator_options.h"
 #include "model/level_packer.h"
 #include "model/level_renderer.h"
 #include "model/maze_text.h"
@@ -254,6 +255,31 @@ void DefineFinding(py::module_& m) {
       });
 }
 
+// The generator's options: the game's defaults, then what the call names.
+TMazeGeneratorOptions GeneratorOptions(const TScriptGame& game, uint64_t seed, int tunnels,
+                                       int minPellets, int maxPellets, bool powerPellets,
+                                       bool noDeadEnds, int longestCorridor, bool mirror) {
+  TMazeGeneratorOptions options = game.GeneratorDefaults();
+  if (tunnels < 0 || tunnels > TMazeGeneratorOptions::kMaxTunnels) {
+    throw ERangeError("Tunnels " + std::to_string(tunnels) + " is outside 0 to " +
+                      std::to_string(TMazeGeneratorOptions::kMaxTunnels) + ".");
+  }
+  if (minPellets < 0 || maxPellets < minPellets || maxPellets > kLevelCells) {
+    throw ERangeError("The pellets " + std::to_string(minPellets) + " to " +
+                      std::to_string(maxPellets) + " are no range of pellet counts.");
+  }
+  if (longestCorridor < 0) throw ERangeError("The longest corridor cannot be negative.");
+  options.Seed = seed;
+  options.Tunnels = tunnels;
+  options.MinPellets = minPellets;
+  options.MaxPellets = maxPellets;
+  options.PowerPellets = powerPellets;
+  options.NoDeadEnds = noDeadEnds;
+  options.LongestCorridor = longestCorridor;
+  options.Mirror = mirror;
+  return options;
+}
+
 void DefineLevel(py::module_& m) {
   py::class_<TLevelRef>(m, "Level",
                         "One maze of a game: 27 rows of 22 cells, each a tile number 0 to 63. "
@@ -288,6 +314,25 @@ void DefineLevel(py::module_& m) {
           "text"_a,
           "Sets the maze from its text form (as the text property) and returns how many "
           "walls took a tile no maze of the game shows in their place (guesses).")
+      .def(
+          "generate",
+          [](TLevelRef& l, uint64_t seed, int tunnels, int minPellets, int maxPellets,
+             bool powerPellets, bool noDeadEnds, int longestCorridor, bool mirror) {
+            return l.Game->Generate(
+                l.Index, GeneratorOptions(*l.Game, seed, tunnels, minPellets, maxPellets,
+                                          powerPellets, noDeadEnds, longestCorridor, mirror));
+          },
+          "seed"_a = 1, "tunnels"_a = 1,
+          "min_pellets"_a = TMazeGeneratorOptions::kDefaultMinPellets,
+          "max_pellets"_a = TMazeGeneratorOptions::kDefaultMaxPellets, "power_pellets"_a = true,
+          "no_dead_ends"_a = true, "longest_corridor"_a = 0, "mirror"_a = true,
+          "Replaces the maze with a new one from the maze generator: seeded (the same seed, "
+          "the same maze), tunnels 0 to 2, a pellet count between min_pellets and "
+          "max_pellets, four power pellets, no dead ends, no straight corridor longer than "
+          "longest_corridor (0: any), the left half mirrored. The walls get the game's own "
+          "tiles; a maze is taken only when the checks find no error and the mazes still "
+          "fit. Returns the attempts of the seed it took; KorvixError with the reason when "
+          "none held.")
       .def(
           "get",
           [](const TLevelRef& l, int column, int row) {
@@ -433,6 +478,19 @@ void DefineGame(py::module_& m) {
             return py::make_tuple((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
           },
           "index"_a, "The (red, green, blue) the editor shows for NES colour index 0 to 63.")
+      .def(
+          "generate_all",
+          [](TScriptGame& g, uint64_t seed, int tunnels, int minPellets, int maxPellets,
+             bool powerPellets, bool noDeadEnds, int longestCorridor, bool mirror) {
+            g.GenerateAll(GeneratorOptions(g, seed, tunnels, minPellets, maxPellets, powerPellets,
+                                           noDeadEnds, longestCorridor, mirror));
+          },
+          "seed"_a = 1, "tunnels"_a = 1,
+          "min_pellets"_a = TMazeGeneratorOptions::kDefaultMinPellets,
+          "max_pellets"_a = TMazeGeneratorOptions::kDefaultMaxPellets, "power_pellets"_a = true,
+          "no_dead_ends"_a = true, "longest_corridor"_a = 0, "mirror"_a = true,
+          "A new maze for every level, all different (level i from seed + i), with the "
+          "options of Level.generate.")
       .def_property_readonly("modified", &TScriptGame::Modified,
                              "Whether anything differs from the game as opened or last saved.")
       .def("check", &TScriptGame::Check,

@@ -5,6 +5,7 @@
 #include "check/finding_text.h"
 #include "check/game_tiler.h"
 #include "check/maze_checker.h"
+#include "generate/level_generator.h"
 #include "model/level_packer.h"
 #include "model/level_renderer.h"
 #include "model/maze_text.h"
@@ -178,6 +179,38 @@ int TScriptGame::SetText(int Index, const std::string& Text) {
   level.Tiles = tiling.Tiles;
   Rom().SetChanged(true);
   return tiling.Guesses;
+}
+
+TMazeGeneratorOptions TScriptGame::GeneratorDefaults() const {
+  return TLevelGenerator(Rom()).DefaultOptions();
+}
+
+int TScriptGame::Generate(int Index, const TMazeGeneratorOptions& Options) {
+  CheckedLevel(Index);
+  const TLevelGenerator generator(Rom());
+  if (const std::optional<std::string> refusal = generator.Refusal()) {
+    throw EKorvixError("\"" + RomPath() + "\": " + *refusal);
+  }
+  const TGenerateResult result = generator.Generate(Index, Options);
+  if (!result.Ok()) throw EKorvixError("\"" + RomPath() + "\": " + result.Error);
+  int attempts = 0;
+  for (const TGeneratedMaze& maze : result.Mazes) {
+    Rom().Level(maze.Level).Tiles = maze.Tiles;
+    attempts = maze.Attempts;
+  }
+  Rom().SetChanged(true);
+  return attempts;
+}
+
+void TScriptGame::GenerateAll(const TMazeGeneratorOptions& Options) {
+  const TLevelGenerator generator(Rom());
+  if (const std::optional<std::string> refusal = generator.Refusal()) {
+    throw EKorvixError("\"" + RomPath() + "\": " + *refusal);
+  }
+  const TGenerateResult result = generator.GenerateAll(Options);
+  if (!result.Ok()) throw EKorvixError("\"" + RomPath() + "\": " + result.Error);
+  for (const TGeneratedMaze& maze : result.Mazes) Rom().Level(maze.Level).Tiles = maze.Tiles;
+  Rom().SetChanged(true);
 }
 
 std::vector<int> TScriptGame::LevelPalette(int Index) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "check/maze_report.h"
+#include "generate/maze_generator_options.h"
 #include "model/rom_data.h"
 #include "session/program_environment.h"
 #include "session/rom_session.h"
@@ -51,6 +52,14 @@ class TScriptGame {
   // returns how many tiles were guesses.
   std::string Text(int Index) const;
   int SetText(int Index, const std::string& Text);
+
+  // A new maze for level Index (TLevelGenerator, with Options over the game's own
+  // defaults); returns the attempts it took. Every level at once with GenerateAll,
+  // level i from seed Options.Seed + i. EKorvixError with the generator's reason.
+  int Generate(int Index, const TMazeGeneratorOptions& Options);
+  void GenerateAll(const TMazeGeneratorOptions& Options);
+  // The generator's defaults for this game (its mirror axis).
+  TMazeGeneratorOptions GeneratorDefaults() const;
 
   // Sub-palette 0 of level Index (its own four NES colours).
   std::vector<int> LevelPalette(int Index) const;

@@ -52,9 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TErrorCase{"missing_rom", {"info", "absent.nes"}, "absent.nes"},
         TErrorCase{"missing_data_file", {"info", "demo.nes", "--data", "none.ini"}, "none.ini"},
-        TErrorCase{"level_out_of_range", {"render", "demo.nes", "9", "x.png"}, "level 9"},
-        TErrorCase{
-            "export_level_out_of_range", {"export-level", "demo.nes", "12", "x.pac"}, "demo.nes"},
         TErrorCase{"level_text_outside_windows_1252",
                    {"export-level", "demo.nes", "1", "x.pac", "--author", "Me \u2713"},
                    "\"x.pac\": The level's author cannot be stored in a level file: "
@@ -104,7 +101,23 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"score_letters", {"set", "demo.nes", "--score", "12a456"}, "--score"},
         TErrorCase{"start_outside", {"set", "demo.nes", "--start", "176,0"}, "--start"},
         TErrorCase{"nothing_to_set", {"set", "demo.nes"}, "nothing to set"},
-        TErrorCase{"offset_not_hex", {"extract", "demo.nes", "$3F0"}, "OFFSET"}),
+        TErrorCase{"offset_not_hex", {"extract", "demo.nes", "$3F0"}, "OFFSET"},
+        // A level the ROM does not have is a usage error in every command that takes one.
+        TErrorCase{"render_level_out_of_range",
+                   {"render", "demo.nes", "9", "x.png"},
+                   "\"demo.nes\": there is no level 9; its levels are 1 to 8"},
+        TErrorCase{"export_level_out_of_range",
+                   {"export-level", "demo.nes", "12", "x.pac"},
+                   "\"demo.nes\": there is no level 12; its levels are 1 to 8"},
+        TErrorCase{"import_level_out_of_range",
+                   {"import-level", "demo.nes", "9", "demo.nes"},
+                   "\"demo.nes\": there is no level 9; its levels are 1 to 8"},
+        TErrorCase{"check_level_out_of_range",
+                   {"check", "demo.nes", "9"},
+                   "\"demo.nes\": there is no level 9; its levels are 1 to 8"},
+        TErrorCase{"play_level_out_of_range",
+                   {"play", "demo.nes", "--level", "9", "--core", "no_core.so"},
+                   "\"demo.nes\": there is no level 9; its levels are 1 to 8"}),
     [](const auto& info) { return info.param.Name; });
 
 // A word with a dash in front is an option, even when a file of that name exists;
@@ -125,12 +138,76 @@ TEST_F(CliErrorsTest, AFileNamedWithALeadingDashFollowsTheDoubleDash) {
 
 TEST_F(CliErrorsTest, NoDataFileMatches) {
   UseDemo();
-  WriteFileAtomic(W("zeros.nes"), Bytes(40976, 0x11));
+  Bytes image = ReadWholeFile(W("demo.nes"));
+  std::fill(image.begin() + 16, image.end(), 0x11);  // an iNES image of another game
+  WriteFileAtomic(W("other.nes"), image);
   const auto before = Snapshot();
-  const TRun run = Run({"info", "zeros.nes"});
-  ExpectOneLineError(run, "zeros.nes");
-  EXPECT_NE(run.Err.find("no data file matches"), std::string::npos) << run.Err;
+  const TRun run = Run({"info", "other.nes"});
+  // The data file whose signature was tried, and the default that is not there.
+  ExpectOneLineError(run,
+                     "\"other.nes\": no data file matches this ROM: the signature of "
+                     "\"Korvix Demo.ini\" (listed in \"" +
+                         (Home() / "Resources" / "data.dat").string() +
+                         "\") does not match it, and the default data file \"");
+  EXPECT_NE(run.Err.find("\" does not exist; name one with --data."), std::string::npos) << run.Err;
   EXPECT_EQ(Snapshot(), before);
+
+  // Two listed, and none at all.
+  fs::copy_file(Home() / "Resources" / "Korvix Demo.ini", Home() / "Resources" / "Second.ini");
+  WriteFileAtomic((Home() / "Resources" / "data.dat").string(),
+                  std::string("Korvix Demo.ini\nGone.ini\nSecond.ini\n"));
+  ExpectOneLineError(Run({"info", "other.nes"}),
+                     "the signatures of \"Korvix Demo.ini\", \"Second.ini\" (listed in");
+  fs::remove(Home() / "Resources" / "data.dat");
+  ExpectOneLineError(Run({"info", "other.nes"}), "no data file matches this ROM: there is no \"" +
+                                                     (Home() / "Resources" / "data.dat").string() +
+                                                     "\" to recognise it by");
+}
+
+// A path that is no ROM file says what it is instead; a file that is not an iNES image
+// says so first, before whatever the data file finds wrong with it.
+TEST_F(CliErrorsTest, OddPathsSayWhatTheyAre) {
+  UseDemo();
+  fs::create_directories(Work() / "folder.nes");
+  WriteFileAtomic(W("empty.nes"), Bytes{});
+  Bytes plain = ReadWholeFile(W("demo.nes"));
+  plain[0] = 'X';
+  WriteFileAtomic(W("plain.bin"), plain);
+  WriteFileAtomic(W("noise.bin"), Bytes(plain.size(), 0x11));
+  WriteFileAtomic(W("tiny.bin"), Bytes(100, 0x11));
+  fs::copy_file(Home() / "Resources" / "Korvix Demo.ini", W("demo.ini"));
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Says;
+  };
+  for (const TCase& c : std::vector<TCase>{
+           {{"info", "folder.nes"}, "\"folder.nes\": is a directory, not a ROM file."},
+           {{"check", "folder.nes"}, "\"folder.nes\": is a directory"},
+           {{"info", "empty.nes"}, "\"empty.nes\": is empty; it is no ROM file."},
+           {{"info", "/dev/null"}, "\"/dev/null\": is not a regular file; a ROM file is needed."},
+           {{"info", "missing.nes"}, "\"missing.nes\": no such ROM file."},
+           {{"info", "demo.nes", "--data", "folder.nes"},
+            "\"folder.nes\": is a directory, not a data file."},
+           {{"info", "demo.nes", "--data", "/dev/null"}, "\"/dev/null\": is not a regular file"},
+           {{"info", "demo.nes", "--data", "empty.nes"}, "\"empty.nes\": is empty"},
+           {{"info", "plain.bin", "--data", "demo.ini"},
+            "korvix-cli: \"plain.bin\" is not an iNES image (it does not start with \"NES\"); "},
+           {{"info", "tiny.bin", "--data", "demo.ini"},
+            "korvix-cli: \"tiny.bin\" is not an iNES image (it does not start with \"NES\"); with "
+            "\"demo.ini\": "},
+           {{"info", "noise.bin"},
+            "korvix-cli: \"noise.bin\" is not an iNES image (it does not start with \"NES\"); no "
+            "data file matches"},
+       }) {
+    SCOPED_TRACE(testing::PrintToString(c.Args));
+    const auto before = Snapshot();
+    const TRun run = Run(c.Args);
+    ExpectOneLineError(run, c.Says);
+    EXPECT_EQ(run.Err.find("no such") != std::string::npos,
+              c.Says.find("no such") != std::string::npos)
+        << run.Err;
+    EXPECT_EQ(Snapshot(), before);
+  }
 }
 
 // A data.dat line that names a folder is no data file: the editor passes over it, and

@@ -107,7 +107,7 @@ TEST_F(CliGenerateTest, BadOptionsAndImpossibleMazesChangeNothing) {
   };
   const TCase cases[] = {
       {{"generate", "demo.nes"}, 2, "Usage: korvix-cli generate ROM LEVEL|all"},
-      {{"generate", "demo.nes", "9"}, 1, "no level 9"},
+      {{"generate", "demo.nes", "9"}, 2, "\"demo.nes\": there is no level 9"},
       {{"generate", "demo.nes", "one"}, 2, "not a decimal number"},
       {{"generate", "demo.nes", "1", "--tunnels", "3"}, 2, "--tunnels"},
       {{"generate", "demo.nes", "1", "--seed", "-4"}, 2, "--seed"},

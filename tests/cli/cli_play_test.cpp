@@ -82,11 +82,16 @@ TEST_F(CliPlay, TheCoreComesFromThePreferencesUnlessNamed) {
   EXPECT_EQ(named.Status, 0) << named.Err;
 }
 
-TEST_F(CliPlay, ALevelTheRomDoesNotHaveIsAnError) {
+// As in every command that takes a level: exit status 2, with or without a core.
+TEST_F(CliPlay, ALevelTheRomDoesNotHaveIsAUsageError) {
   UseDemo();
-  const TRun run = Run({"play", "demo.nes", "--level", "9"});
-  EXPECT_EQ(run.Status, 1) << run.Err;
-  EXPECT_NE(run.Err.find("9"), std::string::npos) << run.Err;
+  for (const std::string& core : {std::string(KORVIX_NES_CORE), W("no_core.so")}) {
+    const TRun run = Run({"play", "demo.nes", "--level", "9", "--core", core});
+    EXPECT_EQ(run.Status, 2) << run.Err;
+    EXPECT_NE(run.Err.find("\"demo.nes\": there is no level 9; its levels are 1 to 8"),
+              std::string::npos)
+        << run.Err;
+  }
 }
 
 }  // namespace

@@ -141,8 +141,12 @@ class CliTest : public ::testing::Test {
   }
 #else
   TRun Run(const std::vector<std::string>& args) const {
+    return RunAs(Quote(KORVIX_CLI_EXE), args);
+  }
+
+  TRun RunAs(const std::string& program, const std::vector<std::string>& args) const {
     std::string command = "cd " + Quote(Work().string()) +
-                          " && KORVIX_HOME=" + Quote(Home().string()) + " " + Quote(KORVIX_CLI_EXE);
+                          " && KORVIX_HOME=" + Quote(Home().string()) + " " + program;
     for (const std::string& arg : args) command += " " + Quote(arg);
     const fs::path out = root_ / "stdout.txt";
     const fs::path err = root_ / "stderr.txt";
@@ -156,10 +160,32 @@ class CliTest : public ::testing::Test {
   }
 
 #endif
-  // The files of the work folder and their bytes, to show that nothing changed.
+
+  // The same with the address space limited to `kib` KiB, so that a command that would
+  // read without a bound fails at once instead of filling the machine's memory. The
+  // sanitizer build reserves far more address space for itself, and Windows has no such
+  // limit: both run unlimited.
+  TRun RunWithMemoryLimit(const std::vector<std::string>& args, long kib) const {
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+    (void)kib;
+    return Run(args);
+#else
+    return RunAs("sh -c " + Quote("ulimit -v " + std::to_string(kib) + "; exec \"$0\" \"$@\"") +
+                     " " + Quote(KORVIX_CLI_EXE),
+                 args);
+#endif
+  }
+
+  // The files of the work folder and their bytes (and its folders), to show that
+  // nothing changed.
   std::vector<std::pair<std::string, Bytes>> Snapshot() const {
     std::vector<std::pair<std::string, Bytes>> files;
     for (const auto& entry : fs::directory_iterator(Work())) {
+      // A folder is listed by its name alone.
+      if (entry.is_directory()) {
+        files.emplace_back(entry.path().filename().string() + "/", Bytes{});
+        continue;
+      }
       files.emplace_back(entry.path().filename().string(), ReadWholeFile(entry.path().string()));
     }
     std::sort(files.begin(), files.end());

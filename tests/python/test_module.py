@@ -310,3 +310,24 @@ def test_text_form_reads_and_writes_mazes_through_the_wall_tiler(game, demo_rom)
         level.text = "#" * 22 + "\n"
     with pytest.raises(korvix.MazeTextError):
         level.text = text.replace(".", "?", 1)
+
+
+def test_generated_mazes_follow_their_seed_and_pass_the_checks(game, demo_rom):
+    level = game.levels[1]
+    before = level.cells
+    attempts = level.generate(seed=7, tunnels=1)
+    assert attempts >= 1 and level.cells != before
+    assert not [f for f in level.check() if f.severity == "error"]
+    assert 240 <= level.pellet_count <= 280
+    again = korvix.open(demo_rom)
+    again.levels[1].generate(seed=7, tunnels=1)
+    assert again.levels[1].cells == level.cells
+    again.levels[1].generate(seed=8, tunnels=1)
+    assert again.levels[1].cells != level.cells
+    game.generate_all(seed=3)
+    assert len({lvl.checksum for lvl in game.levels}) == game.level_count
+    for name, value in [("tunnels", 3), ("min_pellets", -1), ("longest_corridor", -2)]:
+        with pytest.raises(korvix.RangeError):
+            level.generate(**{name: value})
+    with pytest.raises(korvix.RangeError):
+        level.generate(min_pellets=300, max_pellets=200)

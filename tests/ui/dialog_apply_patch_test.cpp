@@ -23,10 +23,15 @@
 using namespace korvix;
 
 Q_DECLARE_METATYPE(QList<korvix::TPromptAnswer>)
+Q_DECLARE_METATYPE(korvix::TPromptAnswer)
 
 namespace {
 
 using TBytes = std::vector<uint8_t>;
+
+QString Quoted(const QString& path) {
+  return '"' + path + '"';
+}
 
 QString Crc(const TBytes& bytes) {
   return QStringLiteral("%1")
@@ -255,6 +260,74 @@ class ApplyPatchTest : public QObject {
     QTest::mouseClick(dlg->cmdOK(), Qt::LeftButton);
     QVERIFY(!dlg->isVisible());
     QVERIFY(Read("out.nes") == hack_);
+  }
+
+  // An empty ROM, or one cut short, is blamed as such, with no question asked about it.
+  void aShortRomIsNamedAsShorterThanThePatchExpects_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("/dev/null") << "/dev/null"
+                               << "\"/dev/null\": The file is shorter than the patch expects: "
+                                  "it has 0 bytes, the patch reads ";
+    QTest::newRow("half a ROM") << "half.nes"
+                                << "half.nes\": The file is shorter than the patch expects: "
+                                   "it has ";
+  }
+  void aShortRomIsNamedAsShorterThanThePatchExpects() {
+    QFETCH(QString, input);
+    QFETCH(QString, says);
+    Write("half.nes", TBytes(clean_.begin(), clean_.begin() + clean_.size() / 2));
+    auto dlg = Dialog("hack.bps", "", "out.nes");
+    dlg->txtInputROM()->setText(input.startsWith('/') ? input : Path(qPrintable(input)));
+    Show(*dlg);
+    test::TScriptedPrompt prompt;
+    prompt.answers = {TPromptAnswer::Yes};
+    QTest::mouseClick(dlg->cmdOK(), Qt::LeftButton);
+    QVERIFY2(prompt.questions.isEmpty(), qPrintable(prompt.questions.join('|')));
+    QCOMPARE(prompt.errors.size(), 1);
+    QVERIFY2(prompt.errors.first().contains(says), qPrintable(prompt.errors.first()));
+    QVERIFY2(!prompt.errors.first().contains("not a valid"), qPrintable(prompt.errors.first()));
+    QVERIFY(!QFile::exists(Path("out.nes")));
+    QVERIFY(dlg->isVisible());
+  }
+
+  // A patch that misses its own result on the ROM it was made for is damaged: the dialog
+  // says so and writes the result only on Yes.
+  void aDamagedPatchIsWrittenOnlyAfterTheWarning_data() {
+    QTest::addColumn<TPromptAnswer>("answer");
+    QTest::newRow("No") << TPromptAnswer::No;
+    QTest::newRow("Yes") << TPromptAnswer::Yes;
+  }
+  void aDamagedPatchIsWrittenOnlyAfterTheWarning() {
+    QFETCH(TPromptAnswer, answer);
+    TBytes damaged = Read("hack.bps");
+    damaged[damaged.size() - 8] ^= 0x01;  // the result's CRC-32
+    const uint32_t patchCrc = Crc32(damaged.data(), damaged.size() - 4);
+    for (int k = 0; k < 4; ++k) damaged[damaged.size() - 4 + k] = uint8_t(patchCrc >> (8 * k));
+    Write("damaged.bps", damaged);
+    auto dlg = Dialog("damaged.bps", "clean.nes", "out.nes");
+    Show(*dlg);
+    test::TScriptedPrompt prompt;
+    prompt.answers = {answer};
+    QTest::mouseClick(dlg->cmdOK(), Qt::LeftButton);
+    QCOMPARE(prompt.questions.size(), 1);
+    const QString question = prompt.questions.first();
+    QVERIFY2(question.startsWith(Quoted(Path("damaged.bps")) +
+                                 ": This BPS patch does not make the file it was made for"),
+             qPrintable(question));
+    QVERIFY2(question.contains("the patch is damaged."), qPrintable(question));
+    QVERIFY2(question.endsWith("\nWrite its result to " + Quoted(Path("out.nes")) + " anyway?"),
+             qPrintable(question));
+    QCOMPARE(prompt.warningQuestions, prompt.questions);
+    QCOMPARE(prompt.noDefaultQuestions, prompt.questions);  // Enter answers No
+    QVERIFY2(prompt.errors.isEmpty(), qPrintable(prompt.errors.join('|')));
+    if (answer == TPromptAnswer::No) {
+      QVERIFY(!QFile::exists(Path("out.nes")));
+      QVERIFY(dlg->isVisible());
+      return;
+    }
+    QVERIFY(Read("out.nes") == hack_);
+    QVERIFY(!dlg->isVisible());
   }
 
   // However the path is spelled, the game being edited is not overwritten.

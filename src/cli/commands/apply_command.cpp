@@ -11,14 +11,24 @@ namespace korvix::cli {
 namespace {
 
 int Run(const TCommandContext& context) {
+  const std::string& patch = context.Argument(0);
   const std::string& input = context.Argument(1);
-  const TBPSSourceCheck check =
-      context.Has("--force") ? TBPSSourceCheck::Force : TBPSSourceCheck::Verify;
+  const std::string& output = context.Argument(2);
+  const bool force = context.Has("--force");
   try {
-    ApplyPatchFile(context.Argument(0), input, context.Argument(2), check);
+    ApplyPatchFile(patch, input, output, TBPSSourceCheck::Verify);
+    return kExitSuccess;
   } catch (const EBPSWrongSourceError& error) {
-    throw EKorvixError("\"" + input + "\": " + error.what() + "; --force applies it anyway.");
+    if (!force) {
+      throw EKorvixError("\"" + input + "\": " + error.what() + "; --force applies it anyway.");
+    }
+  } catch (const EBPSDamagedPatchError& error) {
+    // The file is the one the patch was made for, yet the result is not what the patch
+    // promises: written only when forced, and never without a word.
+    if (!force) throw;
+    context.Warn(std::string(error.what()) + " Written anyway, as --force asks.");
   }
+  ApplyPatchFile(patch, input, output, TBPSSourceCheck::Force);
   return kExitSuccess;
 }
 
@@ -28,7 +38,9 @@ TCliCommand ApplyCommand() {
   return {{"apply",
            {"PATCH", "IN", "OUT"},
            {},
-           {{"--force", nullptr, "apply a BPS patch made for another file than IN"}},
+           {{"--force", nullptr,
+             "apply a BPS patch made for another file than IN, or one whose result's CRC-32 "
+             "does not match (after a warning)"}},
            "apply an IPS or BPS patch to IN and write OUT"},
           Run};
 }

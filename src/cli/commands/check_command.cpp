@@ -2,7 +2,6 @@
 #include "check/maze_checker.h"
 #include "cli/check_report.h"
 #include "cli/cli_commands.h"
-#include "cli/cli_usage_error.h"
 #include "cli/command_context.h"
 #include "session/rom_session.h"
 
@@ -12,16 +11,7 @@ namespace {
 int Run(const TCommandContext& context) {
   const int number = context.HasArgument(1) ? context.LevelArgument(1) : 0;
   const TRomSession session = context.OpenRom();
-  int level = -1;
-  if (number > 0) {
-    // Exit status 1 tells that a maze has an error, so a level the ROM does not have
-    // is a usage error here.
-    if (number > session.LevelCount()) {
-      throw ECliUsageError("there is no level " + std::to_string(number) +
-                           "; the levels are 1 to " + std::to_string(session.LevelCount()));
-    }
-    level = number - 1;
-  }
+  const int level = number > 0 ? session.LevelIndex(number) : -1;
   const TMazeChecker checker(TMazeChecker::ClassesOf(session.Rom()));
   const TCheckReport report(checker.Check(session.Rom()), session.RomPath(),
                             checker.Classes().SourceText(), session.LevelCount(), level);

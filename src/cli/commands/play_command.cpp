@@ -90,15 +90,15 @@ int Run(const TCommandContext& context) {
   // The core Play Test uses: the preferences' one unless named here.
   const std::string core = PlayCoreFile(
       context.Text("--core", context.Environment().Preferences().Settings().PlayCore()));
+
+  TRomSession session = context.OpenRom();
+  TROMData& rom = session.Rom();
+  const int level = session.LevelIndex(levelNumber);
   std::error_code error;
   if (!fs::is_regular_file(NativePath(core), error)) {
     throw EKorvixError(core + ": no emulator core there. Install the Debian package " +
                        std::string(kNESCorePackage) + " or name a core with --core.");
   }
-
-  TRomSession session = context.OpenRom();
-  TROMData& rom = session.Rom();
-  const int level = session.LevelIndex(levelNumber);
   rom.SelectLevel(level);
   const TPlayCopy copy =
       TPlayCopy::Make(rom, level, ReadWholeFile(context.Environment().ResourcePath("palhack.bin")));

@@ -30,4 +30,11 @@ class ERangeError : public EKorvixError {
   using EKorvixError::EKorvixError;
 };
 
+// A level number the game does not have; the text names the file and the levels it has.
+// korvix-cli takes it for a usage error, as it takes any value outside its range.
+class ELevelRangeError : public ERangeError {
+ public:
+  using ERangeError::ERangeError;
+};
+
 }  // namespace korvix

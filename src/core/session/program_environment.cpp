@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "model/data_file_detector.h"
 #include "platform/native_path.h"
+#include "rom/atomic_write.h"
 #include "rom/errors.h"
 
 namespace korvix {
@@ -32,10 +34,26 @@ std::string TProgramEnvironment::ChooseDataFile(const std::string& romPath) cons
   if (!detected.empty() && IsFile(ResourcePath(detected))) return ResourcePath(detected);
   const std::string preferred = Preferences().DataFile();
   if (IsFile(preferred)) return preferred;
-  throw EKorvixError("\"" + romPath + "\": no data file matches this ROM (none listed in \"" +
-                     ResourcePath("data.dat") +
-                     "\" has its signature, and the default data file \"" + preferred +
-                     "\" does not exist); name one with --data.");
+  throw EKorvixError("\"" + romPath + "\": no data file matches this ROM: " + TriedDataFiles() +
+                     ", and the default data file \"" + preferred +
+                     "\" does not exist; name one with --data.");
+}
+
+std::string TProgramEnvironment::TriedDataFiles() const {
+  const std::string list = ResourcePath("data.dat");
+  if (!IsFile(list)) return "there is no \"" + list + "\" to recognise it by";
+  std::string names;
+  int count = 0;
+  const std::vector<uint8_t> bytes = ReadWholeFile(list);
+  for (const std::string& name : TDataFileDetector::ParseList(
+           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    if (!IsFile(ResourcePath(name))) continue;  // passed over, as detection does
+    names += std::string(count == 0 ? "" : ", ") + "\"" + name + "\"";
+    ++count;
+  }
+  if (count == 0) return "\"" + list + "\" lists no data file";
+  return std::string(count == 1 ? "the signature of " : "the signatures of ") + names +
+         " (listed in \"" + list + "\") " + (count == 1 ? "does" : "do") + " not match it";
 }
 
 TProgramEnvironment::TViewPreferences TProgramEnvironment::ViewPreferences() const {

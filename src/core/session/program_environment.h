@@ -32,9 +32,12 @@ class TProgramEnvironment {
 
   // The data file the window would choose with AutoCheck on: the first data.dat entry
   // whose signature matches the ROM, else the preferences' DataFile. A missing
-  // data.dat matches nothing. Throws EKorvixError naming the ROM when neither gives
-  // an existing file.
+  // data.dat matches nothing. Throws EKorvixError naming the ROM, the data files
+  // tried and the default when neither gives an existing file.
   std::string ChooseDataFile(const std::string& romPath) const;
+  // For that message: the data files whose signatures were tried, by the names data.dat
+  // gives them, or why there were none.
+  std::string TriedDataFiles() const;
 
   // The palette file the preferences name, when it exists; "" otherwise.
   std::string PreferredPaletteFile() const;

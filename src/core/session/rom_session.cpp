@@ -1,6 +1,7 @@
 #include "session/rom_session.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/native_path.h"
 #include "rom/errors.h"
@@ -10,11 +11,34 @@
 namespace korvix {
 namespace {
 
+// A file a command reads whole: it must be there, be a regular file and hold something.
+// The message says which of these it is not.
 void RequireFile(const std::string& path, const char* what) {
+  namespace fs = std::filesystem;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(NativePath(path), error)) {
-    throw EFileError("\"" + path + "\": no such " + what + " file.");
+  const fs::file_status status = fs::status(NativePath(path), error);
+  const std::string named = "\"" + path + "\": ";
+  if (status.type() == fs::file_type::not_found) {
+    throw EFileError(named + "no such " + what + " file.");
   }
+  if (error) throw EFileError(named + error.message() + ".");
+  if (status.type() == fs::file_type::directory) {
+    throw EFileError(named + "is a directory, not a " + what + " file.");
+  }
+  if (status.type() != fs::file_type::regular) {
+    throw EFileError(named + "is not a regular file; a " + what + " file is needed.");
+  }
+  if (fs::file_size(NativePath(path), error) == 0 && !error) {
+    throw EFileError(named + "is empty; it is no " + what + " file.");
+  }
+}
+
+// Whether the file starts as an iNES image does ("NES"), as the image's own header check
+// sees it.
+bool StartsAsINES(const std::string& path) {
+  char magic[4] = {};
+  std::ifstream(NativePath(path), std::ios::binary).read(magic, sizeof magic);
+  return magic[0] == 'N' && magic[1] == 'E' && magic[2] == 'S';
 }
 
 }  // namespace
@@ -25,18 +49,35 @@ TRomSession::TRomSession(const TProgramEnvironment& environment, const std::stri
   // The same steps as the editor's open, with korvix-cli's answers: no question is
   // asked, so a mapper the preferences would ask about is refused.
   RequireFile(romPath, "ROM");
-  dataFile_ = dataFile.empty() ? environment.ChooseDataFile(romPath) : dataFile;
+  // A file that is not an iNES image is said to be none first: whatever the data file
+  // then finds wrong with it follows from that.
+  const bool ines = StartsAsINES(romPath);
+  const std::string quotedRom = "\"" + romPath + "\"";
+  const auto failure = [&](const std::string& message) {
+    if (ines) return EKorvixError(message);
+    std::string rest = message;
+    if (rest.starts_with(quotedRom)) rest.erase(0, quotedRom.size());
+    if (rest.starts_with(":")) rest.erase(0, 1);
+    if (rest.starts_with(" ")) rest.erase(0, 1);
+    return EKorvixError(quotedRom + " is not an iNES image (it does not start with \"NES\"); " +
+                        rest);
+  };
+  try {
+    dataFile_ = dataFile.empty() ? environment.ChooseDataFile(romPath) : dataFile;
+  } catch (const EKorvixError& error) {
+    throw failure(error.what());
+  }
   RequireFile(dataFile_, "data");
   try {
     rom_ = TRomOpener::Load(romPath, dataFile_);
   } catch (const EKorvixError& error) {
-    throw EKorvixError("\"" + romPath + "\" with \"" + dataFile_ + "\": " + error.what());
+    throw failure(quotedRom + " with \"" + dataFile_ + "\": " + error.what());
   }
   const TRomOpener::TMapperCheck mapper =
       TRomOpener::CheckMapper(*rom_, environment.Preferences().Settings().MapperWarnings());
   if (mapper == TRomOpener::TMapperCheck::Refuse || mapper == TRomOpener::TMapperCheck::Ask) {
-    throw EKorvixError("\"" + romPath + "\" does not match the mapper, PRG and CHR counts that \"" +
-                       dataFile_ + "\" expects.");
+    throw failure(quotedRom + (ines ? " does" : " so it does") +
+                  " not match the mapper, PRG and CHR counts that \"" + dataFile_ + "\" expects.");
   }
   if (!paletteFile.empty()) RequireFile(paletteFile, "palette");
   const std::string palette =
@@ -49,8 +90,9 @@ TRomSession::TRomSession(std::unique_ptr<TROMData> rom)
 
 int TRomSession::LevelIndex(int levelNumber) const {
   if (levelNumber < 1 || levelNumber > LevelCount()) {
-    throw ERangeError("\"" + romPath_ + "\": there is no level " + std::to_string(levelNumber) +
-                      "; its levels are 1 to " + std::to_string(LevelCount()) + ".");
+    throw ELevelRangeError("\"" + romPath_ + "\": there is no level " +
+                           std::to_string(levelNumber) + "; its levels are 1 to " +
+                           std::to_string(LevelCount()));
   }
   return levelNumber - 1;
 }

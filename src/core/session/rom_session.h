@@ -30,7 +30,8 @@ class TRomSession {
   bool PaletteRoutineWasInstalled() const { return routineWasInstalled_; }
 
   int LevelCount() const { return rom_->LevelCount(); }
-  // A level number as the user writes it (from 1) checked and turned into an index.
+  // A level number as the user writes it (from 1) checked and turned into an index;
+  // ELevelRangeError naming the ROM and its levels for a level it does not have.
   int LevelIndex(int levelNumber) const;
 
   // Saves as the model's Save does (every maze packed and placed, palettes and start

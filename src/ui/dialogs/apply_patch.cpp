@@ -139,6 +139,13 @@ bool TfrmApplyPatch::Apply(const QString& patch, const QString& input, const QSt
                                QStringLiteral("\nApply it to ") + Quoted(input) +
                                QStringLiteral(" anyway?");
       if (Prompt().ConfirmAnyway(this, question) != TPromptAnswer::Yes) return false;
+    } catch (const EBPSDamagedPatchError& refusal) {
+      // The ROM is the right one, the patch is not: its result is written only when the
+      // user, told so, still wants it.
+      const QString question = QString::fromStdString(refusal.what()) +
+                               QStringLiteral("\nWrite its result to ") + Quoted(output) +
+                               QStringLiteral(" anyway?");
+      if (Prompt().ConfirmAnyway(this, question) != TPromptAnswer::Yes) return false;
     }
     ApplyPatchFile(patchFile, inputFile, outputFile, TBPSSourceCheck::Force);
     return true;
