@@ -193,6 +193,26 @@ class DocumentUndoTest : public QObject {
          [this](TRomDocument& d) {
            d.WriteCells(TEditStep::RetileMaze, std::vector{Fresh(4, 20), Fresh(17, 20)});
          }},
+        // A generated maze replaces every cell of the shown level.
+        {TEditStep::GenerateMaze, nullptr,
+         [this](TRomDocument& d) {
+           std::array<uint8_t, kLevelCells> maze = R().SelectedLevel()->Tiles;
+           for (int c = 0; c < kLevelCells; c += 3)
+             maze[c] = static_cast<uint8_t>((maze[c] + 7) & 0x3F);
+           d.ReplaceMaze(TEditStep::GenerateMaze, maze);
+         }},
+        // Every level at once, the one not shown included.
+        {TEditStep::GenerateAllLevels, nullptr,
+         [this](TRomDocument& d) {
+           std::vector<std::array<uint8_t, kLevelCells>> mazes;
+           for (int i = 0; i < R().LevelCount(); ++i) {
+             std::array<uint8_t, kLevelCells> maze = R().Level(i).Tiles;
+             for (int c = i; c < kLevelCells; c += 5)
+               maze[c] = static_cast<uint8_t>((maze[c] + 9) & 0x3F);
+             mazes.push_back(maze);
+           }
+           d.ReplaceMazes(TEditStep::GenerateAllLevels, mazes);
+         }},
         {TEditStep::RestoreHeader,
          [this](TRomDocument&) { R().NESImage().WriteByte(9, R().NESImage().ReadByte(9) ^ 0x5A); },
          [this](TRomDocument& d) {

@@ -209,6 +209,28 @@ void TRomDocument::WriteMaze(TEditStep Step, const TMazeClasses& Classes) {
   WriteCells(Step, writes);
 }
 
+void TRomDocument::ReplaceMaze(TEditStep Step, const std::array<uint8_t, kLevelCells>& Tiles) {
+  if (!rom_ || !rom_->SelectedLevel()) return;
+  std::vector<TCellWrite> writes;
+  writes.reserve(kLevelCells);
+  for (int pos = 0; pos < kLevelCells; ++pos) {
+    writes.push_back({pos % kLevelColumns, pos / kLevelColumns, Tiles[pos]});
+  }
+  WriteCells(Step, writes);
+}
+
+void TRomDocument::ReplaceMazes(TEditStep Step,
+                                std::span<const std::array<uint8_t, kLevelCells>> Mazes) {
+  if (!rom_) return;
+  Run(Step, [&] {
+    const int count = std::min(static_cast<int>(Mazes.size()), rom_->LevelCount());
+    for (int i = 0; i < count; ++i) rom_->Level(i).Tiles = Mazes[static_cast<size_t>(i)];
+    rom_->SetChanged(true);
+    return true;
+  });
+  emit ViewChanged();
+}
+
 void TRomDocument::MoveStart(int X, int Y) {
   if (!rom_) return;
   Run(TEditStep::MoveStart, [&] {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,10 @@ class TRomDocument : public QObject, private TUndoTarget {
   // The shown level becomes the maze of Classes, every cell tiled, as one step of
   // kind Step; nothing happens without a tiler.
   void WriteMaze(TEditStep Step, const TMazeClasses& Classes);
+  // The shown level's cells become Tiles, as one step of kind Step.
+  void ReplaceMaze(TEditStep Step, const std::array<uint8_t, kLevelCells>& Tiles);
+  // Level i's cells become Mazes[i] for every level given, as one step of kind Step.
+  void ReplaceMazes(TEditStep Step, std::span<const std::array<uint8_t, kLevelCells>> Mazes);
   // The mouse stroke ended: the next paint or marker move is a step of its own.
   void EndStroke();
 

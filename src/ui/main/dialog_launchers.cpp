@@ -18,6 +18,7 @@
 #include "dialogs/distribution.h"
 #include "dialogs/export_levels.h"
 #include "dialogs/file_properties.h"
+#include "dialogs/generate_maze.h"
 #include "dialogs/go_to_level.h"
 #include "dialogs/import_levels.h"
 #include "dialogs/keyboard_layout.h"
@@ -34,6 +35,8 @@
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
+#include "tools/select_tool.h"
+#include "tools/tool_box.h"
 
 namespace korvix {
 
@@ -97,6 +100,30 @@ void TfrmEditorMain::ShowLevelInfo() {
   TfrmLevelInfo dialog(*ROM(), this);
   dialog.SetWallTiler(classStrip_->WallTilerText());
   dialog.exec();
+}
+
+void TfrmEditorMain::ShowGenerateMaze() {
+  if (!ROM() || !ROM()->SelectedLevel()) return;
+  // The selection's cells keep what the level has there.
+  std::array<bool, kLevelCells> keep{};
+  const QRect selection = Tools().Select().Selection();
+  for (int row = selection.top(); row <= selection.bottom() && !selection.isEmpty(); ++row) {
+    for (int col = selection.left(); col <= selection.right(); ++col) {
+      if (col >= 0 && col < kLevelColumns && row >= 0 && row < kLevelRows) {
+        keep[row * kLevelColumns + col] = true;
+      }
+    }
+  }
+  TfrmGenerateMaze dialog(*ROM(), keep, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!dialog.AllLevels().empty()) {
+    std::vector<std::array<uint8_t, kLevelCells>> mazes(ROM()->LevelCount());
+    for (int i = 0; i < ROM()->LevelCount(); ++i) mazes[i] = ROM()->Level(i).Tiles;
+    for (const TGeneratedMaze& maze : dialog.AllLevels()) mazes[maze.Level] = maze.Tiles;
+    document_->ReplaceMazes(TEditStep::GenerateAllLevels, mazes);
+  } else if (dialog.Preview().Ok()) {
+    document_->ReplaceMaze(TEditStep::GenerateMaze, dialog.Preview().Mazes.front().Tiles);
+  }
 }
 
 void TfrmEditorMain::ShowGoToLevel() {

@@ -124,6 +124,8 @@ void TEditorCommands::CreateActions() {
   actRetileMaze =
       Make("actRetileMaze", "Retile Maze",
            "Gives every wall of the level the tile the game's own mazes use there.", QS("Ctrl+T"));
+  actGenerateMaze = Make("actGenerateMaze", "Generate Maze...",
+                         "Makes a new maze for the level, or for every level.", QS("Ctrl+G"));
   // Cut's keys, and Exit's, are set by UseClassicShortcuts.
   actCut = Make("actCut", "Cut", "", QS("Ctrl+X"));
   actCopy = Make("actCopy", "Copy", "", QS("Ctrl+C"));
@@ -188,6 +190,7 @@ void TEditorCommands::DescribeForKeyboardLayout() {
       {actPowerPelletClass, "Paint power pellets"},
       {actDoorClass, "Paint the ghost-house door"},
       {actRetileMaze, "Retile the walls of the maze"},
+      {actGenerateMaze, "Generate a new maze"},
       {actSelectAll, "Select the whole maze"},
       {actCopy, "Copy the selected cells"},
       {actCut, "Cut the selected cells"},
@@ -271,6 +274,7 @@ void TEditorCommands::CreateMenus() {
   mnuTools->addAction(actPalette);
   mnuTools->addAction(actValuesEditor);
   mnuTools->addAction(actCheckMazes);
+  mnuTools->addAction(actGenerateMaze);
   mnuTools->addAction(actRunScript);
   mnuRecentScripts = mnuTools->addMenu("Recent Scripts");
   mnuRecentScripts->setObjectName("mnuRecentScripts");

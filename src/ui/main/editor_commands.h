@@ -81,6 +81,7 @@ class TEditorCommands : public QObject {
   QAction* actPowerPelletClass;
   QAction* actDoorClass;
   QAction* actRetileMaze;
+  QAction* actGenerateMaze;
 
   QAction* actCut;
   QAction* actCopy;

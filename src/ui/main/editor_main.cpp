@@ -277,6 +277,7 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
   on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
   on(c.actCheckMazes, [this] { ShowMazeCheck(); });
+  on(c.actGenerateMaze, [this] { ShowGenerateMaze(); });
   on(c.actAbout, [this] { ShowAbout(); });
   using TDrawing = TToolBox::TDrawingTool;
   const std::pair<QAction*, TDrawing> drawingTools[] = {{c.actBrushTool, TDrawing::Brush},
@@ -717,6 +718,7 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actExportLevel,
                           c.actImportLevel,
                           c.actCheckMazes,
+                          c.actGenerateMaze,
                           c.actBrushTool,
                           c.actLineTool,
                           c.actRectangleTool,
