@@ -23,7 +23,7 @@ fresh_home "$build"
 # style, whatever the desktop's settings.
 export QT_QPA_PLATFORMTHEME=
 
-xvfb-run -a -s "-screen 0 1600x1200x24" bash -c '
+"$root/tests/ui/xvfb_run.sh" -s "-screen 0 1600x1200x24" bash -c '
   korvix=$1 rom=$2 home=$3
   source "$4"
   start_editor "$korvix" "$rom"

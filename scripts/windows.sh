@@ -128,7 +128,14 @@ fetch() {
 }
 
 sources() {
-  for pkg in qt6-base qt6-shadertools qt6-multimedia libpng1.6 libzip libdivsufsort libretro-nestopia; do
+  for pkg in libpng1.6 libzip libdivsufsort libretro-nestopia qt6-base qt6-shadertools qt6-multimedia; do
+    [ -d "$srcdir/$pkg" ] || fetch "$pkg"
+  done
+}
+
+# What the core and its suite need: no Qt.
+core_sources() {
+  for pkg in libpng1.6 libzip libdivsufsort; do
     [ -d "$srcdir/$pkg" ] || fetch "$pkg"
   done
 }
@@ -169,13 +176,27 @@ qtmultimedia() {
   [ -f "$prefix/lib/cmake/Qt6ShaderTools/Qt6ShaderToolsConfig.cmake" ]
   local b=$cache/build/qtmultimedia lib=/usr/$triple/lib
   rm -rf "$b"
+  # The sources include Windows SDK headers in the SDK's own case (Mferror.h); MinGW's
+  # are lower case. A folder of forwarding headers bridges the two.
+  local aliases=$cache/build/mingw-header-case
+  rm -rf "$aliases"
+  mkdir -p "$aliases"
+  local header
+  for header in $(grep -rhoE '#include [<"][A-Za-z0-9_]+\.h[>"]' "$srcdir/qt6-multimedia/src" |
+                  sed 's/#include .\(.*\)./\1/' | sort -u); do
+    local lower=${header,,}
+    if [ "$header" != "$lower" ] && [ ! -f "/usr/share/mingw-w64/include/$header" ] &&
+       [ -f "/usr/share/mingw-w64/include/$lower" ]; then
+      printf '#include <%s>\n' "$lower" >"$aliases/$header"
+    fi
+  done
   if ! { cmake_cross -S "$srcdir/qt6-multimedia" -B "$b" \
            -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
            -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_ffmpeg=OFF \
            -DFEATURE_gstreamer=OFF -DFEATURE_spatialaudio=OFF \
            -DWMF_MF_LIBRARY=$lib/libmf.a -DWMF_MFUUID_LIBRARY=$lib/libmfuuid.a \
            -DWMF_MFPLAT_LIBRARY=$lib/libmfplat.a -DWMF_MFCORE_LIBRARY=$lib/libmfcore.a \
-           -DWMF_PROPSYS_LIBRARY=$lib/libpropsys.a &&
+           -DWMF_PROPSYS_LIBRARY=$lib/libpropsys.a -DCMAKE_CXX_FLAGS="-I$aliases" &&
          cmake --build "$b" -j"$jobs" && cmake --install "$b"; }; then
     # Nothing half-installed may make Korvix think it has Qt Multimedia.
     rm -rf "$prefix"/lib/cmake/Qt6Multimedia* "$prefix"/lib/cmake/Qt6SpatialAudio* \
@@ -244,14 +265,19 @@ nestopia() {
   cp "$s/libretro/nestopia_libretro.dll" "$prefix/libretro/"
 }
 
-deps() {
+core_deps() {
   step host-packages host_packages
-  step sources sources
+  step core-sources core_sources
   step headers headers
   step googletest googletest
   step libpng libpng
   step libzip libzip
   step libdivsufsort libdivsufsort
+}
+
+deps() {
+  core_deps
+  step sources sources
   optional_step nestopia nestopia
   step qtbase qtbase
   optional_step qtshadertools qtshadertools
@@ -297,7 +323,7 @@ copy_dlls() {
 host_resources() {
   "$root/scripts/setup.sh"
   cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$host" -j"$jobs" --target korvix_resources korvix_demo_rom
+  cmake --build "$host" -j"$jobs" --target korvix_resources korvix_demo_rom korvix-cli
 }
 
 korvix_build() {
@@ -375,8 +401,34 @@ build_all() {
   log "packed $build/$package.zip"
 }
 
+# The core and its suite alone, built without Qt and run under Wine (the test command
+# runs this part).
+core_only() {
+  core_deps
+  local core_build=$root/build-windows-core start=$SECONDS
+  log "core (log: $logs/core.log)"
+  {
+    cmake -G Ninja -S "$root" -B "$core_build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DKORVIX_WINDOWS_EDITOR=OFF \
+      -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" &&
+      cmake --build "$core_build" -j"$jobs" &&
+      cp -u "${mingw_runtime[@]}" "$core_build/" &&
+      rm -rf "$core_build/Resources" && cp -r "$root/build/Resources" "$core_build/Resources" &&
+      cp "$root/build/korvix-demo.nes" "$core_build/"
+  } >"$logs/core.log" 2>&1 || { tail -n 40 "$logs/core.log"; exit 1; }
+  log "core: built in $((SECONDS - start)) s"
+  wineserver -p 60 </dev/null >/dev/null 2>&1 || true
+  wineboot </dev/null >/dev/null 2>&1 || true
+  (cd "$core_build" && ctest -j"$jobs" -E "$("$root/scripts/windows-test.sh" --posix-only)" \
+     --output-on-failure >"$logs/core-tests.log" 2>&1) ||
+    { tail -n 60 "$logs/core-tests.log"; exit 1; }
+  grep 'tests passed' "$logs/core-tests.log"
+  log "core: built and tested under Wine in $((SECONDS - start)) s"
+}
+
 case $what in
   deps) deps ;;
+  core) core_only ;;
   build) build_all ;;
   test) "$root/scripts/windows-test.sh" "$build" ;;
   all) build_all; "$root/scripts/windows-test.sh" "$build" ;;

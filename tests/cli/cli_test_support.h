@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -93,9 +97,17 @@ class CliTest : public ::testing::Test {
     words.insert(words.end(), args.begin(), args.end());
     std::wstring line = WideFromUtf8(TWindowsCommandLine::Join(words));
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    // The files of the run before may still be held for a moment after it ended.
     const auto open = [&](const fs::path& path) {
-      return CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      HANDLE file = INVALID_HANDLE_VALUE;
+      for (int attempt = 0; attempt < 200 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        if (attempt > 0) Sleep(25);
+        file = CreateFileW(path.wstring().c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      }
+      EXPECT_NE(file, INVALID_HANDLE_VALUE) << "cannot create " << path.string();
+      return file;
     };
     HANDLE outFile = open(out);
     HANDLE errFile = open(err);

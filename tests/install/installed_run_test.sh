@@ -41,7 +41,7 @@ check() {  # check <description> <command...>
 
 # Waits for a window whose title starts with $2 while the editor $1 runs with ROM $3.
 run_editor() {
-  xvfb-run -a bash -c '
+  "$(dirname "$0")/../ui/xvfb_run.sh" bash -c '
     "$1" "$3" &
     pid=$!
     found=1
@@ -74,7 +74,7 @@ check "options.ini in XDG_CONFIG_HOME/korvix" test -s "$XDG_CONFIG_HOME/korvix/o
 sed -i 's/^MazeErrorSaveWarning=.*/MazeErrorSaveWarning=0/' "$XDG_CONFIG_HOME/korvix/options.ini"
 check "the maze question turned off" grep -q '^MazeErrorSaveWarning=0' "$XDG_CONFIG_HOME/korvix/options.ini"
 check "edits saved, backed up and recovered in the XDG folders" \
-  xvfb-run -a "$(dirname "$0")/edit_save_crash.sh" "$prefix/bin/korvix" "$rom" \
+  "$(dirname "$0")/../ui/xvfb_run.sh" "$(dirname "$0")/edit_save_crash.sh" "$prefix/bin/korvix" "$rom" \
   "$XDG_STATE_HOME/korvix" "$XDG_DATA_HOME/korvix/Backups"
 
 # korvix-cli: the data file by signature and the palette routine from the prefix.

@@ -56,6 +56,15 @@ class InfoTest : public QObject {
     QCOMPARE(Row(list, 1), (QStringList{"2", QString::number(second, 16).toUpper(),
                                         QString::number(second + size - 1, 16).toUpper(),
                                         QString::number(size, 16).toUpper()}));
+    // Then each maze's figures: pellets counted, the walk's figures unknown without
+    // walls and paths.
+    for (int i = 0; i < 2; ++i) {
+      const QTreeWidgetItem* item = list->topLevelItem(i);
+      QCOMPARE(list->columnCount(), 10);
+      QCOMPARE(item->text(4), QString::number(rom->Level(i).PelletCount()));
+      QCOMPARE(item->text(6), QStringLiteral("-"));
+      QCOMPARE(list->headerItem()->text(9), QStringLiteral("Longest Corridor"));
+    }
   }
 
   void outputWritesLevelinfoAndNeverAppends() {

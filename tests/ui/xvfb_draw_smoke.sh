@@ -19,7 +19,7 @@ fresh_home "$build"
 "$cli" render "$home/korvix-demo.nes" 1 "$home/before.png" --no-start
 node "$cells" edits >"$home/edits"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$0")/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   korvix=$1 rom=$2 home=$3 cells=$4
   source "$5"
   declare -A edit

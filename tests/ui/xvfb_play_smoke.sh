@@ -25,7 +25,7 @@ info=$("$cli" info "$home/korvix-demo.nes" --json)
 start_x=$(sed -n 's/.*"startX": *\([0-9-]*\).*/\1/p' <<<"$info")
 start_y=$(sed -n 's/.*"startY": *\([0-9-]*\).*/\1/p' <<<"$info")
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+"$(dirname "$0")/xvfb_run.sh" -s "-screen 0 1280x1024x24" bash -c '
   korvix=$1 rom=$2 home=$3 cells=$4
   source "$5"
   start_editor "$korvix" "$rom"

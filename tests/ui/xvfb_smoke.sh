@@ -13,7 +13,7 @@ build=$2
 source "$(dirname "$0")/xvfb_editor.sh"
 fresh_home "$build"
 
-xvfb-run -a bash -c '
+"$(dirname "$0")/xvfb_run.sh" bash -c '
   source "$1/xvfb_editor.sh"
   korvix=$2
   rom=$3

@@ -2,6 +2,7 @@
 
 #include <divsufsort.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace korvix {
@@ -11,7 +12,12 @@ TBPSMatchFinder::TBPSMatchFinder(std::span<const uint8_t> source, std::span<cons
     : sourceSize_(source.size()), slotOf_(target.size(), -1) {
   // The text: the source, then the indexed target bytes in their order, so that a text
   // place before another always stands for earlier bytes.
-  std::vector<uint8_t> text(source.begin(), source.end());
+  // Sized once, so that growing them never holds two copies at the largest sizes.
+  const size_t indexedCount = size_t(std::count(indexed.begin(), indexed.end(), true));
+  std::vector<uint8_t> text;
+  text.reserve(source.size() + indexedCount);
+  text.assign(source.begin(), source.end());
+  targetOfSlot_.reserve(indexedCount);
   for (size_t p = 0; p < target.size(); ++p) {
     if (!indexed[p]) continue;
     slotOf_[p] = int32_t(targetOfSlot_.size());

@@ -50,8 +50,9 @@ std::vector<uint8_t> CreateBPS(std::span<const uint8_t> source, std::span<const 
     case TBPSMethod::Smallest:
       break;
   }
+  // The delta writer runs at every size a patch may have: at the limit it takes a few
+  // seconds and some ten bytes of memory per input byte (bench/bps_bench.cpp).
   std::vector<uint8_t> linear = CreateLinearBPS(source, target, metadata);
-  if (source.size() + target.size() > kBPSDeltaLimit) return linear;
   std::vector<uint8_t> delta = CreateDeltaBPS(source, target, metadata);
   return delta.size() <= linear.size() ? delta : linear;
 }

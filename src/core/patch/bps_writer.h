@@ -10,14 +10,10 @@ namespace korvix {
 
 // How CreateBPS makes its patch.
 enum class TBPSMethod {
-  Smallest,  // both writers where the delta writer stays quick, the smaller patch kept
+  Smallest,  // both writers, the smaller patch kept
   Delta,     // CreateDeltaBPS
   Linear,    // CreateLinearBPS
 };
-
-// Source and target bytes together up to which Smallest also runs the delta writer: it
-// sorts about this many suffixes, some 0.2 s for a 4 MiB ROM and its hack.
-inline constexpr size_t kBPSDeltaLimit = size_t{24} << 20;
 
 // A complete BPS patch that turns `source` into `target`, carrying `metadata` as it is.
 // Files larger than kMaxPatchedFileSize throw ERangeError, as no reader would take them.

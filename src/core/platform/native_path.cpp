@@ -1,15 +1,26 @@
 #include "platform/native_path.h"
 
+#include "platform/utf16_text.h"
+
 namespace korvix {
 
+// POSIX paths are bytes and stay as they are. On Windows the conversion is this
+// program's own, which never throws: a name that is not UTF-8 (a line of a damaged
+// list) becomes a name with replacement characters, which names no file.
 std::filesystem::path NativePath(const std::string& Utf8) {
-  // A char8_t string is UTF-8 by definition, whatever the system's narrow code page is.
-  return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end()));
+#ifdef _WIN32
+  return std::filesystem::path(WideFromUtf8(Utf8));
+#else
+  return std::filesystem::path(Utf8);
+#endif
 }
 
 std::string Utf8Path(const std::filesystem::path& Path) {
-  const std::u8string text = Path.u8string();
-  return std::string(text.begin(), text.end());
+#ifdef _WIN32
+  return Utf8FromWide(Path.wstring());
+#else
+  return Path.string();
+#endif
 }
 
 }  // namespace korvix

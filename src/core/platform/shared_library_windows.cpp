@@ -7,7 +7,13 @@
 
 namespace korvix {
 TSharedLibrary::TSharedLibrary(const std::string& FileName) {
-  const std::wstring path = NativePath(FileName).make_preferred().wstring();
+  // The search flags below need an absolute path ("/x/y.dll" is one on the current
+  // drive); a bare name is looked for where the system keeps its libraries.
+  std::filesystem::path absolute = NativePath(FileName);
+  std::error_code error;
+  if (absolute.has_parent_path()) absolute = std::filesystem::absolute(absolute, error);
+  if (error) absolute = NativePath(FileName);
+  const std::wstring path = absolute.make_preferred().wstring();
   // The library's own folder is searched for the libraries it needs, the way a core
   // shipped with its runtime beside it expects; no error box of the system pops up.
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/local_time.h"
+#include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -105,12 +107,7 @@ std::vector<uint8_t> BuildArchive(const std::string& shownPath, const std::vecto
 }  // namespace
 
 std::string TBackupWriter::DateTimeText(std::time_t When) {
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &When);
-#else
-  localtime_r(&When, &local);
-#endif
+  const std::tm local = LocalTime(When);
   char text[32];
   std::strftime(text, sizeof text, "%d-%m-%Y %H-%M-%S", &local);
   return text;
@@ -124,24 +121,24 @@ std::string TBackupWriter::MakeBackup(const std::string& ROMFileName,
                                       const std::string& BackupFolder, std::time_t Now) {
   namespace fs = std::filesystem;
   std::error_code error;
-  fs::create_directories(BackupFolder, error);
-  if (!fs::is_directory(BackupFolder, error)) {
+  fs::create_directories(NativePath(BackupFolder), error);
+  if (!fs::is_directory(NativePath(BackupFolder), error)) {
     throw EFileError("Cannot create the backup folder \"" + BackupFolder + "\"");
   }
   std::string path;
   for (int bump = 0; bump <= kMaxNameBumps; ++bump) {
-    const std::string candidate = (fs::path(BackupFolder) / BackupName(Now + bump)).string();
-    if (!fs::exists(candidate, error)) {
+    const std::string candidate = Utf8Path(NativePath(BackupFolder) / BackupName(Now + bump));
+    if (!fs::exists(NativePath(candidate), error)) {
       path = candidate;
       break;
     }
   }
   if (path.empty()) {
-    Fail((fs::path(BackupFolder) / BackupName(Now)).string(), "every name is taken");
+    Fail(Utf8Path(NativePath(BackupFolder) / BackupName(Now)), "every name is taken");
   }
 
   const std::vector<uint8_t> data = ReadWholeFile(ROMFileName);
-  const std::string entryName = fs::path(ROMFileName).filename().string();
+  const std::string entryName = Utf8Path(NativePath(ROMFileName).filename());
   try {
     WriteFileAtomic(path, BuildArchive(path, data, entryName));
   } catch (const std::bad_alloc&) {

@@ -36,6 +36,12 @@ TSnapshot Capture(TEditArea area, const TROMData& rom) {
     case TEditArea::TileCache:
       snapshot.Bytes.assign(rom.TileCacheBytes().begin(), rom.TileCacheBytes().end());
       break;
+    case TEditArea::Mazes:
+      for (int i = 0; i < rom.LevelCount(); ++i) {
+        const TLevel& level = rom.Level(i);
+        snapshot.Bytes.insert(snapshot.Bytes.end(), level.Tiles.begin(), level.Tiles.end());
+      }
+      break;
     case TEditArea::Game:
       snapshot.Game = rom.Snapshot();
       break;
@@ -69,6 +75,18 @@ std::unique_ptr<QUndoCommand> MakeStep(TUndoTarget& target, TEditStep step, cons
       TByteChanges changes = DiffBytes(before.Bytes, rom.NESImage().Bytes());
       if (changes.empty()) return nullptr;
       return std::make_unique<TBytesCommand>(target, step, before.Level, std::move(changes));
+    }
+    case TEditArea::Mazes: {
+      std::vector<TLevelCellChanges> levels;
+      for (int i = 0; i < rom.LevelCount(); ++i) {
+        const size_t from = static_cast<size_t>(i) * kLevelCells;
+        if (before.Bytes.size() < from + kLevelCells) break;
+        TCellChanges changes =
+            DiffCells(std::span(before.Bytes).subspan(from, kLevelCells), rom.Level(i).Tiles);
+        if (!changes.empty()) levels.push_back({i, std::move(changes)});
+      }
+      if (levels.empty()) return nullptr;
+      return std::make_unique<TMazesCommand>(target, step, before.Level, std::move(levels));
     }
     case TEditArea::TileCache: {
       TByteChanges changes = DiffBytes(before.Bytes, rom.TileCacheBytes());

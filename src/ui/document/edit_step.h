@@ -31,6 +31,11 @@ enum class TEditStep {
   PaintWalls,
   RetileMaze,
   RunScript,
+  GenerateMaze,
+  GenerateAllLevels,
+  // The cells a drawing tool wrote, under the tool's own undo caption (a tool added
+  // without a step of its own).
+  ToolCells,
   Count  // the number of steps, not a step
 };
 
@@ -41,7 +46,8 @@ enum class TEditArea {
   Palettes,   // bytes of the image that hold palettes: the shown level's colours follow
   Image,      // other bytes of the image
   TileCache,  // the tile graphics, written through to the image
-  Game        // all of it: every maze, the start, the image and the caches
+  Game,       // all of it: every maze, the start, the image and the caches
+  Mazes       // the cells of every level
 };
 
 struct TEditStepInfo {
@@ -78,6 +84,9 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::RetileMaze, TEditArea::Cells, "Retile Maze", false},
     // Named after the script at run time: "Run Script: name.py".
     {TEditStep::RunScript, TEditArea::Game, "Run Script", false},
+    {TEditStep::GenerateMaze, TEditArea::Cells, "Generate Maze", false},
+    {TEditStep::GenerateAllLevels, TEditArea::Mazes, "Generate All Levels", false},
+    {TEditStep::ToolCells, TEditArea::Cells, "Draw", false},
 };
 
 namespace detail {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,11 +82,12 @@ class TRomDocument : public QObject, private TUndoTarget {
   // --- Edits -------------------------------------------------------------------------
   // Runs Change as one edit of kind Step: the history records what it changed.
   // Returns what Change returns.
-  bool Run(TEditStep Step, const std::function<bool()>& Change);
+  // A Caption given names the step in Undo and Redo instead of its kind's caption.
+  bool Run(TEditStep Step, const std::function<bool()>& Change, const QString& Caption = {});
   // Writes cells of the shown level as one edit of kind Step (a paint stroke's
   // writes merge until EndStroke). Every write marks the ROM changed, also one that
   // writes the tile a cell already holds; the maze redraws also after no write.
-  void WriteCells(TEditStep Step, std::span<const TCellWrite> Writes);
+  void WriteCells(TEditStep Step, std::span<const TCellWrite> Writes, const QString& Caption = {});
   // Moves the start marker's corner to maze pixel (x, y); y is kept at 239 or less.
   void MoveStart(int X, int Y);
   // The maze commands on the shown level.
@@ -103,6 +105,10 @@ class TRomDocument : public QObject, private TUndoTarget {
   // The shown level becomes the maze of Classes, every cell tiled, as one step of
   // kind Step; nothing happens without a tiler.
   void WriteMaze(TEditStep Step, const TMazeClasses& Classes);
+  // The shown level's cells become Tiles, as one step of kind Step.
+  void ReplaceMaze(TEditStep Step, const std::array<uint8_t, kLevelCells>& Tiles);
+  // Level i's cells become Mazes[i] for every level given, as one step of kind Step.
+  void ReplaceMazes(TEditStep Step, std::span<const std::array<uint8_t, kLevelCells>> Mazes);
   // The mouse stroke ended: the next paint or marker move is a step of its own.
   void EndStroke();
 

@@ -86,6 +86,24 @@ void TCellsCommand::Apply(bool Forward) {
   Target().RefreshView();
 }
 
+// --- Cells of several levels -----------------------------------------------------------
+
+TMazesCommand::TMazesCommand(TUndoTarget& Target, TEditStep Step, int Shown,
+                             std::vector<TLevelCellChanges> Levels)
+    : TEditCommand(Target, Step, -1), shown_(Shown), levels_(std::move(Levels)) {}
+
+void TMazesCommand::Apply(bool Forward) {
+  if (shown_ >= 0) Target().SelectLevelShown(shown_);
+  for (const TLevelCellChanges& level : levels_) {
+    TLevel& maze = Target().RomData()->Level(level.Level);
+    for (const TCellChange& change : level.Changes) {
+      maze.SetTile(change.Cell, Forward ? change.After : change.Before);
+    }
+  }
+  Target().MarkChanged();
+  Target().RefreshView();
+}
+
 // --- Start position ------------------------------------------------------------------
 
 TMoveStartCommand::TMoveStartCommand(TUndoTarget& Target, TStartPosition Before,

@@ -86,6 +86,26 @@ class TCellsCommand final : public TEditCommand {
   TCellChanges changes_;
 };
 
+// The cells that changed in one level.
+struct TLevelCellChanges {
+  int Level = 0;
+  TCellChanges Changes;
+};
+
+// A step that changes the cells of several levels at once; Apply shows the level that
+// was shown when the step was made.
+class TMazesCommand final : public TEditCommand {
+ public:
+  TMazesCommand(TUndoTarget& Target, TEditStep Step, int Shown,
+                std::vector<TLevelCellChanges> Levels);
+  const std::vector<TLevelCellChanges>& Levels() const { return levels_; }
+
+ private:
+  void Apply(bool Forward) override;
+  int shown_;
+  std::vector<TLevelCellChanges> levels_;
+};
+
 // One drag of the start marker from press to release; a drag that ends where it
 // began is no step.
 class TMoveStartCommand final : public TEditCommand {

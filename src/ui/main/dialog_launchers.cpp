@@ -9,8 +9,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "common/maze_check_state.h"
+#include "common/prompt.h"
 #include "dialogs/about.h"
 #include "dialogs/apply_patch.h"
 #include "dialogs/backup_management.h"
@@ -18,6 +20,7 @@
 #include "dialogs/distribution.h"
 #include "dialogs/export_levels.h"
 #include "dialogs/file_properties.h"
+#include "dialogs/generate_maze.h"
 #include "dialogs/go_to_level.h"
 #include "dialogs/import_levels.h"
 #include "dialogs/keyboard_layout.h"
@@ -34,6 +37,8 @@
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "model/rom_data.h"
+#include "tools/select_tool.h"
+#include "tools/tool_box.h"
 
 namespace korvix {
 
@@ -97,6 +102,38 @@ void TfrmEditorMain::ShowLevelInfo() {
   TfrmLevelInfo dialog(*ROM(), this);
   dialog.SetWallTiler(classStrip_->WallTilerText());
   dialog.exec();
+}
+
+void TfrmEditorMain::ShowGenerateMaze() {
+  if (!ROM() || !ROM()->SelectedLevel()) return;
+  // The selection's cells keep what the level has there.
+  std::array<bool, kLevelCells> keep{};
+  const QRect selection = Tools().Select().Selection();
+  for (int row = selection.top(); row <= selection.bottom() && !selection.isEmpty(); ++row) {
+    for (int col = selection.left(); col <= selection.right(); ++col) {
+      if (col >= 0 && col < kLevelColumns && row >= 0 && row < kLevelRows) {
+        keep[row * kLevelColumns + col] = true;
+      }
+    }
+  }
+  // A tile class table outside the ROM (ERangeError) is said, and nothing changes.
+  std::unique_ptr<TfrmGenerateMaze> made;
+  try {
+    made = std::make_unique<TfrmGenerateMaze>(*ROM(), keep, this);
+  } catch (const std::exception& error) {
+    Prompt().Error(this, QString::fromUtf8(error.what()));
+    return;
+  }
+  TfrmGenerateMaze& dialog = *made;
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!dialog.AllLevels().empty()) {
+    std::vector<std::array<uint8_t, kLevelCells>> mazes(ROM()->LevelCount());
+    for (int i = 0; i < ROM()->LevelCount(); ++i) mazes[i] = ROM()->Level(i).Tiles;
+    for (const TGeneratedMaze& maze : dialog.AllLevels()) mazes[maze.Level] = maze.Tiles;
+    document_->ReplaceMazes(TEditStep::GenerateAllLevels, mazes);
+  } else if (dialog.Preview().Ok()) {
+    document_->ReplaceMaze(TEditStep::GenerateMaze, dialog.Preview().Mazes.front().Tiles);
+  }
 }
 
 void TfrmEditorMain::ShowGoToLevel() {

@@ -206,6 +206,7 @@ class TfrmEditorMain : public QMainWindow {
   void ShowKeyboardLayout();
   // The Check Mazes panel, not modal: made on first use, then brought up again.
   void ShowMazeCheck();
+  void ShowGenerateMaze();
   void ShowAbout();
   void ShowTileEditor(int tile);
 

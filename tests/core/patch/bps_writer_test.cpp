@@ -95,6 +95,19 @@ TEST_P(BpsRoundTrip, EveryWriterGivesBackTheTargetByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Pairs, BpsRoundTrip, ::testing::ValuesIn(Pairs()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The default writer finds a moved block however large the files are, up to the limit:
+// more than 24 MiB of input together still gets a patch of a few bytes, not one that
+// carries the block.
+TEST(BpsWriter, TheDefaultFindsAMovedBlockInLargeFiles) {
+  const TBytes source = RandomBytes((size_t{12} << 20) + 4096, 11);
+  TBytes target = source;
+  std::copy(source.begin() + (1 << 20), source.begin() + (1 << 20) + (256 << 10),
+            target.begin() + (9 << 20));
+  const TBytes patch = CreateBPS(source, target);
+  EXPECT_LT(patch.size(), 200u);
+  EXPECT_EQ(ApplyBPS(patch, source), target);
+}
+
 TEST(BpsWriter, RandomEditsRoundTrip) {
   std::mt19937 random(3);
   for (int round = 0; round < 200; ++round) {
