@@ -26,10 +26,6 @@ struct TRange {
   bool Overlaps(const TRange& other) const { return From < other.To && other.From < To; }
 };
 
-int64_t Offset(const TROMData& game, const char* name) {
-  return game.ByteProperties().ByName(name).Offset();
-}
-
 // Whole images are compared with memcmp: a byte loop would feed the fuzzer's
 // comparison hooks 40 KB at a time.
 bool SameBytes(const std::vector<uint8_t>& a, std::span<const uint8_t> b) {
@@ -41,11 +37,11 @@ bool SameBytes(const std::vector<uint8_t>& a, std::span<const uint8_t> b) {
 // reopening reads first (the pointer table and both palette pointers). A data file
 // that declares those as free is broken in a way no check could tell from a good one.
 bool RoundTripExpected(const TROMData& game) {
-  const int64_t table = Offset(game, "LevelPointers");
+  const int64_t table = game.Layout().LevelPointers;
   const std::vector<TRange> kept = {
       {table, table + 2LL * game.LevelCount()},
-      {Offset(game, "PalettePointer"), Offset(game, "PalettePointer") + 2},
-      {Offset(game, "TitlePalettePointer"), Offset(game, "TitlePalettePointer") + 2}};
+      {game.Layout().PalettePointer, game.Layout().PalettePointer + 2},
+      {game.Layout().TitlePalettePointer, game.Layout().TitlePalettePointer + 2}};
   std::vector<TRange> written;
   for (int n = 0; n < game.FreeSpaceCount(); ++n) {
     written.push_back({game.FreeSpaceRange(n).Offset, game.FreeSpaceRange(n).EndOffset + 1LL});
@@ -89,8 +85,8 @@ void InstallRoutine(TROMData& game) {
   const std::vector<uint8_t> before(game.NESImage().Bytes().begin(), game.NESImage().Bytes().end());
   try {
     TPaletteHack::Install(game.NESImage(), routine, "palhack.bin",
-                          Offset(game, "ASMHackInstallOffset"),
-                          game.DataFileValues().ASMHackCodeSize, game.DataFileValues().ASMHackJSR);
+                          game.Layout().ASMHackInstallOffset, game.DataFileValues().ASMHackCodeSize,
+                          game.DataFileValues().ASMHackJSR);
   } catch (const EKorvixError&) {
     Check(SameBytes(before, game.NESImage().Bytes()),
           "a refused palette routine leaves the image unchanged");
@@ -104,7 +100,7 @@ std::vector<bool> PackingMayWrite(const TROMData& game) {
     for (int64_t i = std::max<int64_t>(from, 0); i < to && i < game.NESImage().Size(); ++i)
       own[i] = true;
   };
-  const int64_t table = Offset(game, "LevelPointers");
+  const int64_t table = game.Layout().LevelPointers;
   mark(table, table + 2LL * game.LevelCount());
   for (int i = 0; i < game.LevelCount(); ++i) {
     const int64_t at = game.LevelOffset(i);

@@ -2,7 +2,7 @@
 
 #include "check/finding_text.h"
 #include "cli/json_string.h"
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 
 namespace korvix::cli {
 

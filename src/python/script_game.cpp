@@ -7,6 +7,7 @@
 #include "check/maze_checker.h"
 #include "generate/level_generator.h"
 #include "model/level_packer.h"
+#include "model/maze_geometry.h"
 #include "model/level_renderer.h"
 #include "model/maze_text.h"
 #include "rom/errors.h"
@@ -18,9 +19,7 @@ namespace korvix {
 namespace {
 
 constexpr int kNesColours = 64;
-constexpr int kSubPalettes = 8;
-constexpr int kSubPaletteSize = 4;
-constexpr int kMaxTile = 63;
+constexpr int kMaxTile = kMazeTileCount - 1;
 constexpr int kMaxScale = 16;
 
 void CheckRange(int value, int low, int high, const std::string& what) {
@@ -336,13 +335,13 @@ std::vector<uint8_t> TScriptGame::RenderPng(int Index, int Scale, bool Grid, boo
 }
 
 std::vector<uint8_t> TScriptGame::PackedBytes() const {
-  std::vector<uint8_t> bytes = Rom().PackedImageBytes();
-  if (bytes.empty()) {
+  TWrittenImage written = Rom().WriteOut();
+  if (!written.Fits()) {
     throw ERangeError("\"" + RomPath() + "\": the mazes do not fit into the free space of \"" +
-                      DataFilePath() + "\": " + std::to_string(Rom().PackingSpace().Missing) +
+                      DataFilePath() + "\": " + std::to_string(written.Space.Missing) +
                       " bytes missing.");
   }
-  return bytes;
+  return std::move(written.Bytes);
 }
 
 std::string TScriptGame::Save(const std::string& Path, bool Force, bool Backup) {

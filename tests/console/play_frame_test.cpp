@@ -7,6 +7,7 @@
 #include "console_test_support.h"
 #include "model/level.h"
 #include "model/level_list.h"
+#include "model/level_store.h"
 #include "rom/errors.h"
 
 namespace korvix::console_test {
@@ -169,6 +170,23 @@ TEST(PlayCopy, MazesThatDoNotFitGiveNoCopyAndLeaveTheGameAlone) {
   EXPECT_TRUE(std::equal(image.begin(), image.end(), game->NESImage().Bytes().begin(),
                          game->NESImage().Bytes().end()));
   EXPECT_EQ(file.Bytes(), ReadWholeFile(KORVIX_DEMO_ROM));
+}
+
+TEST(PlayCopy, OneCopyIsOnePackingRunFitOrNot) {
+  TScratchROM file;
+  auto game = OpenAsEditor(file.Path());
+  uint64_t runs = TLevelStore::PackRuns();
+  ASSERT_TRUE(TPlayCopy::Make(*game, 0, ReadWholeFile(kRoutine)).Fits);
+  EXPECT_EQ(TLevelStore::PackRuns() - runs, 1u);
+  for (int cell = 0; cell < 594; ++cell) {
+    for (int level = 0; level < game->LevelCount(); ++level)
+      game->Level(level).SetTile(cell, static_cast<uint8_t>(cell % 2 ? 3 : 16 + level));
+  }
+  runs = TLevelStore::PackRuns();
+  const TPlayCopy copy = TPlayCopy::Make(*game, 0, {});
+  EXPECT_FALSE(copy.Fits);
+  EXPECT_GT(copy.Space.Missing, 0);
+  EXPECT_EQ(TLevelStore::PackRuns() - runs, 1u);
 }
 
 TEST(PlayCopy, ALevelThatDoesNotExistIsRefused) {

@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,39 @@ TState StateOf(const TROMData& rom) {
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What Undo says of each kind of step, as the commands and docs/names.md name them.
+QString ExpectedCaption(TEditStep step) {
+  static const std::map<TEditStep, const char*> kCaptions = {
+      {TEditStep::Paint, "Paint"},
+      {TEditStep::MoveStart, "Move Start Position"},
+      {TEditStep::CreateGhostTrap, "Create Ghost Trap"},
+      {TEditStep::IndentLevel, "Indent Level"},
+      {TEditStep::EraseBlank, "Erase Level (Blank)"},
+      {TEditStep::ErasePellets, "Erase Level (Pellets)"},
+      {TEditStep::ImportLevel, "Import Level"},
+      {TEditStep::EditPalettes, "Edit Palettes"},
+      {TEditStep::EditTile, "Edit Tile"},
+      {TEditStep::EditValues, "Edit Values"},
+      {TEditStep::EditStartingStage, "Edit Starting Stage"},
+      {TEditStep::RestoreHeader, "Restore Header"},
+      {TEditStep::Line, "Line"},
+      {TEditStep::Rectangle, "Rectangle"},
+      {TEditStep::Fill, "Fill"},
+      {TEditStep::Paste, "Paste"},
+      {TEditStep::MoveSelection, "Move Selection"},
+      {TEditStep::DeleteSelection, "Delete Selection"},
+      {TEditStep::Cut, "Cut"},
+      {TEditStep::PaintWalls, "Paint Walls"},
+      {TEditStep::RetileMaze, "Retile Maze"},
+      {TEditStep::RunScript, "Run Script"},
+      {TEditStep::GenerateMaze, "Generate Maze"},
+      {TEditStep::GenerateAllLevels, "Generate All Levels"},
+      {TEditStep::ToolCells, "Draw"},
+  };
+  const auto found = kCaptions.find(step);
+  return found == kCaptions.end() ? QString() : QString::fromLatin1(found->second);
 }
 
 // One row: the step, an edit made first that is no part of the step (so that the
@@ -213,6 +247,10 @@ class DocumentUndoTest : public QObject {
            }
            d.ReplaceMazes(TEditStep::GenerateAllLevels, mazes);
          }},
+        {TEditStep::ToolCells, nullptr,
+         [this](TRomDocument& d) {
+           d.WriteCells(TEditStep::ToolCells, std::vector{Fresh(5, 21), Fresh(16, 21)});
+         }},
         {TEditStep::RestoreHeader,
          [this](TRomDocument&) { R().NESImage().WriteByte(9, R().NESImage().ReadByte(9) ^ 0x5A); },
          [this](TRomDocument& d) {
@@ -269,7 +307,7 @@ class DocumentUndoTest : public QObject {
       QVERIFY2(after != before, qPrintable(caption));
       QVERIFY2(!games.isEmpty(), qPrintable(caption));
       QCOMPARE(Stack().count(), steps + 1);
-      QCOMPARE(Stack().undoText(), caption);
+      QCOMPARE(Stack().undoText(), ExpectedCaption(c.Step));
 
       D().SetChanged(false);
       QSignalSpy views(&D(), &TRomDocument::ViewChanged);

@@ -59,7 +59,9 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
   void startsWithTheNoRomLook() {
     QCOMPARE(W().windowTitle(), QStringLiteral("Korvix v0.1"));
     QCOMPARE(W().StatusPanel(0)->text(), QStringLiteral("ROM not loaded."));
-    QCOMPARE(W().StatusPanel(0)->width(), TfrmEditorMain::kClientWidth);
+    // The first panel fills the status bar; the others wait for a ROM.
+    QCOMPARE(W().StatusPanel(0)->width(), W().StatusPanel(0)->parentWidget()->width());
+
     QVERIFY(!W().StatusPanel(1)->isVisible());
     QVERIFY(!W().StatusPanel(2)->isVisible());
     QVERIFY(!W().imgScreen()->isVisible());

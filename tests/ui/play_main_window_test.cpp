@@ -12,11 +12,13 @@
 #include <functional>
 #include <vector>
 
+#include "common/maze_check_state.h"
 #include "console/console_client.h"
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main_test_support.h"
+#include "model/level_store.h"
 #include "model/rom_data.h"
 #include "play/play_screen.h"
 #include "play/play_test.h"
@@ -155,6 +157,19 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
     QTRY_VERIFY_WITH_TIMEOUT(play->RestartOffered(), 10000);
     QVERIFY(W().ROM());
     QVERIFY(TitleMarked());
+  }
+
+  void f9PacksTheMazesOnceForTheChecksAndTheCopy() {
+    OpenDemo();
+    Paint();
+    // The checks a paint starts later would pack on their own; F9 checks at once.
+    QSignalSpy checked(W().findChild<TMazeCheckState*>(), &TMazeCheckState::Checked);
+    const uint64_t runs = TLevelStore::PackRuns();
+    Key(Qt::Key_F9);
+    QVERIFY(PlayWindow());
+    QCOMPARE(TLevelStore::PackRuns() - runs, uint64_t{1});
+    // The checks ran, on what the copy found.
+    QCOMPARE(checked.count(), 1);
   }
 
   void reloadOnEditFollowsThePaintBrush() {

@@ -1,6 +1,6 @@
 #include "check/finding_text.h"
 
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 
 namespace korvix {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 #include "model/packing_space.h"
 
 namespace korvix {

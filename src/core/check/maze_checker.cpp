@@ -100,17 +100,21 @@ void TMazeChecker::AddCustomFindings(const TROMData& rom, TMazeReport& report) {
 }
 
 TTileClasses TMazeChecker::ClassesOf(const TROMData& rom) {
-  return TTileClasses::Read(rom.OpenDataFile(), rom.NESImage().Bytes(), rom.DataFilePath());
+  return TTileClasses::Read(rom.Layout(), rom.NESImage().Bytes(), rom.DataFilePath());
 }
 
 TMazeCheckInput TMazeChecker::InputOf(const TROMData& rom) {
+  return InputOf(rom, rom.PackingSpace());
+}
+
+TMazeCheckInput TMazeChecker::InputOf(const TROMData& rom, const TPackingSpace& space) {
   TMazeCheckInput input;
   for (int i = 0; i < rom.LevelCount(); ++i) {
     input.Mazes.emplace_back(rom.Level(i).Tiles);
   }
   input.StartX = rom.StartPosition().X;
   input.StartY = rom.StartPosition().Y;
-  input.Space = rom.PackingSpace();
+  input.Space = space;
   return input;
 }
 

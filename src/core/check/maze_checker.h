@@ -30,6 +30,9 @@ class TMazeChecker {
   static TTileClasses ClassesOf(const TROMData& rom);
   // The input for Check from an opened game.
   static TMazeCheckInput InputOf(const TROMData& rom);
+  // The same with the packing space known already (from a write-out of the same
+  // game), so that the mazes are not packed again.
+  static TMazeCheckInput InputOf(const TROMData& rom, const TPackingSpace& space);
 
  private:
   TTileClasses classes_;

@@ -8,7 +8,7 @@
 #include "check/maze_finding.h"
 #include "check/skipped_check.h"
 #include "check/tile_classes.h"
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 
 namespace korvix {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "model/game_layout.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
 
@@ -10,9 +11,6 @@ namespace korvix {
 namespace {
 
 constexpr uint8_t kPelletTile = 3;
-constexpr std::string_view kGeneral = "General";
-constexpr std::string_view kTableKey = "TileClasses";
-constexpr std::string_view kTiles = "Tiles";
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -68,22 +66,20 @@ TTileClasses TTileClasses::FromTable(std::span<const uint8_t, kTableSize> table,
 }
 
 TTileClasses TTileClasses::FromTilesSection(const TMemINIHexFile& dataFile) {
-  static constexpr std::pair<std::string_view, TTileClass> kKeys[] = {
-      {"Wall", TTileClass::Wall},     {"Path", TTileClass::Path},
-      {"Pellet", TTileClass::Pellet}, {"PowerPellet", TTileClass::PowerPellet},
-      {"Door", TTileClass::Door},     {"Tunnel", TTileClass::Tunnel},
-  };
+  return FromTilesSection(TGameLayout::ReadTileClasses(dataFile));
+}
+
+TTileClasses TTileClasses::FromTilesSection(const TGameLayout& layout) {
   TTileClasses result;
   result.classes_.fill(TTileClass::Wall);
   bool pelletsNamed = false;
   bool pelletTileNamed = false;
-  for (const auto& [key, cls] : kKeys) {
-    if (!dataFile.ValueExists(kTiles, key)) continue;
-    const std::string list = dataFile.ReadString(kTiles, key, "");
-    std::string_view rest = list;
+  for (const TGameLayout::TTileList& entry : layout.TileLists) {
+    const TTileClass cls = static_cast<TTileClass>(entry.ClassCode);
+    std::string_view rest = entry.Tiles;
     while (!Trim(rest).empty()) {
       const size_t comma = rest.find(',');
-      const uint8_t tile = ParseTile(rest.substr(0, comma), key);
+      const uint8_t tile = ParseTile(rest.substr(0, comma), entry.Key);
       result.classes_[tile] = cls;
       if (cls == TTileClass::Pellet) pelletsNamed = true;
       if (tile == kPelletTile) pelletTileNamed = true;
@@ -102,17 +98,24 @@ TTileClasses TTileClasses::FromTilesSection(const TMemINIHexFile& dataFile) {
 
 TTileClasses TTileClasses::Read(const TMemINIHexFile& dataFile, std::span<const uint8_t> image,
                                 const std::string& label) {
-  if (dataFile.ValueExists(kGeneral, kTableKey)) {
-    const int64_t offset = static_cast<uint32_t>(dataFile.ReadHex(kGeneral, kTableKey));
+  return Read(TGameLayout::ReadTileClasses(dataFile), image, label);
+}
+
+TTileClasses TTileClasses::Read(const TGameLayout& layout, std::span<const uint8_t> image,
+                                const std::string& label) {
+  if (!layout.TileClassTableProblem.empty()) throw EConvertError(layout.TileClassTableProblem);
+  if (layout.TileClassTable) {
+    const int64_t offset = *layout.TileClassTable;
     if (offset + kTableSize > static_cast<int64_t>(image.size())) {
       char text[32];
       std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(offset));
-      throw ERangeError(label + ": the tile-class table (key TileClasses, offset " + text +
-                        ") does not lie inside the ROM");
+      throw ERangeError(label + ": the tile-class table (key " +
+                        std::string(TGameLayout::KeyName(TLayoutKey::TileClasses)) + ", offset " +
+                        text + ") does not lie inside the ROM");
     }
     return FromTable(image.subspan(static_cast<size_t>(offset)).first<kTableSize>(), offset);
   }
-  if (dataFile.SectionExists(kTiles)) return FromTilesSection(dataFile);
+  if (layout.HasTilesSection) return FromTilesSection(layout);
   return TTileClasses();
 }
 

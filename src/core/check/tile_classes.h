@@ -9,6 +9,7 @@
 
 namespace korvix {
 
+class TGameLayout;
 class TMemINIHexFile;
 
 // The class of each of the 256 tile numbers, and where it came from. The maze
@@ -35,10 +36,15 @@ class TTileClasses {
   // except tile 3, which is the pellet when no key lists a pellet tile or tile 3.
   // EConvertError names the key and the text that is not a tile number.
   static TTileClasses FromTilesSection(const TMemINIHexFile& dataFile);
+  static TTileClasses FromTilesSection(const TGameLayout& layout);
   // The ROM's table when the data file names one, else the Tiles section when there
   // is one, else PelletOnly. A table that does not lie whole inside the image raises
   // ERangeError naming Label (the data file) and the offset.
   static TTileClasses Read(const TMemINIHexFile& dataFile, std::span<const uint8_t> image,
+                           const std::string& label);
+  // The same from a data file read already (a value of TileClasses that did not
+  // convert raises its EConvertError here).
+  static TTileClasses Read(const TGameLayout& layout, std::span<const uint8_t> image,
                            const std::string& label);
 
   TTileClass Of(uint8_t tile) const { return classes_[tile]; }

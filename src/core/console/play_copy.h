@@ -12,10 +12,10 @@ namespace korvix {
 class TROMData;
 
 // The game as it is being edited, packed into a copy of its ROM in memory for playing:
-// every maze packed and placed as Save does, the palettes and the start position
-// written, the palette routine installed when missing, and the starting stage set so
-// that the game begins at one chosen level. The game itself (its image, its mazes, its
-// changed flag and the file on disk) is not touched.
+// the image as Save writes it (TROMData::WriteOut, one packing run), with the palette
+// routine installed when missing and the starting stage set so that the game begins
+// at one chosen level. The game itself (its image, its mazes, its changed flag and the
+// file on disk) is not touched.
 class TPlayCopy {
  public:
   // Level counts from 0. Routine is the palette routine's file content (empty: the

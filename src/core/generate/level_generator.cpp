@@ -80,9 +80,8 @@ TGenerateResult TLevelGenerator::GenerateAll(const TMazeGeneratorOptions& option
     copy->PackedSize = rom_.Level(static_cast<int>(i)).PackedSize;
     levels.Add(std::move(copy));
   }
-  const TPackingSpace space =
-      TLevelStore::Space(rom_.NESImage(), rom_.ByteProperties().ByName("LevelPointers").Offset(),
-                         levels, rom_.FreeSpaceList());
+  const TPackingSpace space = TLevelStore::Space(rom_.NESImage(), rom_.Layout().LevelPointers,
+                                                 levels, rom_.FreeSpaceList());
   for (TGeneratedMaze& maze : all.Mazes) {
     maze.Space = space;
     maze.Room = space.Usable - (space.Needed - maze.PackedSize);
@@ -107,7 +106,7 @@ TGenerateResult TLevelGenerator::Make(int level, const TMazeGeneratorOptions& op
     copy->PackedSize = rom_.Level(static_cast<int>(i)).PackedSize;
     levels.Add(std::move(copy));
   }
-  const int64_t pointers = rom_.ByteProperties().ByName("LevelPointers").Offset();
+  const int64_t pointers = rom_.Layout().LevelPointers;
   const TMazeChecker checker(classes_);
 
   std::string last =

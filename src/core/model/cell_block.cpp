@@ -26,7 +26,7 @@ std::string Cells(size_t count) {
 TCellBlock::TCellBlock(int Width, int Height, uint8_t Tile)
     : width_(std::max(Width, 0)),
       height_(std::max(Height, 0)),
-      tiles_(static_cast<size_t>(width_) * height_, Tile & 0x3F) {}
+      tiles_(static_cast<size_t>(width_) * height_, Tile & kTileMask) {}
 
 TCellBlock TCellBlock::Copy(std::span<const uint8_t, kLevelCells> Cells, int Column, int Row,
                             int Width, int Height) {
@@ -87,7 +87,7 @@ std::optional<TCellBlock> TCellBlock::FromText(std::string_view Text, std::strin
         return std::nullopt;
       }
       const int tile = high * 16 + low;
-      if (tile > 0x3F) {
+      if (tile > kTileMask) {
         Error = "line " + std::to_string(lineNumber) + ": tile " + std::string(token) +
                 " is above 3F, the highest tile number";
         return std::nullopt;

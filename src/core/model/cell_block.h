@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 
 namespace korvix {
 
@@ -31,7 +31,7 @@ class TCellBlock {
   bool IsEmpty() const { return width_ == 0 || height_ == 0; }
   // The tile (low 6 bits) at (X, Y) of the block.
   uint8_t At(int X, int Y) const { return tiles_[Y * width_ + X]; }
-  void Set(int X, int Y, uint8_t Tile) { tiles_[Y * width_ + X] = Tile & 0x3F; }
+  void Set(int X, int Y, uint8_t Tile) { tiles_[Y * width_ + X] = Tile & kTileMask; }
 
   std::string ToText() const;
   // The block a text form describes. Blank lines around it, spaces or tabs between

@@ -5,11 +5,7 @@
 #include <cstdlib>
 
 namespace korvix {
-namespace {
-
-constexpr uint8_t kTileMask = 0x3F;
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<TCellPos> TCellShapes::Line(TCellPos From, TCellPos To) {
   // Drawn from the upper-left end, so that a line holds the same cells whichever way

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 
 namespace korvix {
 

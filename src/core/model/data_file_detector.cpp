@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/game_layout.h"
 #include "platform/native_path.h"
 #include "rom/atomic_write.h"
 #include "rom/mem_ini_hex_file.h"
@@ -12,8 +13,6 @@
 namespace korvix {
 
 namespace {
-
-constexpr const char* kSection = "AutoCheck";
 
 std::string BytesToText(const std::vector<uint8_t>& bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -36,13 +35,7 @@ std::vector<std::string> TDataFileDetector::ParseList(std::string_view text) {
 }
 
 TDataFileDetector::TSignature TDataFileDetector::ReadSignature(const TMemINIHexFile& dataFile) {
-  TSignature signature;
-  signature.Location = dataFile.ReadHex(kSection, "Location", 0);
-  for (size_t i = 0; i < signature.Bytes.size(); ++i) {
-    signature.Bytes[i] =
-        static_cast<uint8_t>(dataFile.ReadHex(kSection, "Auto" + std::to_string(i + 1), 0) & 0xFF);
-  }
-  return signature;
+  return TGameLayout::ReadSignature(dataFile);
 }
 
 bool TDataFileDetector::Matches(const TSignature& signature, const TROMImage& image) {
@@ -63,20 +56,38 @@ std::string TDataFileDetector::Detect(const TROMImage& image, const std::vector<
   return {};
 }
 
-std::string TDataFileDetector::DetectFromFiles(const std::string& ROMFileName,
-                                               const std::string& ResourceFolder) {
-  const std::filesystem::path folder = NativePath(ResourceFolder);
-  const std::vector<std::string> names =
-      ParseList(BytesToText(ReadWholeFile(Utf8Path(folder / "data.dat"))));
-  const TROMImage image(ROMFileName);
-  return Detect(image, names, [&folder](const std::string& name) {
-    // A line that names no file (a missing one, an empty line, a folder) reads as
-    // empty; a file that exists but cannot be read is an error naming it.
+namespace {
+
+// The names data.dat lists in Folder, and a reader of each named data file: a line
+// that names no file (a missing one, an empty line, a folder) reads as empty; a file
+// that exists but cannot be read is an error naming it.
+std::vector<std::string> ListedNames(const std::filesystem::path& folder) {
+  return TDataFileDetector::ParseList(BytesToText(ReadWholeFile(Utf8Path(folder / "data.dat"))));
+}
+
+TDataFileDetector::TDataFileReader FolderReader(const std::filesystem::path& folder) {
+  return [folder](const std::string& name) {
     const std::filesystem::path path = folder / NativePath(name);
     std::error_code ec;
     if (name.empty() || !std::filesystem::is_regular_file(path, ec)) return std::string();
     return BytesToText(ReadWholeFile(Utf8Path(path)));
-  });
+  };
+}
+
+}  // namespace
+
+std::string TDataFileDetector::DetectFromFiles(const std::string& ROMFileName,
+                                               const std::string& ResourceFolder) {
+  const std::filesystem::path folder = NativePath(ResourceFolder);
+  const std::vector<std::string> names = ListedNames(folder);
+  const TROMImage image(ROMFileName);
+  return Detect(image, names, FolderReader(folder));
+}
+
+std::string TDataFileDetector::DetectInFolder(const TROMImage& image,
+                                              const std::string& ResourceFolder) {
+  const std::filesystem::path folder = NativePath(ResourceFolder);
+  return Detect(image, ListedNames(folder), FolderReader(folder));
 }
 
 }  // namespace korvix

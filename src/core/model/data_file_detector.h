@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/game_layout.h"
+
 namespace korvix {
 
 class TMemINIHexFile;
@@ -19,10 +21,7 @@ class TROMImage;
 class TDataFileDetector {
  public:
   // Four bytes expected at a file offset of the ROM.
-  struct TSignature {
-    int64_t Location = 0;
-    std::array<uint8_t, 4> Bytes{};
-  };
+  using TSignature = TGameLayout::TSignature;
 
   // Gives the text of the data file listed as `name`; empty for a file that does not
   // exist (it then reads as all zeros). Exceptions travel to the caller.
@@ -50,6 +49,8 @@ class TDataFileDetector {
   // folder. EFileError naming data.dat when it cannot be read, or naming the ROM.
   static std::string DetectFromFiles(const std::string& ROMFileName,
                                      const std::string& ResourceFolder);
+  // The same for a ROM read already.
+  static std::string DetectInFolder(const TROMImage& image, const std::string& ResourceFolder);
 };
 
 }  // namespace korvix

@@ -1,73 +1,63 @@
 #include "model/game_layout_check.h"
 
-#include "model/free_space.h"
-#include "model/free_space_list.h"
+#include "model/game_layout.h"
 #include "model/layout_check.h"
 #include "model/level_store.h"
+#include "model/maze_geometry.h"
 #include "model/rom_snapshot.h"
-#include "rom/byte_property_list.h"
 #include "rom/ines_image.h"
 
 namespace korvix {
 
-namespace {
-
-constexpr int kScoreDigits = 6;
-constexpr int kSubPaletteSize = 4;
-
-// The nine named bytes, in the order the data file lists them.
-constexpr const char* kPropertyKeys[] = {
-    "LevelPointers", "StartStage",   "StartingLives",  "ASMHackInstallOffset", "StartingScore",
-    "StartingPosX",  "StartingPosY", "PalettePointer", "TitlePalettePointer",
-};
-
-}  // namespace
-
 void TGameLayoutCheck::Check(const TiNESImage& Image, const std::string& DataFileName,
-                             const T1BytePropertyList& Properties, const TDataFileValues& Values,
-                             const TFreeSpaceList& FreeSpaces) {
+                             const TGameLayout& Layout) {
   const TLayoutCheck check(Image, DataFileName);
-  const int64_t levels = Values.NumberOfLevels;
-  const auto offset = [&Properties](const char* key) -> int64_t {
-    return Properties.ByName(key).Offset();
-  };
+  const int64_t levels = Layout.Values.NumberOfLevels;
+  const auto key = [](TLayoutKey k) { return std::string(TGameLayout::KeyName(k)); };
 
-  for (const char* key : kPropertyKeys) check.Require(key, offset(key), 1);
-  const int64_t table = offset("LevelPointers");
-  check.Require("LevelPointers (pointer table of " + std::to_string(levels) + " levels)", table,
-                2 * levels);
+  for (const auto& [name, offset] : Layout.NamedBytes()) check.Require(key(name), offset, 1);
+  const int64_t table = Layout.LevelPointers;
+  check.Require(
+      key(TLayoutKey::LevelPointers) + " (pointer table of " + std::to_string(levels) + " levels)",
+      table, 2 * levels);
   if (levels > 0 && TiNESImage::BankStart(table) != TiNESImage::BankStart(table + 2 * levels - 1)) {
-    check.Fail("LevelPointers", "the pointer table at " + TLayoutCheck::HexOffset(table) +
-                                    " crosses the end of its 16 KB bank");
+    check.Fail(key(TLayoutKey::LevelPointers), "the pointer table at " +
+                                                   TLayoutCheck::HexOffset(table) +
+                                                   " crosses the end of its 16 KB bank");
   }
-  check.Require("StartingScore (six digits)", offset("StartingScore"), kScoreDigits);
+  check.Require(key(TLayoutKey::StartingScore) + " (six digits)", Layout.StartingScore,
+                kScoreDigits);
 
-  for (const char* key : {"PalettePointer", "TitlePalettePointer"}) {
-    const int64_t pointer = offset(key);
-    check.Require(key, pointer, 2);
-    check.Require(std::string(key) + " (32-byte palette block)",
+  for (const TLayoutKey pointerKey :
+       {TLayoutKey::PalettePointer, TLayoutKey::TitlePalettePointer}) {
+    const int64_t pointer = Layout.NamedByte(pointerKey);
+    check.Require(key(pointerKey), pointer, 2);
+    check.Require(key(pointerKey) + " (32-byte palette block)",
                   Image.ReadPointer(pointer, 0, TLevelStore::kPointerBase), kPaletteSize);
   }
 
-  const int64_t install = offset("ASMHackInstallOffset");
-  check.Require("ASMHackInstallOffset + ASMHackPalLoc (per-level palette table of " +
-                    std::to_string(levels) + " levels)",
-                install + Values.ASMHackPalLoc, kSubPaletteSize * levels);
-  check.Require("ASMHackInstallOffset (ASMHackCodeSize bytes)", install, Values.ASMHackCodeSize);
-  check.Require("ASMHackJSR (3-byte call)", Values.ASMHackJSR, 3);
+  const int64_t install = Layout.ASMHackInstallOffset;
+  check.Require(key(TLayoutKey::ASMHackInstallOffset) + " + " + key(TLayoutKey::ASMHackPalLoc) +
+                    " (per-level palette table of " + std::to_string(levels) + " levels)",
+                Layout.OwnPaletteOffset(0), kSubPaletteSize * levels);
+  check.Require(
+      key(TLayoutKey::ASMHackInstallOffset) + " (" + key(TLayoutKey::ASMHackCodeSize) + " bytes)",
+      install, Layout.Values.ASMHackCodeSize);
+  check.Require(key(TLayoutKey::ASMHackJSR) + " (3-byte call)", Layout.Values.ASMHackJSR, 3);
 
   check.Require("tile graphics (4096 bytes of CHR data)",
                 TiNESImage::kHeaderSize + TiNESImage::kPRGBankSize * Image.PRGCount(),
                 kTileCacheSize);
 
-  for (int n = 0; n < FreeSpaces.Count(); ++n) {
-    const TFreeSpace& range = *FreeSpaces.Items(n);
-    const std::string key = "FreeSpace" + std::to_string(n);
-    check.Require(key + "Offset", range.Offset, 1);
-    check.Require(key + "EndOffset", range.EndOffset, 1);
+  for (int n = 0; n < static_cast<int>(Layout.FreeSpaces.size()); ++n) {
+    const TFreeSpace& range = Layout.FreeSpaces[static_cast<size_t>(n)];
+    const std::string start = TGameLayout::FreeSpaceKey(n, false);
+    const std::string end = TGameLayout::FreeSpaceKey(n, true);
+    check.Require(start, range.Offset, 1);
+    check.Require(end, range.EndOffset, 1);
     if (range.EndOffset < range.Offset) {
-      check.Fail(key + "EndOffset", TLayoutCheck::HexOffset(range.EndOffset) + " lies before " +
-                                        key + "Offset " + TLayoutCheck::HexOffset(range.Offset));
+      check.Fail(end, TLayoutCheck::HexOffset(range.EndOffset) + " lies before " + start + " " +
+                          TLayoutCheck::HexOffset(range.Offset));
     }
   }
 }

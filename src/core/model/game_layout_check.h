@@ -2,12 +2,9 @@
 
 #include <string>
 
-#include "model/data_file_values.h"
-
 namespace korvix {
 
-class T1BytePropertyList;
-class TFreeSpaceList;
+class TGameLayout;
 class TiNESImage;
 
 // Checks every place that a data file and the ROM's pointers name against the
@@ -20,8 +17,7 @@ class TGameLayoutCheck {
  public:
   // DataFileName only labels the messages.
   static void Check(const TiNESImage& Image, const std::string& DataFileName,
-                    const T1BytePropertyList& Properties, const TDataFileValues& Values,
-                    const TFreeSpaceList& FreeSpaces);
+                    const TGameLayout& Layout);
 };
 
 }  // namespace korvix

@@ -28,7 +28,13 @@ void TLayoutCheck::Require(std::string_view What, int64_t Offset, int64_t Count)
 }
 
 void TLayoutCheck::Fail(std::string_view What, std::string_view Problem) const {
-  throw ERangeError(label_ + ": " + std::string(What) + ": " + std::string(Problem) + ".");
+  FailFor(label_, What, Problem);
+}
+
+void TLayoutCheck::FailFor(const std::string& Label, std::string_view What,
+                           std::string_view Problem) {
+  throw ERangeError((Label.empty() ? std::string("data file") : Label) + ": " + std::string(What) +
+                    ": " + std::string(Problem) + ".");
 }
 
 }  // namespace korvix

@@ -21,6 +21,9 @@ class TLayoutCheck {
   void Require(std::string_view What, int64_t Offset, int64_t Count) const;
   // ERangeError with What and Problem, labelled like Require's messages.
   [[noreturn]] void Fail(std::string_view What, std::string_view Problem) const;
+  // The same without an image: Label names the data file ("data file" when empty).
+  [[noreturn]] static void FailFor(const std::string& Label, std::string_view What,
+                                   std::string_view Problem);
 
   // "0x1A2B".
   static std::string HexOffset(int64_t Offset);

@@ -38,7 +38,7 @@ uint32_t TLevel::Checksum() const {
 }
 
 void TLevel::Fill(uint8_t Tile) {
-  Tiles.fill(Tile & 0x3F);
+  Tiles.fill(Tile & kTileMask);
 }
 
 int TLevel::PelletCount() const {

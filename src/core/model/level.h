@@ -19,7 +19,7 @@ class TLevel {
 
   // CRC-32 of the 594 cells in cell order; equal mazes have equal checksums.
   uint32_t Checksum() const;
-  // Every cell becomes Tile and 0x3F.
+  // Every cell becomes Tile masked to its tile number (kTileMask).
   void Fill(uint8_t Tile);
   // Number of cells holding a pellet (tile 3).
   int PelletCount() const;

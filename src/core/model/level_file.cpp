@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "model/maze_geometry.h"
 #include "model/windows_1252.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
@@ -77,7 +78,7 @@ TLevelFile TLevelFile::Parse(std::span<const uint8_t> bytes) {
   file.header_ = std::move(header);
   for (size_t i = 0; i < file.cells_.size(); ++i) {
     const uint64_t at = static_cast<uint64_t>(d) + i;
-    file.cells_[i] = at < bytes.size() ? bytes[at] & 0x3F : 0;
+    file.cells_[i] = at < bytes.size() ? bytes[at] & kTileMask : 0;
   }
   return file;
 }
@@ -109,7 +110,7 @@ std::vector<uint8_t> TLevelFile::UnpackAt(const TROMImage& image, int64_t offset
                                          " runs past the end of the ROM image.");
     }
     const uint8_t b = image.ReadByte(position);
-    cells.insert(cells.end(), ((b >> 6) & 3) + 1, b & 0x3F);
+    cells.insert(cells.end(), ((b >> 6) & 3) + 1, b & kTileMask);
   }
   return cells;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/level_header_info.h"
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 
 namespace korvix {
 

@@ -5,12 +5,9 @@
 #include <span>
 #include <vector>
 
-namespace korvix {
+#include "model/maze_geometry.h"
 
-// A maze is 22 columns by 27 rows of 6-bit tile numbers, row-major.
-inline constexpr int kLevelColumns = 22;
-inline constexpr int kLevelRows = 27;
-inline constexpr int kLevelCells = kLevelColumns * kLevelRows;  // 594
+namespace korvix {
 
 // Packs 594 cells into the game's run-length stream: one byte per run of up to four
 // equal tiles (bits 7..6 the run length minus 1, bits 5..0 the tile), every row

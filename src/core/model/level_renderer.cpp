@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/level.h"
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
 
@@ -14,7 +14,6 @@ namespace korvix {
 namespace {
 
 constexpr int kTileBytes = 16;
-constexpr int kSubPaletteSize = 4;
 
 // Copies strip slot `slot` to (dstX, dstY) of `dst`. The block is clipped to `dst`;
 // a slot the strip has no room for (a cell of 255, or a strip of another size)

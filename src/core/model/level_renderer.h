@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "model/maze_geometry.h"
 #include "model/start_marker.h"
 #include "rom/bitmap32.h"
 #include "rom/rect.h"
@@ -18,11 +19,11 @@ class TLevel;
 // copies work on raw scan lines.
 class TLevelRenderer {
  public:
-  static constexpr int kTileSize = 8;
+  static constexpr int kTileSize = kTilePixels;
   static constexpr int kRenderedTiles = 64;
   static constexpr int kTileSlots = 255;  // the strip is 2040 pixels wide
-  static constexpr int kMazeWidth = 176;
-  static constexpr int kMazeHeight = 216;
+  static constexpr int kMazeWidth = ::korvix::kMazeWidth;
+  static constexpr int kMazeHeight = ::korvix::kMazeHeight;
   static constexpr int kSheetColumns = 4;
   static constexpr int kSheetWidth = 32;
   static constexpr int kSheetHeight = 128;

@@ -1,6 +1,7 @@
 #include "model/level_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <span>
 #include <utility>
@@ -14,6 +15,9 @@
 namespace korvix {
 
 namespace {
+
+// Every packing run since the program started (TLevelStore::PackRuns).
+std::atomic<uint64_t> packRunCount{0};
 
 int64_t PointerAt(int64_t levelPointers, int index) {
   return levelPointers + 2LL * index;
@@ -208,16 +212,28 @@ void TLevelStore::Decode(const TiNESImage& Image, int64_t LevelPointers, TLevelL
 TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t LevelPointers,
                                            const TLevelList& Levels,
                                            const TFreeSpaceList& FreeSpaces) {
+  packRunCount.fetch_add(1, std::memory_order_relaxed);
   TiNESImage work = Wiped(Image, LevelPointers, Levels);
   const std::vector<int> owners = FindOwners(Levels);
-  TPlacing placing = PlaceOwners(work, LevelPointers, Levels, FreeSpaces, owners);
   TPackResult result;
+  TPackingSpace& space = result.Space;
+  std::set<int64_t> banks = {TiNESImage::BankStart(LevelPointers)};
+  for (int i = 0; i < Levels.Count(); ++i) {
+    if (owners[i] != i) continue;
+    space.Needed += static_cast<int64_t>(PackLevelCells(Levels.Items(i)->Tiles).size());
+    banks.insert(TiNESImage::BankStart(PointerAt(LevelPointers, i)));
+  }
+  space.Usable = UsableBytes(work, FreeSpaces, banks);
+
+  TPlacing placing = PlaceOwners(work, LevelPointers, Levels, FreeSpaces, owners);
   result.PackedSizes = std::move(placing.PackedSizes);
   if (placing.FailedLevel >= 0) {
-    result.FailedLevel = placing.FailedLevel;
-    result.FailedSize = placing.FailedSize;
+    result.FailedLevel = space.FailedLevel = placing.FailedLevel;
+    result.FailedSize = space.FailedSize = placing.FailedSize;
+    space.Missing = std::max(space.Needed - space.Usable, placing.FailedSize - placing.LongestRun);
     return result;
   }
+  space.Fits = true;
 
   for (int i = 0; i < Levels.Count(); ++i) {
     const int owner = owners[i];
@@ -236,26 +252,11 @@ TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t Leve
 
 TPackingSpace TLevelStore::Space(const TiNESImage& Image, int64_t LevelPointers,
                                  const TLevelList& Levels, const TFreeSpaceList& FreeSpaces) {
-  TiNESImage work = Wiped(Image, LevelPointers, Levels);
-  const std::vector<int> owners = FindOwners(Levels);
-  TPackingSpace space;
-  std::set<int64_t> banks = {TiNESImage::BankStart(LevelPointers)};
-  for (int i = 0; i < Levels.Count(); ++i) {
-    if (owners[i] != i) continue;
-    space.Needed += static_cast<int64_t>(PackLevelCells(Levels.Items(i)->Tiles).size());
-    banks.insert(TiNESImage::BankStart(PointerAt(LevelPointers, i)));
-  }
-  space.Usable = UsableBytes(work, FreeSpaces, banks);
+  return Pack(Image, LevelPointers, Levels, FreeSpaces).Space;
+}
 
-  // A dry run of the placement on the wiped copy tells whether, and where, it fails.
-  const TPlacing placing = PlaceOwners(work, LevelPointers, Levels, FreeSpaces, owners);
-  space.Fits = placing.FailedLevel < 0;
-  if (!space.Fits) {
-    space.FailedLevel = placing.FailedLevel;
-    space.FailedSize = placing.FailedSize;
-    space.Missing = std::max(space.Needed - space.Usable, placing.FailedSize - placing.LongestRun);
-  }
-  return space;
+uint64_t TLevelStore::PackRuns() {
+  return packRunCount.load(std::memory_order_relaxed);
 }
 
 int64_t TLevelStore::LevelOffset(const TiNESImage& Image, int64_t LevelPointers, int Index) {

@@ -28,6 +28,7 @@ class TLevelStore {
     std::vector<int32_t> PackedSizes;  // per level (when Fits)
     int FailedLevel = -1;              // the level that found no room
     int FailedSize = 0;                // its packed size in bytes
+    TPackingSpace Space;               // what the mazes need and what they found
   };
 
   // Fills every level's cells and PackedSize from the stream its pointer names.
@@ -45,10 +46,14 @@ class TLevelStore {
                           const TFreeSpaceList& FreeSpaces);
 
   // How much room the mazes need and what packing could give them, by Pack's own
-  // rules (see TPackingSpace); a dry run on a copy, the image is not touched. Fits
-  // is what Pack would report, and Missing is above 0 exactly when Pack fails.
+  // rules (see TPackingSpace): Pack's Space, the image not touched. Fits is what Pack
+  // reports, and Missing is above 0 exactly when Pack fails.
   static TPackingSpace Space(const TiNESImage& Image, int64_t LevelPointers,
                              const TLevelList& Levels, const TFreeSpaceList& FreeSpaces);
+
+  // How many times Pack (and so Space) has run in this process: what a caller that
+  // should pack once per command can be measured by.
+  static uint64_t PackRuns();
 
   // The file offset that level Index's pointer names.
   static int64_t LevelOffset(const TiNESImage& Image, int64_t LevelPointers, int Index);

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "model/maze_geometry.h"
 #include "rom/mem_ini_hex_file.h"
 
 namespace korvix {
 namespace {
 
 constexpr const char* kSection = "Mirror";
-constexpr uint8_t kTileMask = TMirrorConfiguration::kTileCount - 1;
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/maze_geometry.h"
+
 namespace korvix {
 
 // The program-wide tile mirror table: when tile T is painted with mirror painting
@@ -11,7 +13,7 @@ namespace korvix {
 // section "Mirror", keys "0" to "63"; independent of any opened ROM.
 class TMirrorConfiguration {
  public:
-  static constexpr int kTileCount = 64;
+  static constexpr int kTileCount = kMazeTileCount;
 
   // Stores FileName (the target of Save) and loads the table from it at once.
   explicit TMirrorConfiguration(std::string FileName);

@@ -21,29 +21,14 @@ namespace korvix {
 
 namespace {
 
-constexpr const char* kGeneral = "General";
-constexpr const char* kFreeSpaceSection = "FreeSpace";
-constexpr const char* kMapper = "Mapper";
-
-// The nine named bytes, in the order the data file lists them.
-constexpr const char* kPropertyKeys[] = {
-    "LevelPointers", "StartStage",   "StartingLives",  "ASMHackInstallOffset", "StartingScore",
-    "StartingPosX",  "StartingPosY", "PalettePointer", "TitlePalettePointer",
-};
-
-constexpr int kScoreDigits = 6;
-constexpr int kSubPaletteSize = 4;
-constexpr int kSubPalettes = 8;
-constexpr int kStartYBias = 16;    // the stored vertical start is 16 below the maze row
 constexpr int kStartHitSize = 16;  // the hit box reaches 16 pixels past the corner
-// Data files list a handful of ranges; a count beyond this is a broken file, refused
-// before anything is allocated or read for it.
-constexpr int kMaxFreeSpaces = 1024;
 
 }  // namespace
 
 TROMData::TROMData(const std::string& ROMFileName, const std::string& DataFileName)
-    : Image(std::make_unique<TiNESImage>(ROMFileName)), DataFileName(DataFileName) {
+    : Image(std::make_unique<TiNESImage>(ROMFileName)),
+      DataFileName(DataFileName),
+      layout_(TGameLayout::Read(TMemINIHexFile(DataFileName), DataFileName)) {
   Open();
 }
 
@@ -51,7 +36,15 @@ TROMData::TROMData(std::vector<uint8_t> ROMBytes, const std::string& DataFileTex
                    const std::string& ROMFileName, const std::string& DataFileName)
     : Image(std::make_unique<TiNESImage>(std::move(ROMBytes), ROMFileName)),
       DataFileName(DataFileName),
-      dataFileText_(std::make_unique<std::string>(DataFileText)) {
+      layout_(TGameLayout::FromText(DataFileText, DataFileName)) {
+  Open();
+}
+
+TROMData::TROMData(std::vector<uint8_t> ROMBytes, TGameLayout Layout,
+                   const std::string& ROMFileName, const std::string& DataFileName)
+    : Image(std::make_unique<TiNESImage>(std::move(ROMBytes), ROMFileName)),
+      DataFileName(DataFileName),
+      layout_(std::move(Layout)) {
   Open();
 }
 
@@ -59,20 +52,11 @@ TROMData::~TROMData() = default;
 
 void TROMData::Open() {
   LoadDataFile();
-  TGameLayoutCheck::Check(*Image, DataFileName, *Properties, DataFileValues(), *FreeSpaces);
+  TGameLayoutCheck::Check(*Image, DataFileName, layout_);
   DecodeLevels();
   ReadStartPosition();
   CurrentLevelIndex = -1;
   ReadTitlePalette();
-}
-
-TMemINIHexFile TROMData::OpenDataFile() const {
-  if (dataFileText_) return TMemINIHexFile::FromText(*dataFileText_, DataFileName);
-  return TMemINIHexFile(DataFileName);
-}
-
-int TROMData::PropertyOffset(const char* Name) const {
-  return Properties->ByName(Name).Offset();
 }
 
 // A level named by a level file operation; its message speaks of the ROM.
@@ -84,10 +68,6 @@ TLevel& TROMData::LevelInFile(int Index) const {
 }
 
 // --- What the game holds -----------------------------------------------------------
-
-TDataFileValues TROMData::DataFileValues() const {
-  return {NumberOfLevels, ASMHackCodeSize, ASMHackJSR, ASMHackPalLoc, MirrorColumnSum};
-}
 
 int TROMData::LevelCount() const {
   return Levels ? Levels->Count() : 0;
@@ -122,16 +102,16 @@ void TROMData::SetStartPosition(TStartPosition Position) {
 }
 
 int TROMData::StartingLives() const {
-  return Properties->ByName("StartingLives").GetValue();
+  return Image->ReadByte(layout_.StartingLives);
 }
 void TROMData::SetStartingLives(int Lives) {
-  Properties->ByName("StartingLives").SetValue(Lives);
+  Image->WriteByte(layout_.StartingLives, static_cast<uint8_t>(Lives & 0xFF));
 }
 int TROMData::StartStage() const {
-  return Properties->ByName("StartStage").GetValue();
+  return Image->ReadByte(layout_.StartStage);
 }
 void TROMData::SetStartStage(int Stage) {
-  Properties->ByName("StartStage").SetValue(Stage);
+  Image->WriteByte(layout_.StartStage, static_cast<uint8_t>(Stage & 0xFF));
 }
 
 TROMSnapshot TROMData::Snapshot() const {
@@ -169,15 +149,9 @@ void TROMData::Restore(const TROMSnapshot& State) {
 }
 
 std::unique_ptr<TROMData> TROMData::Copy() const {
-  std::string text;
-  if (dataFileText_) {
-    text = *dataFileText_;
-  } else {
-    const std::vector<uint8_t> bytes = ReadWholeFile(DataFileName);
-    text.assign(bytes.begin(), bytes.end());
-  }
+  // The copy takes the layout read at opening: the data file is not read again.
   const std::span<const uint8_t> image = Image->Bytes();
-  auto copy = std::make_unique<TROMData>(std::vector<uint8_t>(image.begin(), image.end()), text,
+  auto copy = std::make_unique<TROMData>(std::vector<uint8_t>(image.begin(), image.end()), layout_,
                                          Image->FileName(), DataFileName);
   copy->Image->SetColours(Image->Colours());
   if (CurrentLevelIndex >= 0) copy->SelectLevel(CurrentLevelIndex);
@@ -188,89 +162,41 @@ std::unique_ptr<TROMData> TROMData::Copy() const {
 // --- Data file ---------------------------------------------------------------------
 
 void TROMData::LoadDataFile() {
-  const TMemINIHexFile ini = OpenDataFile();
-  const TLayoutCheck check(*Image, DataFileName);
-
   auto properties = std::make_unique<T1BytePropertyList>(true);
-  for (const char* key : kPropertyKeys) {
-    properties->Add(std::make_unique<T1ByteProperty>(*Image, key, ini.ReadHex(kGeneral, key)));
+  for (const auto& [key, offset] : layout_.NamedBytes()) {
+    properties->Add(
+        std::make_unique<T1ByteProperty>(*Image, std::string(TGameLayout::KeyName(key)), offset));
   }
-  const uint8_t codeSize = static_cast<uint8_t>(ini.ReadHex(kGeneral, "ASMHackCodeSize"));
-  const int32_t jsr = ini.ReadHex(kGeneral, "ASMHackJSR");
-  const int32_t palLoc = ini.ReadHex(kGeneral, "ASMHackPalLoc");
-  const int32_t levelCount = ini.ReadNumber(kGeneral, "NumberOfLevels");
-  if (levelCount < 0 || levelCount > 255) {
-    check.Fail("NumberOfLevels", std::to_string(levelCount) + " is outside 0..255");
-  }
-  const int32_t mirrorSum = ini.ReadNumber(kGeneral, "MirrorColumnSum", kDefaultMirrorColumnSum);
-  if (mirrorSum < 0 || mirrorSum > 2 * (kLevelColumns - 1)) {
-    check.Fail("MirrorColumnSum", std::to_string(mirrorSum) + " is outside 0.." +
-                                      std::to_string(2 * (kLevelColumns - 1)));
-  }
-  const int32_t freeCount = ini.ReadNumber(kFreeSpaceSection, "NumberOfFreeSpace");
-  if (freeCount < 0 || freeCount > kMaxFreeSpaces) {
-    check.Fail("NumberOfFreeSpace",
-               std::to_string(freeCount) + " is outside 0.." + std::to_string(kMaxFreeSpaces));
-  }
-
   auto levels = std::make_unique<TLevelList>();
-  for (int i = 0; i < levelCount; ++i)
+  for (int i = 0; i < layout_.Values.NumberOfLevels; ++i)
     levels->Add(std::make_unique<TLevel>(static_cast<uint8_t>(i)));
-
   auto freeSpaces = std::make_unique<TFreeSpaceList>();
-  for (int n = 0; n < freeCount; ++n) {
-    const std::string key = "FreeSpace" + std::to_string(n);
-    freeSpaces->Add(
-        std::make_unique<TFreeSpace>(ini.ReadHex(kFreeSpaceSection, key + "Offset"),
-                                     ini.ReadHex(kFreeSpaceSection, key + "EndOffset")));
-  }
+  for (const TFreeSpace& range : layout_.FreeSpaces)
+    freeSpaces->Add(std::make_unique<TFreeSpace>(range));
 
-  // Everything read and converted: only now replace what the model held.
   CurrentLevel = nullptr;
   Properties = std::move(properties);
-  ASMHackCodeSize = codeSize;
-  ASMHackJSR = jsr;
-  ASMHackPalLoc = palLoc;
-  NumberOfLevels = static_cast<uint8_t>(levelCount);
-  MirrorColumnSum = mirrorSum;
   Levels = std::move(levels);
   FreeSpaces = std::move(freeSpaces);
 }
 
 bool TROMData::MapperMatchesDataFile() const {
-  const TMemINIHexFile ini = OpenDataFile();
-  return Image->IsNES() && Image->MapperNumber() == ini.ReadNumber(kMapper, "MapperNum", 0) &&
-         Image->PRGCount() == ini.ReadNumber(kMapper, "PRGSize", 2) &&
-         Image->CHRCount() == ini.ReadNumber(kMapper, "CHRSize", 1);
+  return layout_.MapperMatches(*Image);
 }
 
 void TROMData::RestoreHeader() {
-  const TMemINIHexFile ini = OpenDataFile();
-  const int32_t mapper = ini.ReadNumber(kMapper, "MapperNum", 0);
-  const int32_t prg = ini.ReadNumber(kMapper, "PRGSize", 2);
-  const int32_t chr = ini.ReadNumber(kMapper, "CHRSize", 1);
-  const int32_t vertical = ini.ReadNumber(kMapper, "Vertical", 0);
-  const uint8_t header[TiNESImage::kHeaderSize] = {
-      0x4E,
-      0x45,
-      0x53,
-      0x1A,
-      static_cast<uint8_t>(prg),
-      static_cast<uint8_t>(chr),
-      static_cast<uint8_t>((mapper & 0x0F) * 16 + vertical),
-      static_cast<uint8_t>(mapper & 0xF0)};
-  Image->WriteBytes(0, header);
+  Image->WriteBytes(0, layout_.Header());
 }
 
 // --- Mazes -------------------------------------------------------------------------
 
 void TROMData::DecodeLevels() {
-  TLevelStore::Decode(*Image, PropertyOffset("LevelPointers"), *Levels, DataFileName);
+  TLevelStore::Decode(*Image, layout_.LevelPointers, *Levels, DataFileName);
 }
 
 TSaveResult TROMData::PackLevels() {
   TLevelStore::TPackResult result =
-      TLevelStore::Pack(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
+      TLevelStore::Pack(*Image, layout_.LevelPointers, *Levels, *FreeSpaces);
   if (!result.Fits) {
     // Judged by the packer's own rules the shortfall is at least one byte, also when
     // the mazes would fit in total but the free space is in pieces.
@@ -292,21 +218,14 @@ TSaveResult TROMData::PackLevels() {
 }
 
 TPackingSpace TROMData::PackingSpace() const {
-  return TLevelStore::Space(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
-}
-
-std::vector<uint8_t> TROMData::PackedImageBytes() const {
-  TLevelStore::TPackResult result =
-      TLevelStore::Pack(*Image, PropertyOffset("LevelPointers"), *Levels, *FreeSpaces);
-  if (!result.Fits) return {};
-  return std::move(result.Bytes);
+  return TLevelStore::Space(*Image, layout_.LevelPointers, *Levels, *FreeSpaces);
 }
 
 int TROMData::LevelOffset(int Index) const {
   if (Index < 0 || Index >= Levels->Count()) {
     throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist.");
   }
-  return static_cast<int>(TLevelStore::LevelOffset(*Image, PropertyOffset("LevelPointers"), Index));
+  return static_cast<int>(TLevelStore::LevelOffset(*Image, layout_.LevelPointers, Index));
 }
 
 TSaveResult TROMData::Save() {
@@ -318,11 +237,50 @@ TSaveResult TROMData::SaveTo(const std::string& FileName) {
 }
 
 TSaveResult TROMData::SaveImageTo(const std::string& FileName) {
-  if (TSaveResult packed = PackLevels(); !packed) return packed;
-  WriteLevelPalette();
-  WriteTitlePalette();
-  WriteStartPosition();
+  TWrittenImage written = WriteOut();
+  if (!written.Result) return written.Result;
+  // Only bytes that differ are written, so the changed flag follows the content.
+  // Saving touches a few kilobytes of an image that may hold megabytes: blocks that
+  // are equal are passed over whole.
+  const std::span<const uint8_t> now = Image->Bytes();
+  constexpr size_t kBlock = 256;
+  for (size_t from = 0; from < written.Bytes.size(); from += kBlock) {
+    const size_t count = std::min(kBlock, written.Bytes.size() - from);
+    if (std::memcmp(now.data() + from, written.Bytes.data() + from, count) == 0) continue;
+    Image->WriteBytes(static_cast<int64_t>(from), std::span(written.Bytes).subspan(from, count));
+  }
+  for (int i = 0; i < Levels->Count(); ++i) Levels->Items(i)->PackedSize = written.PackedSizes[i];
   return Image->SaveToFile(FileName);
+}
+
+TWrittenImage TROMData::WriteOut(std::span<const uint8_t> Routine, int StartLevel) const {
+  if (StartLevel >= LevelCount()) {
+    throw ERangeError("Level " + std::to_string(StartLevel + 1) + " does not exist.");
+  }
+  TLevelStore::TPackResult packed =
+      TLevelStore::Pack(*Image, layout_.LevelPointers, *Levels, *FreeSpaces);
+  TWrittenImage written;
+  written.Space = packed.Space;
+  if (!packed.Fits) {
+    // Judged by the packer's own rules the shortfall is at least one byte, also when
+    // the mazes would fit in total but the free space is in pieces.
+    written.Result =
+        TSaveResult::NoRoom(packed.FailedLevel, packed.FailedSize,
+                            static_cast<int>(std::max(packed.Space.Missing, int64_t{1})));
+    return written;
+  }
+  TiNESImage image(std::move(packed.Bytes), Image->FileName());
+  if (!Routine.empty()) {
+    TPaletteHack::Install(image, Routine, "palhack.bin", layout_.ASMHackInstallOffset,
+                          layout_.Values.ASMHackCodeSize, layout_.Values.ASMHackJSR);
+  }
+  WriteCachesTo(image);
+  // The game shows stage n as level n - 1 (stages count from 1).
+  if (StartLevel >= 0) image.WriteByte(layout_.StartStage, static_cast<uint8_t>(StartLevel + 1));
+  written.Result = TSaveResult::Saved();
+  written.Bytes = image.ReleaseBytes();
+  written.PackedSizes = std::move(packed.PackedSizes);
+  return written;
 }
 
 // --- Caches ------------------------------------------------------------------------
@@ -351,13 +309,8 @@ void TROMData::WriteTileCache() {
   Image->WriteBytes(TileCacheStart(*Image), TileCache);
 }
 
-int64_t TROMData::PaletteBlockOffset(const char* PointerKey) const {
-  return Image->ReadPointer(PropertyOffset(PointerKey), 0, TLevelStore::kPointerBase);
-}
-
-int64_t TROMData::OwnPaletteOffset() const {
-  return PropertyOffset("ASMHackInstallOffset") + ASMHackPalLoc +
-         int64_t{kSubPaletteSize} * CurrentLevelIndex;
+int64_t TROMData::PaletteBlockOffset(const TiNESImage& Target, int64_t Pointer) {
+  return Target.ReadPointer(Pointer, 0, TLevelStore::kPointerBase);
 }
 
 // Sub-palette 0 comes from the current level's entry of the per-level table, so both
@@ -365,8 +318,8 @@ int64_t TROMData::OwnPaletteOffset() const {
 // the image, and writing it would overwrite the game's palettes with zeros.
 void TROMData::ReadLevelPalette() {
   if (CurrentLevelIndex < 0) return;
-  const int64_t own = OwnPaletteOffset();
-  const int64_t shared = PaletteBlockOffset("PalettePointer");
+  const int64_t own = layout_.OwnPaletteOffset(CurrentLevelIndex);
+  const int64_t shared = PaletteBlockOffset(*Image, layout_.PalettePointer);
   const std::span<const uint8_t> first = Image->ReadBytes(own, kSubPaletteSize);
   const std::span<const uint8_t> rest =
       Image->ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
@@ -374,10 +327,26 @@ void TROMData::ReadLevelPalette() {
   std::copy(rest.begin(), rest.end(), LevelPalette.begin() + kSubPaletteSize);
 }
 
+void TROMData::WriteCachesTo(TiNESImage& Target) const {
+  if (CurrentLevelIndex >= 0) {
+    const int64_t own = layout_.OwnPaletteOffset(CurrentLevelIndex);
+    const int64_t shared = PaletteBlockOffset(Target, layout_.PalettePointer);
+    const std::span<const uint8_t> palette(LevelPalette);
+    // Both places are checked before either is written.
+    Target.ReadBytes(own, kSubPaletteSize);
+    Target.ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
+    Target.WriteBytes(own, palette.first(kSubPaletteSize));
+    Target.WriteBytes(shared + kSubPaletteSize, palette.subspan(kSubPaletteSize));
+  }
+  Target.WriteBytes(PaletteBlockOffset(Target, layout_.TitlePalettePointer), TitlePalette);
+  Target.WriteByte(layout_.StartingPosX, static_cast<uint8_t>(StartX & 0xFF));
+  Target.WriteByte(layout_.StartingPosY, static_cast<uint8_t>((StartY + kStartYBias) & 0xFF));
+}
+
 void TROMData::WriteLevelPalette() {
   if (CurrentLevelIndex < 0) return;
-  const int64_t own = OwnPaletteOffset();
-  const int64_t shared = PaletteBlockOffset("PalettePointer");
+  const int64_t own = layout_.OwnPaletteOffset(CurrentLevelIndex);
+  const int64_t shared = PaletteBlockOffset(*Image, layout_.PalettePointer);
   const std::span<const uint8_t> palette(LevelPalette);
   // Both places are checked before either is written.
   Image->ReadBytes(own, kSubPaletteSize);
@@ -387,13 +356,13 @@ void TROMData::WriteLevelPalette() {
 }
 
 void TROMData::ReadTitlePalette() {
-  const int64_t at = PaletteBlockOffset("TitlePalettePointer");
+  const int64_t at = PaletteBlockOffset(*Image, layout_.TitlePalettePointer);
   const std::span<const uint8_t> bytes = Image->ReadBytes(at, kPaletteSize);
   std::copy(bytes.begin(), bytes.end(), TitlePalette.begin());
 }
 
 void TROMData::WriteTitlePalette() {
-  const int64_t at = PaletteBlockOffset("TitlePalettePointer");
+  const int64_t at = PaletteBlockOffset(*Image, layout_.TitlePalettePointer);
   Image->WriteBytes(at, TitlePalette);
 }
 
@@ -465,8 +434,7 @@ std::array<uint8_t, 4> TROMData::LevelOwnSubPalette(int Index) const {
   if (Index < 0 || Index >= Levels->Count()) {
     throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist.");
   }
-  const int64_t at =
-      PropertyOffset("ASMHackInstallOffset") + ASMHackPalLoc + int64_t{kSubPaletteSize} * Index;
+  const int64_t at = layout_.OwnPaletteOffset(Index);
   const std::span<const uint8_t> bytes = Image->ReadBytes(at, kSubPaletteSize);
   std::copy(bytes.begin(), bytes.end(), palette.begin());
   return palette;
@@ -496,7 +464,7 @@ void TROMData::ExportLevel(const std::string& FileName, int LevelIndex, const st
 void TROMData::ExportLevel(const std::string& FileName, int LevelIndex,
                            const TLevelHeaderInfo& Header) const {
   std::array<uint8_t, kLevelCells> cells = LevelInFile(LevelIndex).Tiles;
-  for (uint8_t& cell : cells) cell &= 0x3F;
+  for (uint8_t& cell : cells) cell &= kTileMask;
   // The file's name leads the message of a text that cannot be stored, before
   // anything is written.
   std::vector<uint8_t> bytes;
@@ -538,8 +506,8 @@ void TROMData::ExportLevelAtOffset(int64_t Offset, const std::string& FileName) 
 }
 
 bool TROMData::InstallPaletteHack(const std::string& RoutineFileName) {
-  return TPaletteHack::InstallFromFile(
-      *Image, RoutineFileName, PropertyOffset("ASMHackInstallOffset"), ASMHackCodeSize, ASMHackJSR);
+  return TPaletteHack::InstallFromFile(*Image, RoutineFileName, layout_.ASMHackInstallOffset,
+                                       layout_.Values.ASMHackCodeSize, layout_.Values.ASMHackJSR);
 }
 
 namespace {
@@ -561,7 +529,7 @@ void TROMData::SetTile(int X, int Y, uint8_t Tile) {
 }
 
 int TROMData::MirrorColumn(int X) const {
-  const int partner = MirrorColumnSum - X;
+  const int partner = layout_.Values.MirrorColumnSum - X;
   return partner >= 0 && partner < kLevelColumns && partner != X ? partner : -1;
 }
 
@@ -648,13 +616,13 @@ void TROMData::SetTilePixels(int Index, const TTilePixels& Pixels) {
 // --- Start position and starting score ---------------------------------------------
 
 void TROMData::ReadStartPosition() {
-  StartX = Properties->ByName("StartingPosX").GetValue();
-  StartY = Properties->ByName("StartingPosY").GetValue() - kStartYBias;
+  StartX = Image->ReadByte(layout_.StartingPosX);
+  StartY = Image->ReadByte(layout_.StartingPosY) - kStartYBias;
 }
 
 void TROMData::WriteStartPosition() {
-  Properties->ByName("StartingPosX").SetValue(StartX & 0xFF);
-  Properties->ByName("StartingPosY").SetValue((StartY + kStartYBias) & 0xFF);
+  Image->WriteByte(layout_.StartingPosX, static_cast<uint8_t>(StartX & 0xFF));
+  Image->WriteByte(layout_.StartingPosY, static_cast<uint8_t>((StartY + kStartYBias) & 0xFF));
 }
 
 TStartHit TROMData::HitTestStart(int X, int Y) const {
@@ -676,12 +644,12 @@ void CheckDigit(int Digit) {
 
 uint8_t TROMData::ScoreDigit(int Digit) const {
   CheckDigit(Digit);
-  return Image->ReadByte(PropertyOffset("StartingScore") + Digit);
+  return Image->ReadByte(layout_.StartingScore + Digit);
 }
 
 void TROMData::SetScoreDigit(int Digit, int Value) {
   CheckDigit(Digit);
-  Image->WriteByte(PropertyOffset("StartingScore") + Digit, static_cast<uint8_t>(Value & 0xFF));
+  Image->WriteByte(layout_.StartingScore + Digit, static_cast<uint8_t>(Value & 0xFF));
 }
 
 }  // namespace korvix

@@ -10,13 +10,16 @@
 #include "model/data_file_values.h"
 #include "model/free_space.h"
 #include "model/free_space_list.h"
+#include "model/game_layout.h"
 #include "model/level.h"
 #include "model/level_header_info.h"
 #include "model/level_list.h"
+#include "model/maze_geometry.h"
 #include "model/packing_space.h"
 #include "model/rom_snapshot.h"
 #include "model/start_marker.h"
 #include "model/start_position.h"
+#include "model/written_image.h"
 #include "rom/bitmap32.h"
 #include "rom/byte_property_list.h"
 #include "rom/ines_image.h"
@@ -24,8 +27,6 @@
 #include "rom/save_result.h"
 
 namespace korvix {
-
-class TMemINIHexFile;
 
 inline constexpr int kTileBitmapWidth = 2040;
 inline constexpr int kTileBitmapHeight = 8;
@@ -57,6 +58,10 @@ class TROMData {
   // data file.
   TROMData(std::vector<uint8_t> ROMBytes, const std::string& DataFileText,
            const std::string& ROMFileName = {}, const std::string& DataFileName = {});
+  // The bytes of an iNES file read once by the caller (ROMFileName names the file
+  // Save writes to) with a data file already read.
+  TROMData(std::vector<uint8_t> ROMBytes, TGameLayout Layout, const std::string& ROMFileName,
+           const std::string& DataFileName);
   ~TROMData();
   TROMData(const TROMData&) = delete;
   TROMData& operator=(const TROMData&) = delete;
@@ -73,19 +78,28 @@ class TROMData {
   // follows; after a NoRoom failure Missing tells at least how many bytes more the
   // free space would need. Nothing is changed.
   TPackingSpace PackingSpace() const;
-  // The whole image with every maze packed and placed as Save would place them, the
-  // game itself untouched; empty when a maze finds no room.
-  std::vector<uint8_t> PackedImageBytes() const;
+  // The image as Save writes it, the game itself untouched: every maze packed and
+  // placed (one packing run), then the level palette (while a level is selected), the
+  // title palette and the start position written into the copy. A copy made for
+  // playing adds two things in the same pass: the palette Routine installed when it
+  // is missing (before the palettes are written, as opening installs it), and, with a
+  // StartLevel of 0 or more, the starting stage that begins the game at that level.
+  // ERangeError for a StartLevel that does not exist.
+  // WriteOut's bytes alone: empty when a maze finds no room.
+  std::vector<uint8_t> PackedImageBytes() const { return WriteOut().Bytes; }
+  TWrittenImage WriteOut(std::span<const uint8_t> Routine = {}, int StartLevel = -1) const;
 
   // --- What the game holds --------------------------------------------------------
   // The ROM image and the path of the data file it was opened with.
   TiNESImage& NESImage() { return *Image; }
   const TiNESImage& NESImage() const { return *Image; }
   const std::string& DataFilePath() const { return DataFileName; }
+  // The data file as it was read, once, when the game was opened.
+  const TGameLayout& Layout() const { return layout_; }
   // The named bytes of the data file and its other values.
   T1BytePropertyList& ByteProperties() { return *Properties; }
   const T1BytePropertyList& ByteProperties() const { return *Properties; }
-  TDataFileValues DataFileValues() const;
+  TDataFileValues DataFileValues() const { return layout_.Values; }
   // The mazes: level Index counts from 0 (ERangeError when there is no such level).
   int LevelCount() const;
   TLevel& Level(int Index);
@@ -127,7 +141,7 @@ class TROMData {
   void Restore(const TROMSnapshot& State);
   // A game of its own holding everything this one holds (the state of Snapshot, the
   // colours, the same file names), for work on the side that must not touch this
-  // one. The data file is read again (EFileError when it is gone).
+  // one. The data file is not read again: the copy has this one's layout.
   std::unique_ptr<TROMData> Copy() const;
 
   // Tile cache: the first 4096 bytes of the CHR data.
@@ -178,14 +192,11 @@ class TROMData {
   void GetTilePixels(int Index, TTilePixels& Pixels) const;
   void SetTilePixels(int Index, const TTilePixels& Pixels);
 
-  // Data file: properties, values, empty levels and free space (run by the
-  // constructor); the mapper check and the header restore read it afresh.
+  // Data file: properties, empty levels and free space from the layout (run by the
+  // constructor); the mapper check and the header restore read the same layout.
   void LoadDataFile();
   bool MapperMatchesDataFile() const;
   void RestoreHeader();
-  // The data file as it was given (from disk, or the text of the in-memory
-  // constructor), read afresh, for readers of keys the model itself does not keep.
-  TMemINIHexFile OpenDataFile() const;
 
   // Mazes: decode all (run by the constructor); pack and place all (true when every
   // maze found room; on false the image and every PackedSize are as before);
@@ -254,11 +265,7 @@ class TROMData {
   std::array<uint8_t, kPaletteSize> LevelPalette{};
   std::array<uint8_t, kPaletteSize> TitlePalette{};
   int32_t CurrentLevelIndex = -1;
-  uint8_t NumberOfLevels = 0;
-  int32_t MirrorColumnSum = kDefaultMirrorColumnSum;
-  uint8_t ASMHackCodeSize = 0;
-  int32_t ASMHackJSR = 0;
-  int32_t ASMHackPalLoc = 0;
+  TGameLayout layout_;
   // Start marker's top-left corner in maze-bitmap pixels.
   int32_t StartX = 0;
   int32_t StartY = 0;
@@ -269,15 +276,13 @@ class TROMData {
 
   void Open();
   TLevel& LevelInFile(int Index) const;
-  int PropertyOffset(const char* Name) const;
-  // The 32-byte palette block that the pointer at the property PointerKey names.
-  int64_t PaletteBlockOffset(const char* PointerKey) const;
-  // The current level's own sub-palette 0 in the per-level palette table.
-  int64_t OwnPaletteOffset() const;
-
-  // Set by the in-memory constructor: the data file text, read instead of the file.
-  std::unique_ptr<std::string> dataFileText_;
-  // Packs, writes the palettes and the start, and writes the image to FileName.
+  // The 32-byte palette block that the pointer at Pointer names in Target.
+  static int64_t PaletteBlockOffset(const TiNESImage& Target, int64_t Pointer);
+  // The caches Save writes (the level palette while a level is selected, the title
+  // palette, the start position) written into Target.
+  void WriteCachesTo(TiNESImage& Target) const;
+  // WriteOut, applied to the image (only the bytes that differ), then the image
+  // written to FileName.
   TSaveResult SaveImageTo(const std::string& FileName);
 };
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "model/level.h"
+#include "model/maze_geometry.h"
 #include "model/start_position.h"
 
 namespace korvix {
 
 inline constexpr int kTileCacheSize = 4096;  // 256 tiles of 16 bytes
-inline constexpr int kPaletteSize = 32;      // 8 sub-palettes of 4 NES colour indices
 
 // The 4096 bytes of tile graphics the editor works on, and one 32-byte palette.
 using TTileCache = std::array<uint8_t, kTileCacheSize>;

@@ -30,21 +30,24 @@ int ByteOf(char32_t character) {
   return -1;
 }
 
+// The six payload bits of a UTF-8 continuation byte.
+constexpr char32_t kContinuationBits = 0b11'1111;
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    out += static_cast<char>(0x80 | (c & kContinuationBits));
   } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & kContinuationBits));
+    out += static_cast<char>(0x80 | (c & kContinuationBits));
   } else {
     out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 12) & kContinuationBits));
+    out += static_cast<char>(0x80 | ((c >> 6) & kContinuationBits));
+    out += static_cast<char>(0x80 | (c & kContinuationBits));
   }
 }
 
@@ -70,7 +73,7 @@ int64_t NextCharacter(std::string_view text, size_t& at) {
   if (at + length > text.size()) return -1;
   for (int i = 1; i < length; ++i) {
     if ((byte(at + i) & 0xC0) != 0x80) return -1;
-    c = (c << 6) | (byte(at + i) & 0x3F);
+    c = (c << 6) | (byte(at + i) & kContinuationBits);
   }
   if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
   at += length;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/maze_geometry.h"
 #include "rom/bitmap32.h"
 
 namespace korvix {
@@ -17,8 +18,8 @@ class TROMData;
 class TLevelOverview {
  public:
   static constexpr int kDivisor = 2;
-  static constexpr int kWidth = 176 / kDivisor;
-  static constexpr int kHeight = 216 / kDivisor;
+  static constexpr int kWidth = kMazeWidth / kDivisor;
+  static constexpr int kHeight = kMazeHeight / kDivisor;
 
   // Brings the pictures and marks in line with Rom; true when any of them changed.
   // A level whose colours cannot be read is drawn in those of the selected level.

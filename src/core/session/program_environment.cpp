@@ -26,11 +26,12 @@ const TPreferencesView& TProgramEnvironment::Preferences() const {
   return *preferences_;
 }
 
-std::string TProgramEnvironment::ChooseDataFile(const std::string& romPath) const {
+std::string TProgramEnvironment::ChooseDataFile(const std::string& romPath,
+                                                const TROMImage& rom) const {
   // Without data.dat nothing is recognised; the editor reports it, a script goes on
   // to the default data file.
   const std::string detected =
-      IsFile(ResourcePath("data.dat")) ? opener_.DetectDataFile(romPath) : std::string();
+      IsFile(ResourcePath("data.dat")) ? opener_.DetectDataFile(rom) : std::string();
   if (!detected.empty() && IsFile(ResourcePath(detected))) return ResourcePath(detected);
   const std::string preferred = Preferences().DataFile();
   if (IsFile(preferred)) return preferred;

@@ -34,7 +34,7 @@ class TProgramEnvironment {
   // whose signature matches the ROM, else the preferences' DataFile. A missing
   // data.dat matches nothing. Throws EKorvixError naming the ROM, the data files
   // tried and the default when neither gives an existing file.
-  std::string ChooseDataFile(const std::string& romPath) const;
+  std::string ChooseDataFile(const std::string& romPath, const TROMImage& rom) const;
   // For that message: the data files whose signatures were tried, by the names data.dat
   // gives them, or why there were none.
   std::string TriedDataFiles() const;

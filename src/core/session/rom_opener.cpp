@@ -5,6 +5,8 @@
 #include "model/data_file_detector.h"
 #include "model/rom_data.h"
 #include "platform/native_path.h"
+#include "rom/mem_ini_hex_file.h"
+#include "rom/rom_image.h"
 
 namespace korvix {
 
@@ -21,6 +23,10 @@ std::string TRomOpener::DetectDataFile(const std::string& ROMFileName) const {
   return TDataFileDetector::DetectFromFiles(ROMFileName, folders_.ResourcesFolder());
 }
 
+std::string TRomOpener::DetectDataFile(const TROMImage& Image) const {
+  return TDataFileDetector::DetectInFolder(Image, folders_.ResourcesFolder());
+}
+
 std::string TRomOpener::ChooseDataFile(const std::string& ROMFileName,
                                        const std::string& DataFileName, bool AutoCheck) const {
   if (!AutoCheck) return DataFileName;
@@ -31,6 +37,14 @@ std::string TRomOpener::ChooseDataFile(const std::string& ROMFileName,
 std::unique_ptr<TROMData> TRomOpener::Load(const std::string& ROMFileName,
                                            const std::string& DataFileName) {
   return std::make_unique<TROMData>(ROMFileName, DataFileName);
+}
+
+std::unique_ptr<TROMData> TRomOpener::Load(std::vector<uint8_t> ROMBytes,
+                                           const std::string& ROMFileName,
+                                           const std::string& DataFileName) {
+  return std::make_unique<TROMData>(std::move(ROMBytes),
+                                    TGameLayout::Read(TMemINIHexFile(DataFileName), DataFileName),
+                                    ROMFileName, DataFileName);
 }
 
 TRomOpener::TMapperCheck TRomOpener::CheckMapper(const TROMData& Rom, int MapperWarnings) {

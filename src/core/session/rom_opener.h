@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session/program_folders.h"
 
 namespace korvix {
 
 class TROMData;
+class TROMImage;
 
 // How a ROM is opened, the same for the editor's window and for korvix-cli. The
 // caller runs the steps in this order and answers the mapper question between them:
@@ -28,6 +30,8 @@ class TRomOpener {
   // one, an empty line, a folder) is passed over as one that reads as empty.
   // EFileError naming data.dat when it cannot be read, or naming the ROM.
   std::string DetectDataFile(const std::string& ROMFileName) const;
+  // The same for a ROM read already.
+  std::string DetectDataFile(const TROMImage& Image) const;
   // With AutoCheck, the full path of the detected data file when there is one;
   // otherwise DataFileName as given.
   std::string ChooseDataFile(const std::string& ROMFileName, const std::string& DataFileName,
@@ -36,6 +40,11 @@ class TRomOpener {
   // The opened game, no level selected yet. Errors (a file that cannot be read, a
   // value that does not convert, a place outside the image) throw with their text.
   static std::unique_ptr<TROMData> Load(const std::string& ROMFileName,
+                                        const std::string& DataFileName);
+  // The same for a ROM read already: ROMBytes are the file's content, ROMFileName the
+  // file Save writes to.
+  static std::unique_ptr<TROMData> Load(std::vector<uint8_t> ROMBytes,
+                                        const std::string& ROMFileName,
                                         const std::string& DataFileName);
 
   // What opening does with the game's mapper, PRG and CHR counts: they match the data

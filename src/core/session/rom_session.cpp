@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "platform/native_path.h"
+#include "rom/atomic_write.h"
 #include "rom/errors.h"
+#include "rom/rom_image.h"
 #include "rom/save_result.h"
 #include "session/rom_opener.h"
 
@@ -35,10 +37,9 @@ void RequireFile(const std::string& path, const char* what) {
 
 // Whether the file starts as an iNES image does ("NES"), as the image's own header check
 // sees it.
-bool StartsAsINES(const std::string& path) {
-  char magic[4] = {};
-  std::ifstream(NativePath(path), std::ios::binary).read(magic, sizeof magic);
-  return magic[0] == 'N' && magic[1] == 'E' && magic[2] == 'S';
+bool StartsAsINES(const TROMImage& rom) {
+  const std::span<const uint8_t> bytes = rom.Bytes();
+  return bytes.size() >= 3 && bytes[0] == 'N' && bytes[1] == 'E' && bytes[2] == 'S';
 }
 
 }  // namespace
@@ -51,7 +52,9 @@ TRomSession::TRomSession(const TProgramEnvironment& environment, const std::stri
   RequireFile(romPath, "ROM");
   // A file that is not an iNES image is said to be none first: whatever the data file
   // then finds wrong with it follows from that.
-  const bool ines = StartsAsINES(romPath);
+  // The ROM is read once: the signature is looked for in the same bytes the game opens.
+  TROMImage image(ReadWholeFile(romPath), romPath);
+  const bool ines = StartsAsINES(image);
   const std::string quotedRom = "\"" + romPath + "\"";
   const auto failure = [&](const std::string& message) {
     if (ines) return EKorvixError(message);
@@ -63,13 +66,13 @@ TRomSession::TRomSession(const TProgramEnvironment& environment, const std::stri
                         rest);
   };
   try {
-    dataFile_ = dataFile.empty() ? environment.ChooseDataFile(romPath) : dataFile;
+    dataFile_ = dataFile.empty() ? environment.ChooseDataFile(romPath, image) : dataFile;
   } catch (const EKorvixError& error) {
     throw failure(error.what());
   }
   RequireFile(dataFile_, "data");
   try {
-    rom_ = TRomOpener::Load(romPath, dataFile_);
+    rom_ = TRomOpener::Load(image.ReleaseBytes(), romPath, dataFile_);
   } catch (const EKorvixError& error) {
     throw failure(quotedRom + " with \"" + dataFile_ + "\": " + error.what());
   }

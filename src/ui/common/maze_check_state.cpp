@@ -30,6 +30,11 @@ void TMazeCheckState::Recheck() {
   emit Checked();
 }
 
+void TMazeCheckState::RecheckWith(const TPackingSpace& space) {
+  report_ = rom_ ? checker_.Check(TMazeChecker::InputOf(*rom_, space)) : TMazeReport();
+  emit Checked();
+}
+
 QString TMazeCheckState::LevelSummary(int level) const {
   const int errors = report_.Count(TSeverity::Error, level);
   const int warnings = report_.Count(TSeverity::Warning, level);

@@ -29,6 +29,9 @@ class TMazeCheckState : public QObject {
   const TROMData* Game() const { return rom_; }
   // Runs every check on the game as it is now and announces the new report.
   void Recheck();
+  // The same with the packing space known already (a play copy just made packed the
+  // mazes), so that they are not packed again.
+  void RecheckWith(const TPackingSpace& space);
 
   const TMazeReport& Report() const { return report_; }
   const TTileClasses& Classes() const { return checker_.Classes(); }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/maze_geometry.h"
+
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -22,7 +24,7 @@ class TfrmPaletteEditor : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kSubPalettes = 8;
+  static constexpr int kSubPalettes = ::korvix::kSubPalettes;
 
   explicit TfrmPaletteEditor(TROMData& rom, QWidget* parent = nullptr);
 

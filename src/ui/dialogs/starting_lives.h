@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <array>
 
+#include "model/maze_geometry.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +20,7 @@ class TfrmStartingLives : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr int kScoreDigits = 6;
+  static constexpr int kScoreDigits = ::korvix::kScoreDigits;
 
   explicit TfrmStartingLives(TROMData& rom, QWidget* parent = nullptr);
 

@@ -33,6 +33,9 @@ enum class TEditStep {
   RunScript,
   GenerateMaze,
   GenerateAllLevels,
+  // The cells a drawing tool wrote, under the tool's own undo caption (a tool added
+  // without a step of its own).
+  ToolCells,
   Count  // the number of steps, not a step
 };
 
@@ -83,6 +86,7 @@ inline constexpr TEditStepInfo kEditSteps[] = {
     {TEditStep::RunScript, TEditArea::Game, "Run Script", false},
     {TEditStep::GenerateMaze, TEditArea::Cells, "Generate Maze", false},
     {TEditStep::GenerateAllLevels, TEditArea::Mazes, "Generate All Levels", false},
+    {TEditStep::ToolCells, TEditArea::Cells, "Draw", false},
 };
 
 namespace detail {

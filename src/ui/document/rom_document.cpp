@@ -11,7 +11,7 @@
 
 #include "check/game_tiler.h"
 #include "document/edit_history.h"
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 #include "model/rom_data.h"
 #include "platform/process_info.h"
 #include "session/backup_writer.h"
@@ -20,8 +20,7 @@
 namespace korvix {
 namespace {
 
-constexpr int kMaxStartY = 239;      // the stored byte is StartY + 16
-constexpr uint8_t kTileMask = 0x3F;  // a cell holds 6 bits
+constexpr int kMaxStartY = 239;  // the stored byte is StartY + 16
 
 }  // namespace
 
@@ -138,20 +137,23 @@ void TRomDocument::PreviousLevel() {
 
 // --- Edits ---------------------------------------------------------------------------
 
-bool TRomDocument::Run(TEditStep Step, const std::function<bool()>& Change) {
-  const bool result = history_->Run(Step, Change);
+bool TRomDocument::Run(TEditStep Step, const std::function<bool()>& Change,
+                       const QString& Caption) {
+  const bool result = history_->Run(Step, Change, Caption);
   emit ModifiedChanged();
   return result;
 }
 
-void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes) {
+void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes,
+                              const QString& Caption) {
   if (!rom_) return;
-  Run(Step, [&] {
-    for (const TCellWrite& write : Writes) {
-      rom_->SetTile(write.Column, write.Row, write.Tile & kTileMask);
+  const auto write = [&] {
+    for (const TCellWrite& cell : Writes) {
+      rom_->SetTile(cell.Column, cell.Row, cell.Tile & kTileMask);
     }
     return true;
-  });
+  };
+  Run(Step, write, Caption);
   emit MazeChanged();
 }
 

@@ -82,11 +82,12 @@ class TRomDocument : public QObject, private TUndoTarget {
   // --- Edits -------------------------------------------------------------------------
   // Runs Change as one edit of kind Step: the history records what it changed.
   // Returns what Change returns.
-  bool Run(TEditStep Step, const std::function<bool()>& Change);
+  // A Caption given names the step in Undo and Redo instead of its kind's caption.
+  bool Run(TEditStep Step, const std::function<bool()>& Change, const QString& Caption = {});
   // Writes cells of the shown level as one edit of kind Step (a paint stroke's
   // writes merge until EndStroke). Every write marks the ROM changed, also one that
   // writes the tile a cell already holds; the maze redraws also after no write.
-  void WriteCells(TEditStep Step, std::span<const TCellWrite> Writes);
+  void WriteCells(TEditStep Step, std::span<const TCellWrite> Writes, const QString& Caption = {});
   // Moves the start marker's corner to maze pixel (x, y); y is kept at 239 or less.
   void MoveStart(int X, int Y);
   // The maze commands on the shown level.

@@ -9,8 +9,10 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "common/maze_check_state.h"
+#include "common/prompt.h"
 #include "dialogs/about.h"
 #include "dialogs/apply_patch.h"
 #include "dialogs/backup_management.h"
@@ -114,7 +116,15 @@ void TfrmEditorMain::ShowGenerateMaze() {
       }
     }
   }
-  TfrmGenerateMaze dialog(*ROM(), keep, this);
+  // A tile class table outside the ROM (ERangeError) is said, and nothing changes.
+  std::unique_ptr<TfrmGenerateMaze> made;
+  try {
+    made = std::make_unique<TfrmGenerateMaze>(*ROM(), keep, this);
+  } catch (const std::exception& error) {
+    Prompt().Error(this, QString::fromUtf8(error.what()));
+    return;
+  }
+  TfrmGenerateMaze& dialog = *made;
   if (dialog.exec() != QDialog::Accepted) return;
   if (!dialog.AllLevels().empty()) {
     std::vector<std::array<uint8_t, kLevelCells>> mazes(ROM()->LevelCount());

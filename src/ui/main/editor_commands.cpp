@@ -10,6 +10,7 @@
 
 #include "common/command_keys.h"
 #include "main/toolbar_icons.h"
+#include "tools/tool_box.h"
 
 namespace korvix {
 
@@ -92,21 +93,23 @@ void TEditorCommands::CreateActions() {
   actRedo = Make("actRedo", "Redo", "", QS("Ctrl+Y"), "redo");
   actRedo->setShortcuts({QS("Ctrl+Y"), QS("Ctrl+Shift+Z")});
 
-  actBrushTool =
-      Make("actBrushTool", "Brush", "Paints the cells under the pointer.", QS("B"), "brush");
-  actLineTool = Make("actLineTool", "Line", "Draws a straight line of cells.", QS("L"), "line");
-  actRectangleTool = Make("actRectangleTool", "Rectangle",
-                          "Draws a rectangle of cells; filled with Shift.", QS("R"), "rectangle");
-  actFillTool = Make("actFillTool", "Fill", "Fills a region of equal tiles.", QS("F"), "fill");
-  actSelectTool = Make("actSelectTool", "Select", "Selects cells to move, delete, copy or cut.",
-                       QS("S"), "select");
+  // One command per drawing tool, as the tool describes itself, in the tool box's order.
   auto* drawingTools = new QActionGroup(this);
   drawingTools->setExclusive(true);
-  for (QAction* tool : {actBrushTool, actLineTool, actRectangleTool, actFillTool, actSelectTool}) {
-    tool->setCheckable(true);
-    tool->setIconVisibleInMenu(false);
-    drawingTools->addAction(tool);
+  for (const TToolBox::TDrawingToolEntry& entry : TToolBox::DrawingTools()) {
+    const TToolDescription& tool = entry.Description;
+    QAction* action =
+        Make(tool.ActionName.toLatin1().constData(), tool.Caption, tool.Hint, tool.Key, tool.Icon);
+    action->setCheckable(true);
+    action->setIconVisibleInMenu(false);
+    drawingTools->addAction(action);
+    DrawingToolActions.push_back(action);
   }
+  actBrushTool = DrawingTool(TToolBox::TDrawingTool::Brush);
+  actLineTool = DrawingTool(TToolBox::TDrawingTool::Line);
+  actRectangleTool = DrawingTool(TToolBox::TDrawingTool::Rectangle);
+  actFillTool = DrawingTool(TToolBox::TDrawingTool::Fill);
+  actSelectTool = DrawingTool(TToolBox::TDrawingTool::Select);
   actBrushTool->setChecked(true);
   // The classes a maze is drawn with; a checked one unchecked again paints tiles.
   actWallClass = Make("actWallClass", "Wall", "Paints walls: the wall tiles join by themselves.",
@@ -156,6 +159,10 @@ void TEditorCommands::CreateActions() {
   DescribeForKeyboardLayout();
 }
 
+QAction* TEditorCommands::DrawingTool(TToolBox::TDrawingTool tool) const {
+  return DrawingToolActions.at(static_cast<size_t>(tool));
+}
+
 void TEditorCommands::UseClassicShortcuts(bool classic) {
   using QS = QKeySequence;
   if (classic) {
@@ -179,11 +186,6 @@ void TEditorCommands::DescribeForKeyboardLayout() {
       {mnuLaunchAssociatedEmulator, "Launch associated emulator"},
       {actUndo, "Undo the last edit"},
       {actRedo, "Redo the edit undone"},
-      {actBrushTool, "Brush tool"},
-      {actLineTool, "Line tool"},
-      {actRectangleTool, "Rectangle tool (filled with Shift)"},
-      {actFillTool, "Fill tool"},
-      {actSelectTool, "Select tool"},
       {actWallClass, "Paint walls (again: paint tiles)"},
       {actPelletClass, "Paint pellets"},
       {actPathClass, "Paint paths without pellets"},
@@ -199,6 +201,10 @@ void TEditorCommands::DescribeForKeyboardLayout() {
       {mnuStartPosition, "Show the start position"},
   };
   for (const auto& [command, text] : texts) TCommandKeys::Describe(command, QLatin1String(text));
+  for (size_t i = 0; i < DrawingToolActions.size(); ++i) {
+    TCommandKeys::Describe(DrawingToolActions[i],
+                           TToolBox::DrawingTools()[i].Description.KeyboardText);
+  }
 }
 
 void TEditorCommands::CreateMenus() {
@@ -264,9 +270,7 @@ void TEditorCommands::CreateMenus() {
   mnuTools->addAction(actPlayTest);
   mnuDrawing = mnuTools->addMenu("Drawing");
   mnuDrawing->setObjectName("mnuDrawing");
-  for (QAction* tool : {actBrushTool, actLineTool, actRectangleTool, actFillTool, actSelectTool}) {
-    mnuDrawing->addAction(tool);
-  }
+  for (QAction* tool : DrawingToolActions) mnuDrawing->addAction(tool);
   mnuClasses = mnuTools->addMenu("Walls and Paths");
   mnuClasses->setObjectName("mnuClasses");
   for (QAction* cls : ClassActions()) mnuClasses->addAction(cls);
@@ -333,9 +337,7 @@ void TEditorCommands::CreateToolbar() {
   tlbDrawing->setIconSize(QSize(16, 16));
   tlbDrawing->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tlbDrawing->setContextMenuPolicy(Qt::PreventContextMenu);
-  for (QAction* tool : {actBrushTool, actLineTool, actRectangleTool, actFillTool, actSelectTool}) {
-    tlbDrawing->addAction(tool);
-  }
+  for (QAction* tool : DrawingToolActions) tlbDrawing->addAction(tool);
   // The class strip, a column beside the drawing tools.
   tlbClasses = new QToolBar(window_);
   tlbClasses->setObjectName("tlbClasses");

@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 #include <array>
+#include <vector>
+
+#include "tools/tool_box.h"
 
 class QAction;
 class QMainWindow;
@@ -68,6 +71,10 @@ class TEditorCommands : public QObject {
   QAction* actRunScript;
   QAction* actAbout;
   // The drawing tools of map editing (Tools > Drawing), one checked at a time.
+  // The drawing tools' commands, one per tool of TToolBox::DrawingTools() in its order;
+  // the editor's own five also by name.
+  std::vector<QAction*> DrawingToolActions;
+  QAction* DrawingTool(TToolBox::TDrawingTool tool) const;
   QAction* actBrushTool;
   QAction* actLineTool;
   QAction* actRectangleTool;

@@ -279,16 +279,10 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actCheckMazes, [this] { ShowMazeCheck(); });
   on(c.actGenerateMaze, [this] { ShowGenerateMaze(); });
   on(c.actAbout, [this] { ShowAbout(); });
-  using TDrawing = TToolBox::TDrawingTool;
-  const std::pair<QAction*, TDrawing> drawingTools[] = {{c.actBrushTool, TDrawing::Brush},
-                                                        {c.actLineTool, TDrawing::Line},
-                                                        {c.actRectangleTool, TDrawing::Rectangle},
-                                                        {c.actFillTool, TDrawing::Fill},
-                                                        {c.actSelectTool, TDrawing::Select}};
-  for (const auto& [action, tool] : drawingTools) {
-    on(action, [this, tool] {
+  for (size_t i = 0; i < c.DrawingToolActions.size(); ++i) {
+    on(c.DrawingToolActions[i], [this, i] {
       SetMapEditingMode();
-      tools_->SetDrawingTool(tool);
+      tools_->SetDrawingTool(static_cast<int>(i));
     });
   }
   on(c.actCopy, [this] { ShowToolMessage(tools_->Copy()); });
@@ -376,10 +370,8 @@ void TfrmEditorMain::ConnectTools() {
   connect(tools_, &TToolBox::PreviewChanged, this, [this] { RedrawScreen(); });
   // Paste and Select All choose the Select tool themselves: the toolbar follows.
   connect(tools_, &TToolBox::DrawingToolChanged, this, [this] {
-    TEditorCommands& c = *commands_;
-    QAction* const checked[] = {c.actBrushTool, c.actLineTool, c.actRectangleTool, c.actFillTool,
-                                c.actSelectTool};
-    checked[static_cast<int>(tools_->DrawingTool())]->setChecked(true);
+    commands_->DrawingToolActions.at(static_cast<size_t>(tools_->DrawingToolIndex()))
+        ->setChecked(true);
   });
 }
 
@@ -719,11 +711,6 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actImportLevel,
                           c.actCheckMazes,
                           c.actGenerateMaze,
-                          c.actBrushTool,
-                          c.actLineTool,
-                          c.actRectangleTool,
-                          c.actFillTool,
-                          c.actSelectTool,
                           c.actCut,
                           c.actCopy,
                           c.actPaste,
@@ -735,6 +722,7 @@ void TfrmEditorMain::EnableROMControls(bool value) {
                           c.actActualSize}) {
     action->setEnabled(value);
   }
+  for (QAction* tool : c.DrawingToolActions) tool->setEnabled(value);
   c.Debug1->setEnabled(value);
   UpdateZoomCommands();
   if (!value) panels_[0]->setText(QStringLiteral("ROM not loaded."));

@@ -89,10 +89,12 @@ void TfrmEditorMain::PlayTest() {
     connect(playTest_, &TPlayTestLauncher::PreferencesRequested, this,
             [this] { TKorvixApplication::RunReporting([&] { ShowPreferences(); }); });
   }
-  // Without a core no answer about the mazes could lead to play.
-  if (!playTest_->CoreReady()) return;
-  if (!MazeErrorsAccepted(QStringLiteral("play anyway?"))) return;
-  playTest_->PlayTest();
+  // The copy to play packs the mazes; the checks take what it found.
+  playTest_->PlayTest([this](const TPackingSpace& Space) {
+    checkTimer_->stop();
+    checks_->RecheckWith(Space);
+    return checks_->MaySave(this, config_->MazeErrorSaveWarning(), QStringLiteral("play anyway?"));
+  });
 }
 
 void TfrmEditorMain::LaunchEmulator() {

@@ -18,8 +18,8 @@
 #include "main/level_overview_view.h"
 #include "main/maze_view.h"
 #include "main/tile_sheet_view.h"
-#include "model/level_packer.h"
 #include "model/level_renderer.h"
+#include "model/maze_geometry.h"
 #include "model/rom_data.h"
 #include "session/level_overview.h"
 #include "session/screen_composer.h"
@@ -38,7 +38,7 @@ void TfrmEditorMain::RedrawScreen() {
     // The cells the active tool would write are shown as if written.
     TLevel shown = *rom->SelectedLevel();
     for (const TCellWrite& cell : preview.Cells)
-      shown.SetTile(cell.Row * kLevelColumns + cell.Column, cell.Tile & 0x3F);
+      shown.SetTile(cell.Row * kLevelColumns + cell.Column, cell.Tile & kTileMask);
     TLevelRenderer::DrawLevel(rom->TileBitmapImage(), &shown, rom->StartPosition().X,
                               rom->StartPosition().Y, StartPositionShown(), icons_, maze);
   }
@@ -258,7 +258,7 @@ void TfrmEditorMain::ShowCellUnderPointer() {
   const TROMData* rom = ROM();
   if (rom && rom->SelectedLevel() && pointer_) {
     if (const std::optional<QPoint> cell = tools_->CellAt(*pointer_)) {
-      const int tile = rom->GetTile(cell->x(), cell->y()) & 0x3F;
+      const int tile = rom->GetTile(cell->x(), cell->y()) & kTileMask;
       const QString hex = QStringLiteral("%1").arg(tile, 2, 16, QLatin1Char('0')).toUpper();
       text = QStringLiteral("(%1, %2): %3").arg(cell->x()).arg(cell->y()).arg(hex);
       tip = QStringLiteral("Column %1, row %2: tile %3").arg(cell->x()).arg(cell->y()).arg(hex);

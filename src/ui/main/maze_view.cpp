@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/level_packer.h"
+#include "model/maze_geometry.h"
 
 namespace korvix {
 namespace {

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "common/bitmap_view.h"
+#include "model/maze_geometry.h"
 
 namespace korvix {
 
@@ -16,8 +17,8 @@ namespace korvix {
 class TMazeView : public TBitmapView {
   Q_OBJECT
  public:
-  static constexpr int kMazeWidth = 176;
-  static constexpr int kMazeHeight = 216;
+  static constexpr int kMazeWidth = ::korvix::kMazeWidth;
+  static constexpr int kMazeHeight = ::korvix::kMazeHeight;
   static constexpr int kDefaultZoom = 2;
   // The view at the default zoom.
   static constexpr int kCellSize = 8 * kDefaultZoom;

@@ -57,9 +57,10 @@ TPlayCopy TPlayTestLauncher::MakeCopy(const TROMData& Game, int Level) {
   return TPlayCopy::Make(Game, Level, routine_);
 }
 
-bool TPlayTestLauncher::PlayTest() {
+bool TPlayTestLauncher::PlayTest(const TMayPlay& MayPlay) {
   const TROMData* game = game_();
   if (!game) return false;
+  // Without a core no answer about the mazes could lead to play.
   if (!CoreReady()) return false;
   const QString core = QString::fromStdString(PlayCoreFile(config_.PlayCore()));
   const int level = std::max(0, game->SelectedLevelIndex());
@@ -70,6 +71,7 @@ bool TPlayTestLauncher::PlayTest() {
     Prompt().Error(parent_, QString::fromStdString(e.what()));
     return false;
   }
+  if (MayPlay && !MayPlay(copy.Space)) return false;
   if (!copy.Fits) {
     Prompt().Error(parent_, SaveFailureMessage(copy.Result));
     return false;

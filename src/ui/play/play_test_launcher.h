@@ -30,8 +30,12 @@ class TPlayTestLauncher : public QObject {
   TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game, QWidget* Parent);
   ~TPlayTestLauncher() override;
 
-  // The Play Test command. True when the window plays the game.
-  bool PlayTest();
+  // Asked with what the mazes need and found, before anything is played: false stops
+  // the Play Test (the window asks about maze errors here).
+  using TMayPlay = std::function<bool(const TPackingSpace& Space)>;
+  // The Play Test command: the core checked, the game packed once into its copy,
+  // MayPlay asked (when given), then played. True when the window plays the game.
+  bool PlayTest(const TMayPlay& MayPlay = {});
   // Whether the core the preferences name is there; when not, says which package to
   // install (NoCoreMessage) and gives false. PlayTest asks it first, and so does the
   // window, before any other question about playing.

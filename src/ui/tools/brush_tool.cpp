@@ -2,17 +2,24 @@
 
 #include <vector>
 
+#include "model/maze_geometry.h"
 #include "model/rom_data.h"
 
 namespace korvix {
-namespace {
+namespace {}  // namespace
 
-constexpr uint8_t kTileMask = 0x3F;  // a cell holds 6 bits
-
-}  // namespace
+TToolDescription TBrushTool::Describe() {
+  return {QStringLiteral("actBrushTool"),
+          QStringLiteral("Brush"),
+          QStringLiteral("Paints the cells under the pointer."),
+          QKeySequence(QStringLiteral("B")),
+          QStringLiteral("brush"),
+          QStringLiteral("Brush tool"),
+          QStringLiteral("Paint")};
+}
 
 TBrushTool::TBrushTool(TToolContext& Context, QObject* Parent)
-    : TEditTool(QStringLiteral("Brush"), Context, Parent) {}
+    : TEditTool(Describe().Caption, Context, Parent) {}
 
 void TBrushTool::Paint(int Column, int Row, uint8_t Tile, bool Cell) {
   const TCellPos cell{Column, Row};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/tool_description.h"
+
 #include "tools/edit_tool.h"
 
 namespace korvix {
@@ -19,6 +21,8 @@ class TBrushTool final : public TEditTool {
   Q_OBJECT
  public:
   TBrushTool(TToolContext& Context, QObject* Parent);
+  // The command, key, icon and undo caption of the tool.
+  static TToolDescription Describe();
 
   // A stroke of another tool that the brush takes over goes on from where it is.
   void Deactivated() override;

@@ -2,9 +2,9 @@
 
 #include <array>
 #include "config/editor_config.h"
-
 #include "model/level.h"
 #include "model/maze_classes.h"
+#include "model/maze_geometry.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
 #include "model/wall_tiler.h"
@@ -37,7 +37,8 @@ bool TEditTool::PaintsClass() const {
 void TEditTool::PickClass(int Column, int Row) {
   const TWallTiler* tiler = context_.Document.Tiler();
   if (!tiler) return;
-  const TTileClass cls = tiler->ClassTable()[context_.Document.ROM()->GetTile(Column, Row) & 0x3F];
+  const TTileClass cls =
+      tiler->ClassTable()[context_.Document.ROM()->GetTile(Column, Row) & kTileMask];
   if (cls == TTileClass::Tunnel) return;
   context_.Class = cls;
   emit TilesAtHandChanged(true);
@@ -49,7 +50,7 @@ bool TEditTool::PickWithRight(const TToolEvent& Event) {
     PickClass(Event.Column, Event.Row);
     return true;
   }
-  const uint8_t tile = context_.Document.ROM()->GetTile(Event.Column, Event.Row) & 0x3F;
+  const uint8_t tile = context_.Document.ROM()->GetTile(Event.Column, Event.Row) & kTileMask;
   (Event.Modifiers.testFlag(Qt::ShiftModifier) ? context_.Tiles.Middle : context_.Tiles.Left) =
       tile;
   emit TilesAtHandChanged(true);

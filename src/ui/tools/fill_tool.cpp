@@ -7,8 +7,18 @@
 
 namespace korvix {
 
+TToolDescription TFillTool::Describe() {
+  return {QStringLiteral("actFillTool"),
+          QStringLiteral("Fill"),
+          QStringLiteral("Fills a region of equal tiles."),
+          QKeySequence(QStringLiteral("F")),
+          QStringLiteral("fill"),
+          QStringLiteral("Fill tool"),
+          QStringLiteral("Fill")};
+}
+
 TFillTool::TFillTool(TToolContext& Context, QObject* Parent)
-    : TEditTool(QStringLiteral("Fill"), Context, Parent) {}
+    : TEditTool(Describe().Caption, Context, Parent) {}
 
 void TFillTool::MousePressed(const TToolEvent& Event) {
   if (PickWithRight(Event)) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/tool_description.h"
+
 #include "tools/edit_tool.h"
 
 namespace korvix {
@@ -11,6 +13,8 @@ class TFillTool final : public TEditTool {
   Q_OBJECT
  public:
   TFillTool(TToolContext& Context, QObject* Parent);
+  // The command, key, icon and undo caption of the tool.
+  static TToolDescription Describe();
 
   void MousePressed(const TToolEvent& Event) override;
   void MouseMoved(const TToolEvent&) override {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/tool_description.h"
+
 #include "tools/shape_tool.h"
 
 namespace korvix {
@@ -9,6 +11,8 @@ class TLineTool final : public TShapeTool {
   Q_OBJECT
  public:
   TLineTool(TToolContext& Context, QObject* Parent);
+  // The command, key, icon and undo caption of the tool.
+  static TToolDescription Describe();
 
  protected:
   std::vector<TCellPos> Shape(TCellPos From, TCellPos To,

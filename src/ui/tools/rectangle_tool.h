@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/tool_description.h"
+
 #include "tools/shape_tool.h"
 
 namespace korvix {
@@ -10,6 +12,8 @@ class TRectangleTool final : public TShapeTool {
   Q_OBJECT
  public:
   TRectangleTool(TToolContext& Context, QObject* Parent);
+  // The command, key, icon and undo caption of the tool.
+  static TToolDescription Describe();
 
  protected:
   std::vector<TCellPos> Shape(TCellPos From, TCellPos To,

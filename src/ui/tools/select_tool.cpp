@@ -20,8 +20,18 @@ QRect Spanned(TCellPos A, TCellPos B) {
 
 }  // namespace
 
+TToolDescription TSelectTool::Describe() {
+  return {QStringLiteral("actSelectTool"),
+          QStringLiteral("Select"),
+          QStringLiteral("Selects cells to move, delete, copy or cut."),
+          QKeySequence(QStringLiteral("S")),
+          QStringLiteral("select"),
+          QStringLiteral("Select tool"),
+          QStringLiteral("Move Selection")};
+}
+
 TSelectTool::TSelectTool(TToolContext& Context, QObject* Parent)
-    : TEditTool(QStringLiteral("Select"), Context, Parent) {
+    : TEditTool(Describe().Caption, Context, Parent) {
   // An undo or redo puts cells back where the selection may no longer be: the
   // selection goes, so that nothing acts on cells it never held. The tool's own
   // steps keep it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/tool_description.h"
+
 #include <QRect>
 #include <optional>
 
@@ -24,6 +26,8 @@ class TSelectTool final : public TEditTool {
   static constexpr uint8_t kBlankTile = 0;
 
   TSelectTool(TToolContext& Context, QObject* Parent);
+  // The command, key, icon and undo caption of the tool.
+  static TToolDescription Describe();
 
   void Deactivated() override;
   void MousePressed(const TToolEvent& Event) override;

@@ -4,6 +4,7 @@
 
 #include "model/level.h"
 #include "model/level_packer.h"
+#include "model/maze_geometry.h"
 #include "model/maze_text.h"
 #include "model/rom_data.h"
 #include "model/wall_tiler.h"
@@ -26,7 +27,25 @@ int FloorDiv(int value, int divisor) {
   return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
 }
 
+std::vector<TToolBox::TDrawingToolEntry>& Registry() {
+  // A new drawing tool is its class and one line here.
+  static std::vector<TToolBox::TDrawingToolEntry> tools = {
+      TToolBox::DrawingToolEntry<TBrushTool>(),     TToolBox::DrawingToolEntry<TLineTool>(),
+      TToolBox::DrawingToolEntry<TRectangleTool>(), TToolBox::DrawingToolEntry<TFillTool>(),
+      TToolBox::DrawingToolEntry<TSelectTool>(),
+  };
+  return tools;
+}
+
 }  // namespace
+
+const std::vector<TToolBox::TDrawingToolEntry>& TToolBox::DrawingTools() {
+  return Registry();
+}
+
+void TToolBox::AddDrawingTool(TDrawingToolEntry entry) {
+  Registry().push_back(std::move(entry));
+}
 
 TToolBox::TToolBox(TRomDocument& Document, const TEditorConfig& Config,
                    const TMirrorConfiguration& Mirror, std::function<bool()> StartShown,
@@ -35,18 +54,19 @@ TToolBox::TToolBox(TRomDocument& Document, const TEditorConfig& Config,
       document_(Document),
       context_{Document, Config, Mirror, tiles_, std::move(StartShown), class_} {
   setObjectName(QStringLiteral("ToolBox"));
-  brush_ = new TBrushTool(context_, this);
+  for (const TDrawingToolEntry& entry : DrawingTools()) {
+    drawingTools_.push_back(entry.Make(context_, this));
+  }
+  brush_ = qobject_cast<TBrushTool*>(&Tool(TDrawingTool::Brush));
+  select_ = qobject_cast<TSelectTool*>(&Tool(TDrawingTool::Select));
   startMarker_ = new TStartMarkerTool(context_, this);
-  line_ = new TLineTool(context_, this);
-  rectangle_ = new TRectangleTool(context_, this);
-  fill_ = new TFillTool(context_, this);
-  select_ = new TSelectTool(context_, this);
-  for (TEditTool* tool :
-       std::initializer_list<TEditTool*>{brush_, startMarker_, line_, rectangle_, fill_, select_}) {
+  std::vector<TEditTool*> every = drawingTools_;
+  every.push_back(startMarker_);
+  for (TEditTool* tool : every) {
     connect(tool, &TEditTool::TilesAtHandChanged, this, &TToolBox::TilesAtHandChanged);
     connect(tool, &TEditTool::PreviewChanged, this, &TToolBox::PreviewChanged);
   }
-  active_ = brush_;
+  active_ = drawingTools_.front();
   // Whatever a tool held belongs to the game that goes.
   connect(&document_, &TRomDocument::Closed, this, [this] { active_->Deactivated(); });
 }
@@ -73,32 +93,18 @@ std::optional<QPoint> TToolBox::CellAt(QPoint Point) const {
 
 void TToolBox::SetMode(TMode Mode) {
   mode_ = Mode;
-  Activate(Mode == TMode::ObjectEditing ? static_cast<TEditTool&>(*startMarker_) : Tool(drawing_));
+  Activate(Mode == TMode::ObjectEditing ? static_cast<TEditTool&>(*startMarker_)
+                                        : *drawingTools_[static_cast<size_t>(drawing_)]);
 }
 
-TEditTool& TToolBox::Tool(TDrawingTool Tool) const {
-  switch (Tool) {
-    case TDrawingTool::Line:
-      return *line_;
-    case TDrawingTool::Rectangle:
-      return *rectangle_;
-    case TDrawingTool::Fill:
-      return *fill_;
-    case TDrawingTool::Select:
-      return *select_;
-    case TDrawingTool::Brush:
-      break;
-  }
-  return *brush_;
-}
-
-void TToolBox::SetDrawingTool(TDrawingTool Tool) {
-  const bool changed = Tool != drawing_;
-  drawing_ = Tool;
+void TToolBox::SetDrawingTool(int index) {
+  if (index < 0 || index >= static_cast<int>(drawingTools_.size())) return;
+  const bool changed = index != drawing_;
+  drawing_ = index;
   if (mode_ != TMode::MapEditing) {
     SetMode(TMode::MapEditing);
   } else {
-    Activate(this->Tool(Tool));
+    Activate(*drawingTools_[static_cast<size_t>(index)]);
   }
   if (changed) emit DrawingToolChanged();
 }

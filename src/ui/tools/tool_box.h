@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "tools/edit_tool.h"
+#include "tools/tool_description.h"
 
 namespace korvix {
 
 class TBrushTool;
-class TFillTool;
-class TLineTool;
-class TRectangleTool;
 class TSelectTool;
 class TStartMarkerTool;
 
@@ -28,8 +26,32 @@ class TToolBox : public QObject {
   // The two modes of the Edit menu: the brush paints (map editing), the start
   // marker tool drags the marker (object editing).
   enum class TMode : uint8_t { MapEditing = 0, ObjectEditing = 1 };
-  // The drawing tools of map editing, one active at a time; the brush at first.
+  // The drawing tools of map editing, one active at a time; the brush at first. The
+  // editor's own five by name, in the order of DrawingTools(); a tool added there
+  // counts on from Select.
   enum class TDrawingTool : uint8_t { Brush, Line, Rectangle, Fill, Select };
+
+  // One drawing tool as every tool box makes it: what the tool says of itself
+  // (Describe()) and how to make one.
+  struct TDrawingToolEntry {
+    TToolDescription Description;
+    std::function<TEditTool*(TToolContext& Context, QObject* Parent)> Make;
+  };
+  template <class TTool>
+  static TDrawingToolEntry DrawingToolEntry() {
+    return {TTool::Describe(), [](TToolContext& context, QObject* parent) -> TEditTool* {
+              return new TTool(context, parent);
+            }};
+  }
+  // The drawing tools, in the order of their commands in the menu and the toolbar.
+  static const std::vector<TDrawingToolEntry>& DrawingTools();
+  // Adds a drawing tool class (with a static Describe() and a constructor taking the
+  // context and the parent) to every tool box made afterwards.
+  template <class TTool>
+  static void AddDrawingTool() {
+    AddDrawingTool(DrawingToolEntry<TTool>());
+  }
+  static void AddDrawingTool(TDrawingToolEntry entry);
 
   // StartShown tells whether the start marker is shown.
   TToolBox(TRomDocument& Document, const TEditorConfig& Config, const TMirrorConfiguration& Mirror,
@@ -47,9 +69,13 @@ class TToolBox : public QObject {
   TSelectTool& Select() const { return *select_; }
 
   // The drawing tool map editing uses; choosing one switches to map editing.
-  TDrawingTool DrawingTool() const { return drawing_; }
-  void SetDrawingTool(TDrawingTool Tool);
-  TEditTool& Tool(TDrawingTool Tool) const;
+  TDrawingTool DrawingTool() const { return static_cast<TDrawingTool>(drawing_); }
+  void SetDrawingTool(TDrawingTool Tool) { SetDrawingTool(static_cast<int>(Tool)); }
+  TEditTool& Tool(TDrawingTool Tool) const { return *drawingTools_.at(static_cast<size_t>(Tool)); }
+  // The same by position in DrawingTools().
+  int DrawingToolIndex() const { return drawing_; }
+  void SetDrawingTool(int index);
+  const std::vector<TEditTool*>& DrawingToolList() const { return drawingTools_; }
 
   // The selection and the clipboard. Each returns a short message for the status
   // when it did nothing (nothing selected, no cells on the clipboard), "" otherwise.
@@ -102,14 +128,13 @@ class TToolBox : public QObject {
   TToolContext context_;
   TMode mode_ = TMode::MapEditing;
   int zoom_ = 2;
+  // One per entry of DrawingTools(), in its order.
+  std::vector<TEditTool*> drawingTools_;
   TBrushTool* brush_ = nullptr;
   TStartMarkerTool* startMarker_ = nullptr;
-  TLineTool* line_ = nullptr;
-  TRectangleTool* rectangle_ = nullptr;
-  TFillTool* fill_ = nullptr;
   TSelectTool* select_ = nullptr;
   TEditTool* active_ = nullptr;
-  TDrawingTool drawing_ = TDrawingTool::Brush;
+  int drawing_ = 0;
   // The cell under the pointer at its latest move: where a paste starts to float.
   TCellPos pointer_;
 };

@@ -67,7 +67,8 @@ TEST(LevelTest, ChecksumIsTheCrcOfTheCells) {
   a.Fill(3);
   b.Fill(3);
   EXPECT_EQ(a.Checksum(), b.Checksum());
-  EXPECT_EQ(a.Checksum(), Crc32(a.Tiles.data(), a.Tiles.size()));
+  // The CRC-32 of zlib and ZIP over 594 bytes of 3, as zlib.crc32 gives it.
+  EXPECT_EQ(a.Checksum(), 0x22C082B3u);
   b.SetTile(300, 4);
   EXPECT_NE(a.Checksum(), b.Checksum());
 }

@@ -24,13 +24,6 @@ constexpr int32_t kInstall = 0x4010 + 0x3EF0;
 constexpr int32_t kJSR = 0x4080;
 
 // 16 identifying bytes, padding up to the table, then a table of two levels.
-std::vector<uint8_t> Routine() {
-  std::vector<uint8_t> routine = {0xA9, 0x3F, 0x8D, 0x06, 0x20, 0xA9, 0x00, 0x8D,
-                                  0x06, 0x20, 0xAD, 0x02, 0x20, 0xA2, 0x00, 0x60};
-  routine.resize(0x100, 0xEA);
-  for (uint8_t b : {0x0F, 0x16, 0x2A, 0x30, 0x0F, 0x11, 0x21, 0x31}) routine.push_back(b);
-  return routine;
-}
 
 class PaletteHackTest : public ::testing::Test {
  protected:
@@ -57,11 +50,11 @@ class PaletteHackTest : public ::testing::Test {
 
 TEST_F(PaletteHackTest, InstalledOnceThenRecognised) {
   std::unique_ptr<TROMData> rom = Open();
-  const std::string file = RoutineFile(Routine());
+  const std::string file = RoutineFile(fixtures::PaletteRoutine());
 
   EXPECT_FALSE(rom->InstallPaletteHack(file));
   EXPECT_TRUE(rom->Changed());
-  EXPECT_EQ(At(*rom, kInstall, Routine().size()), Routine());
+  EXPECT_EQ(At(*rom, kInstall, fixtures::PaletteRoutine().size()), fixtures::PaletteRoutine());
   EXPECT_EQ(At(*rom, kJSR, 3), (std::vector<uint8_t>{0x20, 0xF0, 0xFE}));
 
   rom->SetChanged(false);
@@ -81,18 +74,18 @@ TEST_F(PaletteHackTest, InstalledOnceThenRecognised) {
 
 TEST_F(PaletteHackTest, OneDifferingIdentifyingByteReinstallsTheWholeRoutine) {
   std::unique_ptr<TROMData> rom = Open();
-  const std::string file = RoutineFile(Routine());
+  const std::string file = RoutineFile(fixtures::PaletteRoutine());
   ASSERT_FALSE(rom->InstallPaletteHack(file));
   rom->NESImage().WriteByte(kInstall + 15, 0x00);
   rom->NESImage().WriteByte(kInstall + 0x104, 0x3D);  // table entry, restored by the reinstall
   EXPECT_FALSE(rom->InstallPaletteHack(file));
-  EXPECT_EQ(At(*rom, kInstall, Routine().size()), Routine());
+  EXPECT_EQ(At(*rom, kInstall, fixtures::PaletteRoutine().size()), fixtures::PaletteRoutine());
 }
 
 TEST_F(PaletteHackTest, CodeSizeZeroIsRefusedWithoutWriting) {
   std::unique_ptr<TROMData> rom = Open(0);
   const std::vector<uint8_t> before(rom->NESImage().Bytes().begin(), rom->NESImage().Bytes().end());
-  const std::string file = RoutineFile(Routine());
+  const std::string file = RoutineFile(fixtures::PaletteRoutine());
   try {
     rom->InstallPaletteHack(file);
     FAIL() << "code size 0 was accepted";
@@ -110,13 +103,13 @@ TEST_F(PaletteHackTest, BadRoutinesAndPlacesLeaveTheImageUnchanged) {
 
   EXPECT_THROW(rom->InstallPaletteHack(dir_.File("missing.bin")), EFileError);
   // Fewer bytes than identify the routine.
-  std::vector<uint8_t> shortRoutine = Routine();
+  std::vector<uint8_t> shortRoutine = fixtures::PaletteRoutine();
   shortRoutine.resize(15);
   EXPECT_THROW(rom->InstallPaletteHack(RoutineFile(shortRoutine, "short.bin")), EFileError);
 
   TiNESImage& image = rom->NESImage();
   const int64_t size = image.Size();
-  const std::vector<uint8_t> routine = Routine();
+  const std::vector<uint8_t> routine = fixtures::PaletteRoutine();
   struct Case {
     const char* what;
     int64_t install;

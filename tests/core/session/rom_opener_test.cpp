@@ -25,14 +25,6 @@ using fixtures::TTempDir;
 // padding, then the per-level palette table of two levels.
 constexpr int32_t kInstall = 0x4010 + 0x3EF0;
 
-std::vector<uint8_t> Routine() {
-  std::vector<uint8_t> routine = {0xA9, 0x3F, 0x8D, 0x06, 0x20, 0xA9, 0x00, 0x8D,
-                                  0x06, 0x20, 0xAD, 0x02, 0x20, 0xA2, 0x00, 0x60};
-  routine.resize(0x100, 0xEA);
-  for (uint8_t b : {0x0F, 0x16, 0x2A, 0x30, 0x0F, 0x11, 0x21, 0x31}) routine.push_back(b);
-  return routine;
-}
-
 TGameFixture Game() {
   TGameFixture game;
   game.Mazes = {fixtures::PatternMaze(1), fixtures::UniformMaze(3)};
@@ -61,7 +53,7 @@ class RomOpenerTest : public ::testing::Test {
     WriteFileAtomic(Resource("Game.ini"),
                     DataFileWithSignature(game_, 0, {0x4E, 0x45, 0x53, 0x1A}));
     WriteFileAtomic(Resource("Other.ini"), DataFileWithSignature(game_, 0, {1, 2, 3, 4}));
-    WriteFileAtomic(Resource("palhack.bin"), Routine());
+    WriteFileAtomic(Resource("palhack.bin"), fixtures::PaletteRoutine());
   }
   std::string Resources() const { return dir_.File("Resources"); }
   std::string Resource(const std::string& name) const { return Resources() + "/" + name; }
@@ -111,7 +103,7 @@ TEST_F(RomOpenerTest, LoadThenPrepareGiveTheGameAtLevelOne) {
   EXPECT_EQ(rom->SelectedLevelIndex(), 0);
   EXPECT_TRUE(rom->Changed());
   const std::span<const uint8_t> installed = rom->NESImage().ReadBytes(kInstall, 16);
-  EXPECT_TRUE(std::equal(installed.begin(), installed.end(), Routine().begin()));
+  EXPECT_TRUE(std::equal(installed.begin(), installed.end(), fixtures::PaletteRoutine().begin()));
   TROMData builtIn(Rom(), Resource("Game.ini"));
   builtIn.LoadDefaultPalette();
   EXPECT_EQ(rom->Colour(0x16), builtIn.Colour(0x16));
