@@ -16,6 +16,7 @@ packages=(
   pybind11-dev python3-dev python3-pytest
   desktop-file-utils appstream shared-mime-info libxml2-utils man-db dpkg-dev file
   fonts-noto-core
+  g++-mingw-w64-x86-64-posix mingw-w64 libz-mingw-w64-dev wine wine64 ninja-build
 )
 
 missing=()

@@ -11,6 +11,11 @@ scripts/setup.sh
 scripts/build.sh build
 (cd build && ctest --output-on-failure -j"$jobs")
 
+# The core cross-built for Windows with MinGW and its suite run under Wine (about five
+# minutes cold on two cores; the editor's Windows build and its tests are
+# scripts/windows.sh, too long for this command).
+KORVIX_JOBS=$jobs scripts/windows.sh core
+
 # Any sanitizer report fails the test that caused it.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

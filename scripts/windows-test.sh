@@ -76,6 +76,8 @@ cli info "$(win "$folder/korvix-demo.nes")" >"$work/info.txt" || fail "korvix-cl
 cli render "$(win "$folder/korvix-demo.nes")" 1 "$(win "$work/level1-windows.png")" --no-start ||
   fail "korvix-cli.exe render"
 "$host/korvix-cli" render "$folder/korvix-demo.nes" 1 "$work/level1.png" --no-start
+# What the editor's maze view shows: the maze with the start marker, doubled.
+"$host/korvix-cli" render "$folder/korvix-demo.nes" 1 "$work/view.png"
 [ "$(compare -metric AE "$work/level1.png" "$work/level1-windows.png" null: 2>&1)" = 0 ] ||
   fail "korvix-cli.exe renders level 1 differently from the Linux korvix-cli"
 if [ -f "$folder/nestopia_libretro.dll" ]; then
@@ -131,9 +133,9 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   run && status=0
   finish
   exit "$status"
-' smoke "$root" "$folder" "$(win "$roms/korvix-demo.nes")" "$work/level1.png" "$work" ||
+' smoke "$root" "$folder" "$(win "$roms/korvix-demo.nes")" "$work/view.png" "$work" ||
   fail "the editor smoke test"
-wineserver -w 2>/dev/null || true
+wineserver -k 2>/dev/null || true
 
 # Checked from Linux: the ROM was saved with the painted cell, and the backup in the
 # portable folder holds the ROM as it was before.
