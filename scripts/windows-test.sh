@@ -8,7 +8,8 @@
 #  3. the editor on Xvfb opens the demo from a ROM folder with such a name; its maze
 #     view is pixel-equal to korvix-cli render of the level; a cell painted with the
 #     mouse and Ctrl+S save the ROM and put a backup of the old file in Backups; both
-#     are checked from Linux.
+#     are checked from Linux; Distribute Hack (Ctrl+Alt+S) makes an IPS patch against
+#     the ROM as it was before, which the Linux korvix-cli applies to give the saved ROM.
 # Usage: scripts/windows-test.sh [build-windows folder]
 set -euo pipefail
 {
@@ -33,8 +34,11 @@ posix_only=(
   # folder permissions and the POSIX error texts ("No such file or directory")
   'EditorConfig\.(AFailedWriteNamesThePath|AReadOnlyFolderOrFile)'
   'ROMDataTest\.SaveTellsNoRoomFromAFileThatCannotBeWritten' 'CliErrorsTest\.ASaveThatCannotWrite'
-  # /dev/zero, and the dynamic linker's list of a Linux program
-  'endless_patch' 'korvix_cli_links_no_qt'
+  # /dev/zero and /dev/null as inputs, and the dynamic linker's list of a Linux program
+  'endless_patch' 'korvix_cli_links_no_qt' 'CliErrorsTest\.OddPathsSayWhatTheyAre'
+  'CliPatchFilesTest\.(InputsOverTheLimitAreRefusedNamingThatFile|AShortInputIsNamedAsShorterThanThePatchExpects)'
+  # symbolic links, which Wine cannot make
+  'CliPatchFilesTest\.ApplyNeverWritesOverItsOwnPatchOrInput'
 )
 exclude=$(IFS='|'; echo "${posix_only[*]}")
 if [ "${1:-}" = --posix-only ]; then
@@ -101,7 +105,7 @@ printf '[General]\r\nGridlines=0\r\nMazeErrorSaveWarning=0\r\nBackup=1\r\n' >"$f
 
 log "the editor under Wine on Xvfb"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  root=$1 folder=$2 rom=$3 maze=$4 work=$5
+  root=$1 folder=$2 rom=$3 maze=$4 work=$5 original=$6 patch=$7
   source "$root/tests/ui/xvfb_editor.sh"
   (cd "$folder" && exec wine "$folder/korvix.exe" "$rom") &
   pid=$!
@@ -129,11 +133,40 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     xdotool windowfocus "$box" 2>/dev/null || true
     key Return
     window_titled "^Korvix v0\\.1 - \\[korvix-demo\\.nes\\]\$" >/dev/null || return 1
+    gone "^Korvix v0\\.1\$" || return 1
+    # File > Distribute Hack: an IPS patch of the saved ROM against the copy kept from
+    # before the edit. The original ROM box has the focus; its "..." button comes
+    # before the output patch box.
+    focus "$editor"
+    key ctrl+alt+s
+    dialog=$(window_titled "^Hack Distribution\$") || return 1
+    focus "$dialog"
+    key ctrl+a
+    xdotool type --delay 30 "$original"
+    key Tab Tab ctrl+a
+    xdotool type --delay 30 "$patch"
+    key Return
+    # "The ROM ... was saved, and the patch was written:" and its OK.
+    box=$(window_titled "^Korvix v0\\.1\$") || return 1
+    xdotool windowfocus "$box" 2>/dev/null || true
+    key Return
+    gone "^Hack Distribution\$" || return 1
+  }
+  # Waits until no window is titled $1.
+  gone() {
+    for _ in $(seq 1 150); do
+      xdotool search --name "$1" >/dev/null 2>&1 || return 0
+      alive || return 1
+      sleep 0.2
+    done
+    echo "the window titled \"$1\" stayed" >&2
+    return 1
   }
   run && status=0
   finish
   exit "$status"
-' smoke "$root" "$folder" "$(win "$roms/korvix-demo.nes")" "$work/view.png" "$work" ||
+' smoke "$root" "$folder" "$(win "$roms/korvix-demo.nes")" "$work/view.png" "$work" \
+  "$(win "$work/original.nes")" "$(win "$work/hack.ips")" ||
   fail "the editor smoke test"
 wineserver -k 2>/dev/null || true
 
@@ -150,6 +183,13 @@ backups=("$folder"/Backups/MsPac*.zip)
 unzip -p "${backups[0]}" korvix-demo.nes | cmp -s - "$work/original.nes" ||
   fail "the backup does not hold the ROM as it was before the save"
 log "the editor saved the ROM and its backup, both checked from Linux"
+# The patch made in the window turns the original into the saved ROM, applied on Linux.
+[ -f "$work/hack.ips" ] || fail "Distribute Hack wrote no $work/hack.ips"
+"$host/korvix-cli" apply "$work/hack.ips" "$work/original.nes" "$work/patched.nes" >/dev/null ||
+  fail "the Linux korvix-cli does not apply the patch made in the window"
+cmp -s "$work/patched.nes" "$roms/korvix-demo.nes" ||
+  fail "the patch made in the window does not turn the original into the saved ROM"
+log "Distribute Hack made an IPS patch that turns the original into the saved ROM on Linux"
 log "all Windows tests passed"
 exit
 }
