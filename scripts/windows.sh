@@ -322,8 +322,11 @@ copy_dlls() {
 # Resources/ and the demo cartridge are the same on every system: a host build makes them.
 host_resources() {
   "$root/scripts/setup.sh"
-  cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "$host" -j"$jobs" --target korvix_resources korvix_demo_rom korvix-cli
+  # The host build is a Linux one: it must not find the Windows libraries' pkg-config
+  # files that the cross build uses.
+  env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release
+  env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH \
+    cmake --build "$host" -j"$jobs" --target korvix_resources korvix_demo_rom korvix-cli
 }
 
 korvix_build() {
