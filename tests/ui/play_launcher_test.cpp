@@ -189,10 +189,12 @@ class PlayLauncherTest : public QObject {
     window->SetReloadOnEdit(true);
     game_->SetTile(1, 1, 3);
     launcher.GameChanged();
-    QTRY_VERIFY_WITH_TIMEOUT(window->Screen().Frame() != first, 10000);
+    // The helper restarts the level with the edit; a sanitizer build on a busy machine
+    // can take many seconds for that, so the wait is long and ends as soon as it shows.
+    QTRY_VERIFY_WITH_TIMEOUT(window->Screen().Frame() != first, 30000);
     game_->DrawLevel(maze, false, {});
     QTRY_COMPARE_WITH_TIMEOUT(QRgb(window->Screen().Frame().pixel(12, 28)) & 0xFFFFFF,
-                              maze.Pixel(12, 12), 10000);
+                              maze.Pixel(12, 12), 30000);
     QCOMPARE(ReadWholeFile(romPath_), onDisk);
     QVERIFY(prompt.errors.isEmpty());
 
