@@ -11,10 +11,16 @@ scripts/setup.sh
 scripts/build.sh build
 (cd build && ctest --output-on-failure -j"$jobs")
 
+# The naming rule of docs/names.md over every source of src/ (clang-tidy on the
+# normal build's compile commands).
+scripts/naming.sh build
+
 # The core cross-built for Windows with MinGW and its suite run under Wine (about five
 # minutes cold on two cores; the editor's Windows build and its tests are
 # scripts/windows.sh, too long for this command).
 KORVIX_JOBS=$jobs scripts/windows.sh core
+# The naming rule over the sources only that build compiles.
+scripts/naming.sh --windows build-windows-core
 
 # Any sanitizer report fails the test that caused it.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1

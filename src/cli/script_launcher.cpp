@@ -18,28 +18,28 @@ std::string TScriptLauncher::RunnerPath() {
   return (std::filesystem::path(TProgramFolders::ExecutableFolder()) / "korvix-script").string();
 }
 
-int TScriptLauncher::Run(const std::vector<std::string>& Args, std::ostream& Err) {
+int TScriptLauncher::Run(const std::vector<std::string>& args, std::ostream& err) {
 #ifdef _WIN32
-  (void)Args;
-  Err << kCliName << ": scripts are not run on Windows: this build has no Python.\n";
+  (void)args;
+  err << kCliName << ": scripts are not run on Windows: this build has no Python.\n";
   return kExitFailure;
 #else
   const std::string runner = RunnerPath();
   if (access(runner.c_str(), X_OK) != 0) {
-    Err << kCliName << ": \"" << runner
+    err << kCliName << ": \"" << runner
         << "\" is missing: korvix-cli script runs its scripts with it.\n";
     return kExitFailure;
   }
   std::vector<char*> argv;
   std::string name = "korvix-script";
   argv.push_back(name.data());
-  std::vector<std::string> words = Args;
+  std::vector<std::string> words = args;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::cout.flush();
-  Err.flush();
+  err.flush();
   execv(runner.c_str(), argv.data());
-  Err << kCliName << ": cannot start \"" << runner << "\": " << std::strerror(errno) << "\n";
+  err << kCliName << ": cannot start \"" << runner << "\": " << std::strerror(errno) << "\n";
   return kExitFailure;
 #endif
 }

@@ -12,9 +12,9 @@ namespace korvix::cli {
 // options included, and are handed over untouched.
 class TScriptLauncher {
  public:
-  // Replaces this process with korvix-script and Args (the words after "script"). Only
-  // returns on failure: 1 after a line on Err naming the program and the problem.
-  static int Run(const std::vector<std::string>& Args, std::ostream& Err);
+  // Replaces this process with korvix-script and args (the words after "script"). Only
+  // returns on failure: 1 after a line on err naming the program and the problem.
+  static int Run(const std::vector<std::string>& args, std::ostream& err);
   // Where korvix-script is looked for: beside the running korvix-cli.
   static std::string RunnerPath();
 };

@@ -628,54 +628,54 @@ void DefineFunctions(py::module_& m) {
 
 }  // namespace
 
-py::object MakeGameObject(std::shared_ptr<TScriptGame> Game) {
-  return py::cast(std::move(Game));
+py::object MakeGameObject(std::shared_ptr<TScriptGame> game) {
+  return py::cast(std::move(game));
 }
 
-py::object MakeLevelObject(std::shared_ptr<TScriptGame> Game, int Index) {
-  return py::cast(TLevelRef{std::move(Game), Index});
+py::object MakeLevelObject(std::shared_ptr<TScriptGame> game, int index) {
+  return py::cast(TLevelRef{std::move(game), index});
 }
 
-TMazeFinding FindingFromPython(py::handle Item, int Level) {
+TMazeFinding FindingFromPython(py::handle item, int level) {
   TMazeFinding finding;
-  if (py::isinstance<TMazeFinding>(Item)) {
-    finding = Item.cast<TMazeFinding>();
-    if (finding.Level < 0) finding.Level = Level;
-  } else if (py::isinstance<py::str>(Item)) {
-    finding.Text = Item.cast<std::string>();
+  if (py::isinstance<TMazeFinding>(item)) {
+    finding = item.cast<TMazeFinding>();
+    if (finding.Level < 0) finding.Level = level;
+  } else if (py::isinstance<py::str>(item)) {
+    finding.Text = item.cast<std::string>();
     finding.Severity = TSeverity::Warning;
-    finding.Level = Level;
-  } else if (py::isinstance<py::tuple>(Item) && py::len(Item) == 2) {
-    const py::tuple pair = py::reinterpret_borrow<py::tuple>(Item);
+    finding.Level = level;
+  } else if (py::isinstance<py::tuple>(item) && py::len(item) == 2) {
+    const py::tuple pair = py::reinterpret_borrow<py::tuple>(item);
     finding.Text = py::str(pair[0]).cast<std::string>();
     finding.Cells = CellsOf(pair[1]);
     finding.Severity = TSeverity::Warning;
-    finding.Level = Level;
+    finding.Level = level;
   } else {
     throw py::type_error(
         "a maze check returns korvix.Finding objects, texts or (text, cells) "
         "pairs, not " +
-        py::str(Item.get_type().attr("__name__")).cast<std::string>());
+        py::str(item.get_type().attr("__name__")).cast<std::string>());
   }
   finding.Kind = TFindingKind::Custom;
   return finding;
 }
 
-void DefineKorvixModule(py::module_& Module, const TProgramFolders& Folders) {
-  ModuleFolders() = Folders;
-  Module.doc() =
+void DefineKorvixModule(py::module_& module, const TProgramFolders& folders) {
+  ModuleFolders() = folders;
+  module.doc() =
       "Korvix over Python: open a Ms. Pac-Man ROM with its data file, read and change its "
       "mazes, palettes, start and starting values, run the maze checks, draw mazes as PNG, "
       "make and apply IPS and BPS patches, and save as the editor saves.";
-  Module.attr("COLUMNS") = kLevelColumns;
-  Module.attr("ROWS") = kLevelRows;
-  Module.attr("MAZE_WIDTH") = TLevelRenderer::kMazeWidth;
-  Module.attr("MAZE_HEIGHT") = TLevelRenderer::kMazeHeight;
-  DefineExceptions(Module);
-  DefineFinding(Module);
-  DefineLevel(Module);
-  DefineGame(Module);
-  DefineFunctions(Module);
+  module.attr("COLUMNS") = kLevelColumns;
+  module.attr("ROWS") = kLevelRows;
+  module.attr("MAZE_WIDTH") = TLevelRenderer::kMazeWidth;
+  module.attr("MAZE_HEIGHT") = TLevelRenderer::kMazeHeight;
+  DefineExceptions(module);
+  DefineFinding(module);
+  DefineLevel(module);
+  DefineGame(module);
+  DefineFunctions(module);
   // The registered checks hold Python functions: they go before the interpreter ends.
   py::module_::import("atexit").attr("register")(
       py::cpp_function([] { TMazeCheckRegistry::Clear(); }));

@@ -9,13 +9,13 @@ namespace py = pybind11;
 
 namespace korvix {
 
-TPythonMazeCheck::TPythonMazeCheck(std::string Name, py::function Function, TProgramFolders Folders,
-                                   TLevelMaker MakeLevel, TFindingReader ReadFinding)
-    : name_(std::move(Name)),
-      function_(std::move(Function)),
-      folders_(std::move(Folders)),
-      makeLevel_(MakeLevel),
-      readFinding_(ReadFinding) {}
+TPythonMazeCheck::TPythonMazeCheck(std::string name, py::function function, TProgramFolders folders,
+                                   TLevelMaker makeLevel, TFindingReader readFinding)
+    : name_(std::move(name)),
+      function_(std::move(function)),
+      folders_(std::move(folders)),
+      makeLevel_(makeLevel),
+      readFinding_(readFinding) {}
 
 TPythonMazeCheck::~TPythonMazeCheck() {
   // The function is Python's: it is let go with the lock held, and not at all once
@@ -28,12 +28,12 @@ TPythonMazeCheck::~TPythonMazeCheck() {
   function_ = py::function();
 }
 
-std::vector<TMazeFinding> TPythonMazeCheck::Run(const TROMData& Rom) const {
+std::vector<TMazeFinding> TPythonMazeCheck::Run(const TROMData& rom) const {
   if (!Py_IsInitialized()) throw std::runtime_error("Python is not running");
   const TPythonLock lock;
   try {
     // The check sees a copy: what it keeps or changes never reaches the game checked.
-    auto game = std::make_shared<TScriptGame>(TProgramEnvironment(folders_), Rom.Copy());
+    auto game = std::make_shared<TScriptGame>(TProgramEnvironment(folders_), rom.Copy());
     std::vector<TMazeFinding> findings;
     for (int level = 0; level < game->LevelCount(); ++level) {
       const py::object result = function_(makeLevel_(game, level));

@@ -20,17 +20,17 @@ class TPythonMazeCheck : public TCustomMazeCheck {
  public:
   // What the module gives a check: the Python object of a level of a game, and the
   // finding that an item of a check's result stands for (TypeError otherwise).
-  using TLevelMaker = pybind11::object (*)(std::shared_ptr<TScriptGame> Game, int Index);
-  using TFindingReader = TMazeFinding (*)(pybind11::handle Item, int Level);
+  using TLevelMaker = pybind11::object (*)(std::shared_ptr<TScriptGame> game, int index);
+  using TFindingReader = TMazeFinding (*)(pybind11::handle item, int level);
 
-  TPythonMazeCheck(std::string Name, pybind11::function Function, TProgramFolders Folders,
-                   TLevelMaker MakeLevel, TFindingReader ReadFinding);
+  TPythonMazeCheck(std::string name, pybind11::function function, TProgramFolders folders,
+                   TLevelMaker makeLevel, TFindingReader readFinding);
   ~TPythonMazeCheck() override;
   TPythonMazeCheck(const TPythonMazeCheck&) = delete;
   TPythonMazeCheck& operator=(const TPythonMazeCheck&) = delete;
 
   std::string Name() const override { return name_; }
-  std::vector<TMazeFinding> Run(const TROMData& Rom) const override;
+  std::vector<TMazeFinding> Run(const TROMData& rom) const override;
 
  private:
   std::string name_;

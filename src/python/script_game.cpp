@@ -7,8 +7,8 @@
 #include "check/maze_checker.h"
 #include "generate/level_generator.h"
 #include "model/level_packer.h"
-#include "model/maze_geometry.h"
 #include "model/level_renderer.h"
+#include "model/maze_geometry.h"
 #include "model/maze_text.h"
 #include "rom/errors.h"
 #include "rom/png_writer.h"
@@ -61,37 +61,37 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-TScriptGame::TScriptGame(TProgramEnvironment Environment, const std::string& RomPath,
-                         const std::string& DataFile, const std::string& PaletteFile)
-    : environment_(std::move(Environment)),
-      session_(environment_, RomPath, DataFile, PaletteFile),
+TScriptGame::TScriptGame(TProgramEnvironment environment, const std::string& romPath,
+                         const std::string& dataFile, const std::string& paletteFile)
+    : environment_(std::move(environment)),
+      session_(environment_, romPath, dataFile, paletteFile),
       savedState_(session_.Rom().Snapshot()) {}
 
-TScriptGame::TScriptGame(TProgramEnvironment Environment, std::unique_ptr<TROMData> Rom)
-    : environment_(std::move(Environment)),
-      session_(std::move(Rom)),
+TScriptGame::TScriptGame(TProgramEnvironment environment, std::unique_ptr<TROMData> rom)
+    : environment_(std::move(environment)),
+      session_(std::move(rom)),
       savedState_(session_.Rom().Snapshot()) {
   if (session_.Rom().SelectedLevelIndex() < 0 && session_.Rom().LevelCount() > 0) {
     session_.Rom().SelectLevel(0);
   }
 }
 
-int TScriptGame::CheckedLevel(int Index) const {
-  if (Index < 0 || Index >= LevelCount()) {
-    throw ERangeError("There is no level index " + std::to_string(Index) + " in \"" + RomPath() +
+int TScriptGame::CheckedLevel(int index) const {
+  if (index < 0 || index >= LevelCount()) {
+    throw ERangeError("There is no level index " + std::to_string(index) + " in \"" + RomPath() +
                       "\"; its levels are 0 to " + std::to_string(LevelCount() - 1) + ".");
   }
-  return Index;
+  return index;
 }
 
 template <class TWork>
-auto TScriptGame::WithLevel(int Index, TWork Work) const {
+auto TScriptGame::WithLevel(int index, TWork work) const {
   TROMData& rom = session_.Rom();
   const int shown = rom.SelectedLevelIndex();
   // The caches hold the shown level's palette: it goes to the image before another
   // level's is read.
   rom.WriteLevelPalette();
-  if (shown != Index) rom.SelectLevel(Index);
+  if (shown != index) rom.SelectLevel(index);
   struct TBack {
     TROMData& Rom;
     int Shown;
@@ -102,12 +102,12 @@ auto TScriptGame::WithLevel(int Index, TWork Work) const {
         Rom.SelectLevel(Shown);
       }
     }
-  } back{rom, shown, Index};
-  return Work(rom);
+  } back{rom, shown, index};
+  return work(rom);
 }
 
-std::vector<std::vector<int>> TScriptGame::Cells(int Index) const {
-  const TLevel& level = Rom().Level(CheckedLevel(Index));
+std::vector<std::vector<int>> TScriptGame::Cells(int index) const {
+  const TLevel& level = Rom().Level(CheckedLevel(index));
   std::vector<std::vector<int>> rows(kLevelRows, std::vector<int>(kLevelColumns));
   for (int row = 0; row < kLevelRows; ++row) {
     for (int column = 0; column < kLevelColumns; ++column) {
@@ -117,61 +117,61 @@ std::vector<std::vector<int>> TScriptGame::Cells(int Index) const {
   return rows;
 }
 
-void TScriptGame::SetCells(int Index, const std::vector<std::vector<int>>& Rows) {
-  TLevel& level = Rom().Level(CheckedLevel(Index));
-  if (Rows.size() != kLevelRows) {
+void TScriptGame::SetCells(int index, const std::vector<std::vector<int>>& rows) {
+  TLevel& level = Rom().Level(CheckedLevel(index));
+  if (rows.size() != kLevelRows) {
     throw ERangeError("A maze has " + std::to_string(kLevelRows) + " rows, not " +
-                      std::to_string(Rows.size()) + ".");
+                      std::to_string(rows.size()) + ".");
   }
   for (int row = 0; row < kLevelRows; ++row) {
-    if (Rows[row].size() != kLevelColumns) {
-      throw ERangeError("Row " + std::to_string(row) + " has " + std::to_string(Rows[row].size()) +
+    if (rows[row].size() != kLevelColumns) {
+      throw ERangeError("Row " + std::to_string(row) + " has " + std::to_string(rows[row].size()) +
                         " cells, not " + std::to_string(kLevelColumns) + ".");
     }
     for (int column = 0; column < kLevelColumns; ++column) {
-      CheckRange(Rows[row][column], 0, kMaxTile,
+      CheckRange(rows[row][column], 0, kMaxTile,
                  "Tile at column " + std::to_string(column) + " row " + std::to_string(row));
     }
   }
   for (int row = 0; row < kLevelRows; ++row) {
     for (int column = 0; column < kLevelColumns; ++column) {
-      level.Tiles[row * kLevelColumns + column] = static_cast<uint8_t>(Rows[row][column]);
+      level.Tiles[row * kLevelColumns + column] = static_cast<uint8_t>(rows[row][column]);
     }
   }
   Rom().SetChanged(true);
 }
 
-int TScriptGame::Tile(int Index, int Column, int Row) const {
-  const TLevel& level = Rom().Level(CheckedLevel(Index));
-  CheckCell(Column, Row);
-  return level.Tiles[Row * kLevelColumns + Column];
+int TScriptGame::Tile(int index, int column, int row) const {
+  const TLevel& level = Rom().Level(CheckedLevel(index));
+  CheckCell(column, row);
+  return level.Tiles[row * kLevelColumns + column];
 }
 
-void TScriptGame::SetTile(int Index, int Column, int Row, int Tile) {
-  TLevel& level = Rom().Level(CheckedLevel(Index));
-  CheckCell(Column, Row);
-  CheckRange(Tile, 0, kMaxTile, "Tile");
-  level.Tiles[Row * kLevelColumns + Column] = static_cast<uint8_t>(Tile);
+void TScriptGame::SetTile(int index, int column, int row, int tile) {
+  TLevel& level = Rom().Level(CheckedLevel(index));
+  CheckCell(column, row);
+  CheckRange(tile, 0, kMaxTile, "Tile");
+  level.Tiles[row * kLevelColumns + column] = static_cast<uint8_t>(tile);
   Rom().SetChanged(true);
 }
 
-void TScriptGame::Fill(int Index, int Tile) {
-  TLevel& level = Rom().Level(CheckedLevel(Index));
-  CheckRange(Tile, 0, kMaxTile, "Tile");
-  level.Fill(static_cast<uint8_t>(Tile));
+void TScriptGame::Fill(int index, int tile) {
+  TLevel& level = Rom().Level(CheckedLevel(index));
+  CheckRange(tile, 0, kMaxTile, "Tile");
+  level.Fill(static_cast<uint8_t>(tile));
   Rom().SetChanged(true);
 }
 
-std::string TScriptGame::Text(int Index) const {
-  const TLevel& level = Rom().Level(CheckedLevel(Index));
+std::string TScriptGame::Text(int index) const {
+  const TLevel& level = Rom().Level(CheckedLevel(index));
   const std::optional<TWallTiler> tiler = TGameTiler::Learn(Rom());
   if (!tiler) throw EKorvixError("\"" + RomPath() + "\": " + TGameTiler::kMissingClasses);
   return tiler->Text(level.Tiles);
 }
 
-int TScriptGame::SetText(int Index, const std::string& Text) {
-  TLevel& level = Rom().Level(CheckedLevel(Index));
-  const TMazeClasses classes = TMazeText::Parse(Text);
+int TScriptGame::SetText(int index, const std::string& text) {
+  TLevel& level = Rom().Level(CheckedLevel(index));
+  const TMazeClasses classes = TMazeText::Parse(text);
   const std::optional<TWallTiler> tiler = TGameTiler::Learn(Rom());
   if (!tiler) throw EKorvixError("\"" + RomPath() + "\": " + TGameTiler::kMissingClasses);
   const TWallTiler::TTiling tiling = tiler->Tile(classes);
@@ -184,13 +184,13 @@ TMazeGeneratorOptions TScriptGame::GeneratorDefaults() const {
   return TLevelGenerator(Rom()).DefaultOptions();
 }
 
-int TScriptGame::Generate(int Index, const TMazeGeneratorOptions& Options) {
-  CheckedLevel(Index);
+int TScriptGame::Generate(int index, const TMazeGeneratorOptions& options) {
+  CheckedLevel(index);
   const TLevelGenerator generator(Rom());
   if (const std::optional<std::string> refusal = generator.Refusal()) {
     throw EKorvixError("\"" + RomPath() + "\": " + *refusal);
   }
-  const TGenerateResult result = generator.Generate(Index, Options);
+  const TGenerateResult result = generator.Generate(index, options);
   if (!result.Ok()) throw EKorvixError("\"" + RomPath() + "\": " + result.Error);
   int attempts = 0;
   for (const TGeneratedMaze& maze : result.Mazes) {
@@ -201,29 +201,29 @@ int TScriptGame::Generate(int Index, const TMazeGeneratorOptions& Options) {
   return attempts;
 }
 
-void TScriptGame::GenerateAll(const TMazeGeneratorOptions& Options) {
+void TScriptGame::GenerateAll(const TMazeGeneratorOptions& options) {
   const TLevelGenerator generator(Rom());
   if (const std::optional<std::string> refusal = generator.Refusal()) {
     throw EKorvixError("\"" + RomPath() + "\": " + *refusal);
   }
-  const TGenerateResult result = generator.GenerateAll(Options);
+  const TGenerateResult result = generator.GenerateAll(options);
   if (!result.Ok()) throw EKorvixError("\"" + RomPath() + "\": " + result.Error);
   for (const TGeneratedMaze& maze : result.Mazes) Rom().Level(maze.Level).Tiles = maze.Tiles;
   Rom().SetChanged(true);
 }
 
-std::vector<int> TScriptGame::LevelPalette(int Index) const {
-  CheckedLevel(Index);
-  const std::array<uint8_t, 4> own = Rom().LevelOwnSubPalette(Index);
+std::vector<int> TScriptGame::LevelPalette(int index) const {
+  CheckedLevel(index);
+  const std::array<uint8_t, 4> own = Rom().LevelOwnSubPalette(index);
   return {own.begin(), own.end()};
 }
 
-void TScriptGame::SetLevelPalette(int Index, const std::vector<int>& Colours) {
-  CheckedLevel(Index);
-  CheckSubPalette(Colours, "The palette of level index " + std::to_string(Index));
-  WithLevel(Index, [&](TROMData& rom) {
+void TScriptGame::SetLevelPalette(int index, const std::vector<int>& colours) {
+  CheckedLevel(index);
+  CheckSubPalette(colours, "The palette of level index " + std::to_string(index));
+  WithLevel(index, [&](TROMData& rom) {
     for (int i = 0; i < kSubPaletteSize; ++i) {
-      rom.SetLevelPaletteEntry(0, i, static_cast<uint8_t>(Colours[i]));
+      rom.SetLevelPaletteEntry(0, i, static_cast<uint8_t>(colours[i]));
     }
     rom.WriteLevelPalette();
     rom.RefreshTiles();
@@ -241,12 +241,12 @@ std::vector<std::vector<int>> TScriptGame::SharedPalettes() const {
   return palettes;
 }
 
-void TScriptGame::SetSharedPalettes(const std::vector<std::vector<int>>& Palettes) {
-  CheckPalettes(Palettes, kSubPalettes - 1, "The shared palettes: sub-palette");
+void TScriptGame::SetSharedPalettes(const std::vector<std::vector<int>>& palettes) {
+  CheckPalettes(palettes, kSubPalettes - 1, "The shared palettes: sub-palette");
   TROMData& rom = Rom();
   for (int pal = 1; pal < kSubPalettes; ++pal) {
     for (int i = 0; i < kSubPaletteSize; ++i) {
-      rom.SetLevelPaletteEntry(pal, i, static_cast<uint8_t>(Palettes[pal - 1][i]));
+      rom.SetLevelPaletteEntry(pal, i, static_cast<uint8_t>(palettes[pal - 1][i]));
     }
   }
   rom.WriteLevelPalette();
@@ -262,35 +262,35 @@ std::vector<std::vector<int>> TScriptGame::TitlePalette() const {
   return palettes;
 }
 
-void TScriptGame::SetTitlePalette(const std::vector<std::vector<int>>& Palettes) {
-  CheckPalettes(Palettes, kSubPalettes, "The title palette: sub-palette");
+void TScriptGame::SetTitlePalette(const std::vector<std::vector<int>>& palettes) {
+  CheckPalettes(palettes, kSubPalettes, "The title palette: sub-palette");
   TROMData& rom = Rom();
   for (int pal = 0; pal < kSubPalettes; ++pal) {
     for (int i = 0; i < kSubPaletteSize; ++i) {
-      rom.SetTitlePaletteEntry(pal, i, static_cast<uint8_t>(Palettes[pal][i]));
+      rom.SetTitlePaletteEntry(pal, i, static_cast<uint8_t>(palettes[pal][i]));
     }
   }
   rom.WriteTitlePalette();
   rom.SetChanged(true);
 }
 
-void TScriptGame::SetStart(int X, int Y) {
+void TScriptGame::SetStart(int x, int y) {
   // The range korvix-cli set --start takes: the marker inside the maze.
-  CheckRange(X, 0, TLevelRenderer::kMazeWidth - 1, "Start X");
-  CheckRange(Y, 0, TLevelRenderer::kMazeHeight - 1, "Start Y");
-  Rom().SetStartPosition({X, Y});
+  CheckRange(x, 0, TLevelRenderer::kMazeWidth - 1, "Start X");
+  CheckRange(y, 0, TLevelRenderer::kMazeHeight - 1, "Start Y");
+  Rom().SetStartPosition({x, y});
   Rom().SetChanged(true);
 }
 
-void TScriptGame::SetLives(int Lives) {
-  CheckRange(Lives, 1, 9, "Starting lives");
-  Rom().SetStartingLives(Lives);
+void TScriptGame::SetLives(int lives) {
+  CheckRange(lives, 1, 9, "Starting lives");
+  Rom().SetStartingLives(lives);
   Rom().SetChanged(true);
 }
 
-void TScriptGame::SetStartStage(int Stage) {
-  CheckRange(Stage, 1, 32, "Starting stage");
-  Rom().SetStartStage(Stage);
+void TScriptGame::SetStartStage(int stage) {
+  CheckRange(stage, 1, 32, "Starting stage");
+  Rom().SetStartStage(stage);
   Rom().SetChanged(true);
 }
 
@@ -302,11 +302,11 @@ std::string TScriptGame::Score() const {
   return digits;
 }
 
-void TScriptGame::SetScore(const std::string& Digits) {
-  if (Digits.size() != 6 || Digits.find_first_not_of("0123456789") != std::string::npos) {
-    throw ERangeError("The starting score \"" + Digits + "\" is not six decimal digits.");
+void TScriptGame::SetScore(const std::string& digits) {
+  if (digits.size() != 6 || digits.find_first_not_of("0123456789") != std::string::npos) {
+    throw ERangeError("The starting score \"" + digits + "\" is not six decimal digits.");
   }
-  for (int digit = 0; digit < 6; ++digit) Rom().SetScoreDigit(digit, Digits[digit] - '0');
+  for (int digit = 0; digit < 6; ++digit) Rom().SetScoreDigit(digit, digits[digit] - '0');
   Rom().SetChanged(true);
 }
 
@@ -315,21 +315,21 @@ TMazeReport TScriptGame::Check() const {
   return checker.Check(Rom());
 }
 
-std::vector<uint8_t> TScriptGame::RenderPng(int Index, int Scale, bool Grid, bool ShowStart) {
-  CheckedLevel(Index);
-  CheckRange(Scale, 1, kMaxScale, "Scale");
+std::vector<uint8_t> TScriptGame::RenderPng(int index, int scale, bool grid, bool showStart) {
+  CheckedLevel(index);
+  CheckRange(scale, 1, kMaxScale, "Scale");
   const TProgramEnvironment::TViewPreferences view = environment_.ViewPreferences();
   TMazePictureStyle style;
-  style.Scale = Scale;
-  style.Grid = Grid;
-  style.ShowStart = ShowStart;
+  style.Scale = scale;
+  style.Grid = grid;
+  style.ShowStart = showStart;
   style.GridColour = view.Gridline;
   style.IconTrans = view.IconTrans;
   style.IconOpaque = view.IconOpaque;
   std::vector<uint8_t> png = WithLevel(
-      Index, [&](TROMData& rom) { return TPngWriter::Encode(ComposeMazePicture(rom, style)); });
+      index, [&](TROMData& rom) { return TPngWriter::Encode(ComposeMazePicture(rom, style)); });
   if (png.empty())
-    throw EKorvixError("The picture of level index " + std::to_string(Index) +
+    throw EKorvixError("The picture of level index " + std::to_string(index) +
                        " could not be encoded as PNG.");
   return png;
 }
@@ -344,11 +344,11 @@ std::vector<uint8_t> TScriptGame::PackedBytes() const {
   return std::move(written.Bytes);
 }
 
-std::string TScriptGame::Save(const std::string& Path, bool Force, bool Backup) {
+std::string TScriptGame::Save(const std::string& path, bool force, bool makeBackup) {
   if (!saveRefusal_.empty()) throw EKorvixError(saveRefusal_);
-  const std::string target = Path.empty() ? RomPath() : Path;
+  const std::string target = path.empty() ? RomPath() : path;
   const TEditorConfig& settings = environment_.Preferences().Settings();
-  if (!Force && settings.MazeErrorSaveWarning()) {
+  if (!force && settings.MazeErrorSaveWarning()) {
     // The editor asks before saving mazes with errors; a script is refused instead.
     // Mazes that do not fit are the save's own refusal below.
     const TMazeReport report = Check();
@@ -369,7 +369,7 @@ std::string TScriptGame::Save(const std::string& Path, bool Force, bool Backup) 
   }
   std::string backup;
   std::error_code error;
-  if (Backup && settings.Backup() && SameFile(target, RomPath()) &&
+  if (makeBackup && settings.Backup() && SameFile(target, RomPath()) &&
       std::filesystem::is_regular_file(RomPath(), error)) {
     const std::string folder = environment_.Folders().BackupsFolder();
     environment_.Folders().Prepare(folder);

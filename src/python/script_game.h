@@ -19,12 +19,12 @@ namespace korvix {
 // and throws ERangeError naming what was wrong.
 class TScriptGame {
  public:
-  // Opens RomPath with DataFile ("" chooses it as korvix-cli does) and PaletteFile
+  // Opens romPath with dataFile ("" chooses it as korvix-cli does) and paletteFile
   // ("" for the preferences' one).
-  TScriptGame(TProgramEnvironment Environment, const std::string& RomPath,
-              const std::string& DataFile, const std::string& PaletteFile);
+  TScriptGame(TProgramEnvironment environment, const std::string& romPath,
+              const std::string& dataFile, const std::string& paletteFile);
   // A game opened elsewhere.
-  TScriptGame(TProgramEnvironment Environment, std::unique_ptr<TROMData> Rom);
+  TScriptGame(TProgramEnvironment environment, std::unique_ptr<TROMData> rom);
 
   TROMData& Rom() { return session_.Rom(); }
   const TROMData& Rom() const { return session_.Rom(); }
@@ -32,75 +32,75 @@ class TScriptGame {
   const std::string& DataFilePath() const { return session_.DataFilePath(); }
   const TProgramEnvironment& Environment() const { return environment_; }
 
-  // A save refused with Reason (the editor applies a script's changes itself; a dry
+  // A save refused with reason (the editor applies a script's changes itself; a dry
   // run saves nothing); empty allows saving again.
-  void RefuseSaving(const std::string& Reason) { saveRefusal_ = Reason; }
+  void RefuseSaving(const std::string& reason) { saveRefusal_ = reason; }
 
   int LevelCount() const { return Rom().LevelCount(); }
-  // Index checked: ERangeError naming the levels there are.
-  int CheckedLevel(int Index) const;
+  // index checked: ERangeError naming the levels there are.
+  int CheckedLevel(int index) const;
 
-  // Cells of level Index as 27 rows of 22 tiles.
-  std::vector<std::vector<int>> Cells(int Index) const;
-  void SetCells(int Index, const std::vector<std::vector<int>>& Rows);
-  int Tile(int Index, int Column, int Row) const;
-  void SetTile(int Index, int Column, int Row, int Tile);
-  void Fill(int Index, int Tile);
+  // Cells of level index as 27 rows of 22 tiles.
+  std::vector<std::vector<int>> Cells(int index) const;
+  void SetCells(int index, const std::vector<std::vector<int>>& rows);
+  int Tile(int index, int column, int row) const;
+  void SetTile(int index, int column, int row, int tile);
+  void Fill(int index, int tile);
 
-  // Level Index in the text form of mazes (TMazeText), the classes read through the
+  // Level index in the text form of mazes (TMazeText), the classes read through the
   // game's wall tiler; SetText tiles the text's walls as the game's mazes do and
   // returns how many tiles were guesses.
-  std::string Text(int Index) const;
-  int SetText(int Index, const std::string& Text);
+  std::string Text(int index) const;
+  int SetText(int index, const std::string& text);
 
-  // A new maze for level Index (TLevelGenerator, with Options over the game's own
+  // A new maze for level index (TLevelGenerator, with options over the game's own
   // defaults); returns the attempts it took. Every level at once with GenerateAll,
-  // level i from seed Options.Seed + i. EKorvixError with the generator's reason.
-  int Generate(int Index, const TMazeGeneratorOptions& Options);
-  void GenerateAll(const TMazeGeneratorOptions& Options);
+  // level i from seed options.Seed + i. EKorvixError with the generator's reason.
+  int Generate(int index, const TMazeGeneratorOptions& options);
+  void GenerateAll(const TMazeGeneratorOptions& options);
   // The generator's defaults for this game (its mirror axis).
   TMazeGeneratorOptions GeneratorDefaults() const;
 
-  // Sub-palette 0 of level Index (its own four NES colours).
-  std::vector<int> LevelPalette(int Index) const;
-  void SetLevelPalette(int Index, const std::vector<int>& Colours);
+  // Sub-palette 0 of level index (its own four NES colours).
+  std::vector<int> LevelPalette(int index) const;
+  void SetLevelPalette(int index, const std::vector<int>& colours);
   // Sub-palettes 1 to 7 of the level palette, shared by every level.
   std::vector<std::vector<int>> SharedPalettes() const;
-  void SetSharedPalettes(const std::vector<std::vector<int>>& Palettes);
+  void SetSharedPalettes(const std::vector<std::vector<int>>& palettes);
   // The title screen's eight sub-palettes.
   std::vector<std::vector<int>> TitlePalette() const;
-  void SetTitlePalette(const std::vector<std::vector<int>>& Palettes);
+  void SetTitlePalette(const std::vector<std::vector<int>>& palettes);
 
   TStartPosition Start() const { return Rom().StartPosition(); }
-  void SetStart(int X, int Y);
+  void SetStart(int x, int y);
   int Lives() const { return Rom().StartingLives(); }
-  void SetLives(int Lives);
+  void SetLives(int lives);
   int StartStage() const { return Rom().StartStage(); }
-  void SetStartStage(int Stage);
+  void SetStartStage(int stage);
   std::string Score() const;
-  void SetScore(const std::string& Digits);
+  void SetScore(const std::string& digits);
 
   // The maze checks as the editor runs them (the scripts' checks included).
   TMazeReport Check() const;
-  // Level Index drawn as the maze view draws it, as a PNG file's bytes.
-  std::vector<uint8_t> RenderPng(int Index, int Scale, bool Grid, bool ShowStart);
+  // Level index drawn as the maze view draws it, as a PNG file's bytes.
+  std::vector<uint8_t> RenderPng(int index, int scale, bool grid, bool showStart);
   // The image as Save would write it (ERangeError when the mazes do not fit).
   std::vector<uint8_t> PackedBytes() const;
 
   // Saves as the editor's Save ROM does: refused while some level has errors (unless
-  // Force, or the preferences do not ask), a ZIP backup of the file on disk first when
-  // the preferences want backups and Path is the ROM's own file, then every maze
+  // force, or the preferences do not ask), a ZIP backup of the file on disk first when
+  // the preferences want backups and path is the ROM's own file, then every maze
   // packed and the file written in one step. Returns the backup's path ("" for none).
-  // Without Backup no backup is made (korvix-cli's commands make none).
-  std::string Save(const std::string& Path, bool Force, bool Backup = true);
+  // Without makeBackup no backup is made (korvix-cli's commands make none).
+  std::string Save(const std::string& path, bool force, bool makeBackup = true);
 
   // Whether the game differs from how it was when this was made or last saved.
   bool Modified() const;
 
  private:
-  // Runs Work with level Index selected, then selects the level that was.
+  // Runs work with level index selected, then selects the level that was.
   template <class TWork>
-  auto WithLevel(int Index, TWork Work) const;
+  auto WithLevel(int index, TWork work) const;
 
   TProgramEnvironment environment_;
   mutable TRomSession session_;

@@ -52,8 +52,8 @@ std::string Traceback(py::error_already_set& error) {
 
 }  // namespace
 
-TScriptHost::TScriptHost(bool HandleSignals) {
-  py::initialize_interpreter(HandleSignals);
+TScriptHost::TScriptHost(bool handleSignals) {
+  py::initialize_interpreter(handleSignals);
   // The lock is taken by whichever thread runs a script.
   mainThread_ = PyEval_SaveThread();
 }
@@ -64,18 +64,18 @@ TScriptHost::~TScriptHost() {
   py::finalize_interpreter();
 }
 
-TScriptHost::TOutcome TScriptHost::Run(const std::string& File,
-                                       const std::vector<std::string>& Args,
-                                       std::shared_ptr<TScriptGame> Game, const TOutput& Output) {
+TScriptHost::TOutcome TScriptHost::Run(const std::string& file,
+                                       const std::vector<std::string>& args,
+                                       std::shared_ptr<TScriptGame> game, const TOutput& output) {
   TOutcome outcome;
   std::string source;
   try {
-    const std::vector<uint8_t> bytes = ReadWholeFile(File, kMaxScriptBytes);
+    const std::vector<uint8_t> bytes = ReadWholeFile(file, kMaxScriptBytes);
     source.assign(bytes.begin(), bytes.end());
   } catch (const std::exception& error) {
     outcome.Kind = TOutcome::TKind::Failed;
     outcome.Error = std::string(error.what()) + "\n";
-    Output(outcome.Error, true);
+    output(outcome.Error, true);
     return outcome;
   }
 
@@ -91,7 +91,7 @@ TScriptHost::TOutcome TScriptHost::Run(const std::string& File,
   const py::list oldPath = py::list(sys.attr("path"));
   // The script may keep its streams beyond its run (in a maze check, say): from then
   // on they write nowhere.
-  auto sink = std::make_shared<TOutput>(Output);
+  auto sink = std::make_shared<TOutput>(output);
   try {
     // The module's types exist once it is imported.
     py::module_::import("korvix");
@@ -105,21 +105,21 @@ TScriptHost::TOutcome TScriptHost::Run(const std::string& File,
       if (*sink) (*sink)(text, true);
     }));
     sys.attr("stdin") = py::module_::import("io").attr("StringIO")("");
-    std::vector<std::string> argv{File};
-    argv.insert(argv.end(), Args.begin(), Args.end());
+    std::vector<std::string> argv{file};
+    argv.insert(argv.end(), args.begin(), args.end());
     sys.attr("argv") = argv;
     // As python3 does, the script's folder comes first on the module path.
-    const std::string folder = std::filesystem::absolute(File).parent_path().string();
+    const std::string folder = std::filesystem::absolute(file).parent_path().string();
     sys.attr("path").attr("insert")(0, folder);
 
     py::dict globals;
     globals["__name__"] = "__main__";
-    globals["__file__"] = File;
+    globals["__file__"] = file;
     globals["__builtins__"] = py::module_::import("builtins");
-    globals["game"] = Game ? MakeGameObject(Game) : py::none();
-    globals["args"] = Args;
+    globals["game"] = game ? MakeGameObject(game) : py::none();
+    globals["args"] = args;
     const py::object code =
-        py::module_::import("builtins").attr("compile")(py::bytes(source), File, "exec");
+        py::module_::import("builtins").attr("compile")(py::bytes(source), file, "exec");
     // The globals stay with what the script defined: a maze check it registered
     // looks its names up there later.
     py::module_::import("builtins").attr("exec")(code, globals);
@@ -153,7 +153,7 @@ TScriptHost::TOutcome TScriptHost::Run(const std::string& File,
   threadId_ = 0;
   // A cancel that came after the script's last instruction must not reach the next one.
   PyThreadState_SetAsyncExc(PyThread_get_thread_ident(), nullptr);
-  if (!outcome.Error.empty()) Output(outcome.Error, true);
+  if (!outcome.Error.empty()) output(outcome.Error, true);
   return outcome;
 }
 

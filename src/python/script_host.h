@@ -23,24 +23,24 @@ class TScriptHost {
     TKind Kind = TKind::Finished;
     std::string Error;
   };
-  // Every piece of text the script writes to sys.stdout (IsError false) or sys.stderr,
+  // Every piece of text the script writes to sys.stdout (isError false) or sys.stderr,
   // and the traceback of a failure; called on the thread that runs the script.
-  using TOutput = std::function<void(const std::string& Text, bool IsError)>;
+  using TOutput = std::function<void(const std::string& text, bool isError)>;
 
-  // Starts the interpreter. With HandleSignals Ctrl+C raises KeyboardInterrupt as in
+  // Starts the interpreter. With handleSignals Ctrl+C raises KeyboardInterrupt as in
   // python3 (korvix-script); without (the editor) the program keeps its own handlers.
-  explicit TScriptHost(bool HandleSignals);
+  explicit TScriptHost(bool handleSignals);
   // Forgets the scripts' maze checks and ends the interpreter; no script may run.
   ~TScriptHost();
   TScriptHost(const TScriptHost&) = delete;
   TScriptHost& operator=(const TScriptHost&) = delete;
 
-  // Runs the file File as the main module with `game` bound to Game, `args` to Args
-  // and sys.argv to File and Args; standard input reads as empty. A SystemExit of 0 or
+  // Runs the file `file` as the main module with `game` bound to `game`, `args` to `args`
+  // and sys.argv to file and args; standard input reads as empty. A SystemExit of 0 or
   // None counts as finished. What the script keeps (its registered maze checks) lives
   // on in the interpreter.
-  TOutcome Run(const std::string& File, const std::vector<std::string>& Args,
-               std::shared_ptr<TScriptGame> Game, const TOutput& Output);
+  TOutcome Run(const std::string& file, const std::vector<std::string>& args,
+               std::shared_ptr<TScriptGame> game, const TOutput& output);
   // From any thread: the running script gets a KeyboardInterrupt at its next Python
   // instruction (a call into a library that waits, time.sleep say, ends first).
   void Cancel();

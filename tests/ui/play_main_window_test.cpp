@@ -194,7 +194,7 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
     W().Document().GoToLevel(1);
     TfrmPlayTest* play = PlayPaused();
     QVERIFY(play);
-    QSignalSpy reloads(play, &TfrmPlayTest::reloadRequested);
+    QSignalSpy reloads(play, &TfrmPlayTest::ReloadRequested);
     for (const TChangeCase& c : ChangeCases()) {
       const QImage before = play->Screen().Frame();
       const int asked = reloads.count();
@@ -216,7 +216,7 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
     Paint();
     TfrmPlayTest* play = PlayPaused();
     QVERIFY(play);
-    QSignalSpy reloads(play, &TfrmPlayTest::reloadRequested);
+    QSignalSpy reloads(play, &TfrmPlayTest::ReloadRequested);
     QSignalSpy changes(&W().Document(), &TRomDocument::GameChanged);
     W().SaveROM();
     QVERIFY(!TitleMarked());

@@ -260,7 +260,7 @@ class PlayWindowTest : public QObject {
 
   void reloadIsAskedOfTheEditor() {
     auto window = Playing();
-    QSignalSpy reloads(window.get(), &TfrmPlayTest::reloadRequested);
+    QSignalSpy reloads(window.get(), &TfrmPlayTest::ReloadRequested);
     QTest::keyClick(window.get(), Qt::Key_F5);
     QCOMPARE(reloads.count(), 1);
     window->GameChanged();

@@ -21,7 +21,7 @@ class TCustomMazeCheck {
   // What the check finds in the game. The checker takes Level, Severity, Text and
   // Cells of each finding (a level or cell outside the game is left out); an
   // exception reports the check as not run, with its text as the reason.
-  virtual std::vector<TMazeFinding> Run(const TROMData& Rom) const = 0;
+  virtual std::vector<TMazeFinding> Run(const TROMData& rom) const = 0;
 };
 
 }  // namespace korvix

@@ -12,10 +12,10 @@ namespace korvix {
 // of them after its own. Safe to use from several threads.
 class TMazeCheckRegistry {
  public:
-  // Adds Check, in place of one of the same name.
-  static void Add(std::shared_ptr<const TCustomMazeCheck> Check);
+  // Adds check, in place of one of the same name.
+  static void Add(std::shared_ptr<const TCustomMazeCheck> check);
   // True when a check of that name was there.
-  static bool Remove(const std::string& Name);
+  static bool Remove(const std::string& name);
   static void Clear();
   // The checks in the order they were added.
   static std::vector<std::shared_ptr<const TCustomMazeCheck>> Checks();

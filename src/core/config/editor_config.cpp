@@ -99,21 +99,21 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-TEditorConfig::TEditorConfig(std::string OptionsFileName, std::string ExeFolder, TNoWrite)
-    : optionsFileName_(std::move(OptionsFileName)), exeFolder_(std::move(ExeFolder)) {
+TEditorConfig::TEditorConfig(std::string optionsFileName, std::string exeFolder, TNoWrite)
+    : optionsFileName_(std::move(optionsFileName)), exeFolder_(std::move(exeFolder)) {
   SetDefaults();
   dataFile_ = kDefaultDataFile;
   Load();
 }
 
-std::unique_ptr<const TEditorConfig> TEditorConfig::ReadOnly(std::string OptionsFileName,
-                                                             std::string ExeFolder) {
+std::unique_ptr<const TEditorConfig> TEditorConfig::ReadOnly(std::string optionsFileName,
+                                                             std::string exeFolder) {
   return std::unique_ptr<const TEditorConfig>(
-      new TEditorConfig(std::move(OptionsFileName), std::move(ExeFolder), TNoWrite{}));
+      new TEditorConfig(std::move(optionsFileName), std::move(exeFolder), TNoWrite{}));
 }
 
-TEditorConfig::TEditorConfig(std::string OptionsFileName, std::string ExeFolder)
-    : TEditorConfig(std::move(OptionsFileName), std::move(ExeFolder), TNoWrite{}) {
+TEditorConfig::TEditorConfig(std::string optionsFileName, std::string exeFolder)
+    : TEditorConfig(std::move(optionsFileName), std::move(exeFolder), TNoWrite{}) {
   try {
     Save();
   } catch (const EFileError& e) {
@@ -276,10 +276,10 @@ std::string TEditorConfig::DataFilePath() const {
   return Join(exeFolder_, "Resources/" + dataFile_);
 }
 
-void TEditorConfig::AddRecentFile(const std::string& FileName) {
+void TEditorConfig::AddRecentFile(const std::string& fileName) {
   int found = kRecentFileSlots;
   for (int slot = 0; slot < kRecentFileSlots; ++slot) {
-    if (SamePath(recentFiles_[slot], FileName)) {
+    if (SamePath(recentFiles_[slot], fileName)) {
       found = slot;
       break;
     }
@@ -290,7 +290,7 @@ void TEditorConfig::AddRecentFile(const std::string& FileName) {
   // names the same file from whatever folder the program is started.
   const bool keepStored =
       found < kRecentFileSlots && recentFiles_[found] == NormalPath(recentFiles_[found]);
-  std::string entry = keepStored ? recentFiles_[found] : NormalPath(FileName);
+  std::string entry = keepStored ? recentFiles_[found] : NormalPath(fileName);
   for (int slot = std::min(found, kRecentFileSlots - 1); slot > 0; --slot) {
     recentFiles_[slot] = std::move(recentFiles_[slot - 1]);
   }
@@ -298,17 +298,17 @@ void TEditorConfig::AddRecentFile(const std::string& FileName) {
   changed_ = true;
 }
 
-void TEditorConfig::AddRecentScript(const std::string& FileName) {
-  const std::string entry = NormalPath(FileName);
+void TEditorConfig::AddRecentScript(const std::string& fileName) {
+  const std::string entry = NormalPath(fileName);
   std::erase_if(recentScripts_, [&](const std::string& s) { return SamePath(s, entry); });
   recentScripts_.insert(recentScripts_.begin(), entry);
   if (recentScripts_.size() > kRecentFileSlots) recentScripts_.resize(kRecentFileSlots);
   changed_ = true;
 }
 
-std::string TEditorConfig::RecentFile(int Index) const {
-  if (Index < 0 || Index >= kRecentFileSlots) return "";
-  return recentFiles_[Index];
+std::string TEditorConfig::RecentFile(int index) const {
+  if (index < 0 || index >= kRecentFileSlots) return "";
+  return recentFiles_[index];
 }
 
 int TEditorConfig::RecentFileCount() const {
@@ -328,82 +328,82 @@ void TEditorConfig::PruneRecentFiles() {
   }
 }
 
-void TEditorConfig::SetLeftText(uint32_t Value) {
-  Store(leftText_, Value);
+void TEditorConfig::SetLeftText(uint32_t value) {
+  Store(leftText_, value);
 }
-void TEditorConfig::SetMidText(uint32_t Value) {
-  Store(midText_, Value);
+void TEditorConfig::SetMidText(uint32_t value) {
+  Store(midText_, value);
 }
-void TEditorConfig::SetGridline(uint32_t Value) {
-  Store(gridline_, Value);
+void TEditorConfig::SetGridline(uint32_t value) {
+  Store(gridline_, value);
 }
-void TEditorConfig::SetPalette(const std::string& Value) {
-  Store(palette_, Value);
+void TEditorConfig::SetPalette(const std::string& value) {
+  Store(palette_, value);
 }
-void TEditorConfig::SetGridlines(bool Value) {
-  Store(gridlines_, Value);
+void TEditorConfig::SetGridlines(bool value) {
+  Store(gridlines_, value);
 }
-void TEditorConfig::SetDataFile(const std::string& Value) {
-  Store(dataFile_, Value);
+void TEditorConfig::SetDataFile(const std::string& value) {
+  Store(dataFile_, value);
 }
-void TEditorConfig::SetBackup(bool Value) {
-  Store(backup_, Value);
+void TEditorConfig::SetBackup(bool value) {
+  Store(backup_, value);
 }
-void TEditorConfig::SetEmulatorPath(const std::string& Value) {
-  Store(emulatorPath_, Value);
+void TEditorConfig::SetEmulatorPath(const std::string& value) {
+  Store(emulatorPath_, value);
 }
-void TEditorConfig::SetEmuFileSettings(uint8_t Value) {
-  Store(emuFileSettings_, Value);
+void TEditorConfig::SetEmuFileSettings(uint8_t value) {
+  Store(emuFileSettings_, value);
 }
-void TEditorConfig::SetEmuDisplaySaveWarning(bool Value) {
-  Store(emuDisplaySaveWarning_, Value);
+void TEditorConfig::SetEmuDisplaySaveWarning(bool value) {
+  Store(emuDisplaySaveWarning_, value);
 }
-void TEditorConfig::SetLastPalTSA(uint8_t Value) {
-  Store(lastPalTSA_, Value);
+void TEditorConfig::SetLastPalTSA(uint8_t value) {
+  Store(lastPalTSA_, value);
 }
-void TEditorConfig::SetMapperWarnings(uint8_t Value) {
-  Store(mapperWarnings_, Value);
+void TEditorConfig::SetMapperWarnings(uint8_t value) {
+  Store(mapperWarnings_, value);
 }
-void TEditorConfig::SetAutoCheck(bool Value) {
-  Store(autoCheck_, Value);
+void TEditorConfig::SetAutoCheck(bool value) {
+  Store(autoCheck_, value);
 }
-void TEditorConfig::SetIPSOriginal(const std::string& Value) {
-  Store(ipsOriginal_, Value);
+void TEditorConfig::SetIPSOriginal(const std::string& value) {
+  Store(ipsOriginal_, value);
 }
-void TEditorConfig::SetPatchFormat(uint8_t Value) {
-  Store(patchFormat_, Value);
-}
-
-void TEditorConfig::SetIPSOutput(const std::string& Value) {
-  Store(ipsOutput_, Value);
-}
-void TEditorConfig::SetIconTrans(bool Value) {
-  Store(iconTrans_, Value);
-}
-void TEditorConfig::SetIconOpaque(uint8_t Value) {
-  Store(iconOpaque_, Value);
-}
-void TEditorConfig::SetMirrorLevels(bool Value) {
-  Store(mirrorLevels_, Value);
-}
-void TEditorConfig::SetMazeErrorSaveWarning(bool Value) {
-  Store(mazeErrorSaveWarning_, Value);
+void TEditorConfig::SetPatchFormat(uint8_t value) {
+  Store(patchFormat_, value);
 }
 
-void TEditorConfig::SetZoom(int Value) {
-  Store(zoom_, std::clamp(Value, kMinZoom, kMaxZoom));
+void TEditorConfig::SetIPSOutput(const std::string& value) {
+  Store(ipsOutput_, value);
+}
+void TEditorConfig::SetIconTrans(bool value) {
+  Store(iconTrans_, value);
+}
+void TEditorConfig::SetIconOpaque(uint8_t value) {
+  Store(iconOpaque_, value);
+}
+void TEditorConfig::SetMirrorLevels(bool value) {
+  Store(mirrorLevels_, value);
+}
+void TEditorConfig::SetMazeErrorSaveWarning(bool value) {
+  Store(mazeErrorSaveWarning_, value);
+}
+
+void TEditorConfig::SetZoom(int value) {
+  Store(zoom_, std::clamp(value, kMinZoom, kMaxZoom));
 }
 
 void TEditorConfig::SetClassicShortcuts(bool value) {
   Store(classicShortcuts_, value);
 }
 
-void TEditorConfig::SetPlayCore(const std::string& Value) {
-  Store(playCore_, Value);
+void TEditorConfig::SetPlayCore(const std::string& value) {
+  Store(playCore_, value);
 }
 
-void TEditorConfig::SetPlayKeys(const std::string& Value) {
-  Store(playKeys_, Value);
+void TEditorConfig::SetPlayKeys(const std::string& value) {
+  Store(playKeys_, value);
 }
 
 }  // namespace korvix

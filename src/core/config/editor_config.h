@@ -21,18 +21,18 @@ class TEditorConfig {
   static constexpr int kRecentFileSlots = 5;
 
   // Stores the paths, runs Load, then Save, so that a missing options.ini is created
-  // with every default and vanished recent ROMs are dropped from it. OptionsFileName
-  // is the full path of options.ini; ExeFolder is the folder that holds Resources.
+  // with every default and vanished recent ROMs are dropped from it. optionsFileName
+  // is the full path of options.ini; exeFolder is the folder that holds Resources.
   //
   // A file that exists but cannot be read raises EFileError (a write would replace
   // settings that could not be read). A failing first Save does not throw: the
   // store is complete in memory, Changed stays set and StartupSaveError() holds
   // the error's text for the caller to report.
-  TEditorConfig(std::string OptionsFileName, std::string ExeFolder);
+  TEditorConfig(std::string optionsFileName, std::string exeFolder);
   // The settings of options.ini read as above, with the same defaults, but never
   // written: for a program that only reads the preferences (korvix-cli).
-  static std::unique_ptr<const TEditorConfig> ReadOnly(std::string OptionsFileName,
-                                                       std::string ExeFolder);
+  static std::unique_ptr<const TEditorConfig> ReadOnly(std::string optionsFileName,
+                                                       std::string exeFolder);
   ~TEditorConfig();
 
   TEditorConfig(const TEditorConfig&) = delete;
@@ -59,9 +59,9 @@ class TEditorConfig {
   // Paths are compared in that form, so one ROM is listed once: a path already in a
   // slot moves to the front with its stored spelling; a new one pushes the others
   // down and slot 4 drops out. Sets Changed in every case.
-  void AddRecentFile(const std::string& FileName);
-  // Slot Index (0..4); empty for an empty slot or an Index outside 0..4.
-  std::string RecentFile(int Index) const;
+  void AddRecentFile(const std::string& fileName);
+  // Slot index (0..4); empty for an empty slot or an index outside 0..4.
+  std::string RecentFile(int index) const;
   // The number of non-empty slots.
   int RecentFileCount() const;
   // Empties, from slot 4 down to 0, every slot whose file no longer exists (an
@@ -71,7 +71,7 @@ class TEditorConfig {
   // The scripts Run Script ran last, the latest first (at most kRecentFileSlots,
   // [Recent] RecentScript0..4). AddRecentScript puts one in front, once.
   const std::vector<std::string>& RecentScripts() const { return recentScripts_; }
-  void AddRecentScript(const std::string& FileName);
+  void AddRecentScript(const std::string& fileName);
 
   bool Changed() const { return changed_; }
   const std::string& OptionsFileName() const { return optionsFileName_; }
@@ -124,34 +124,34 @@ class TEditorConfig {
   bool ClassicShortcuts() const { return classicShortcuts_; }
 
   // Each setter stores its value and sets Changed, without comparing.
-  void SetLeftText(uint32_t Value);
-  void SetMidText(uint32_t Value);
-  void SetGridline(uint32_t Value);
-  void SetPalette(const std::string& Value);
-  void SetGridlines(bool Value);
-  void SetDataFile(const std::string& Value);
-  void SetBackup(bool Value);
-  void SetEmulatorPath(const std::string& Value);
-  void SetEmuFileSettings(uint8_t Value);
-  void SetEmuDisplaySaveWarning(bool Value);
-  void SetLastPalTSA(uint8_t Value);
-  void SetMapperWarnings(uint8_t Value);
-  void SetAutoCheck(bool Value);
-  void SetIPSOriginal(const std::string& Value);
-  void SetIPSOutput(const std::string& Value);
-  void SetPatchFormat(uint8_t Value);
-  void SetIconTrans(bool Value);
-  void SetIconOpaque(uint8_t Value);
-  void SetMirrorLevels(bool Value);
-  void SetPlayCore(const std::string& Value);
-  void SetPlayKeys(const std::string& Value);
-  void SetMazeErrorSaveWarning(bool Value);
+  void SetLeftText(uint32_t value);
+  void SetMidText(uint32_t value);
+  void SetGridline(uint32_t value);
+  void SetPalette(const std::string& value);
+  void SetGridlines(bool value);
+  void SetDataFile(const std::string& value);
+  void SetBackup(bool value);
+  void SetEmulatorPath(const std::string& value);
+  void SetEmuFileSettings(uint8_t value);
+  void SetEmuDisplaySaveWarning(bool value);
+  void SetLastPalTSA(uint8_t value);
+  void SetMapperWarnings(uint8_t value);
+  void SetAutoCheck(bool value);
+  void SetIPSOriginal(const std::string& value);
+  void SetIPSOutput(const std::string& value);
+  void SetPatchFormat(uint8_t value);
+  void SetIconTrans(bool value);
+  void SetIconOpaque(uint8_t value);
+  void SetMirrorLevels(bool value);
+  void SetPlayCore(const std::string& value);
+  void SetPlayKeys(const std::string& value);
+  void SetMazeErrorSaveWarning(bool value);
   // Kept within kMinZoom..kMaxZoom.
-  void SetZoom(int Value);
+  void SetZoom(int value);
   void SetClassicShortcuts(bool value);
   // The main window's grid-line toggle: stores the value and leaves Changed alone,
   // so toggling never causes a write.
-  void SetShowGridlines(bool Value) { showGridlines_ = Value; }
+  void SetShowGridlines(bool value) { showGridlines_ = value; }
 
  private:
   template <typename T>
@@ -160,7 +160,7 @@ class TEditorConfig {
     changed_ = true;
   }
   struct TNoWrite {};
-  TEditorConfig(std::string OptionsFileName, std::string ExeFolder, TNoWrite);
+  TEditorConfig(std::string optionsFileName, std::string exeFolder, TNoWrite);
   void SetDefaults();
   void LoadColours(const TMemINIHexFile& ini);
   void LoadGeneral(const TMemINIHexFile& ini);

@@ -23,14 +23,14 @@ inline constexpr const char* kNESCorePackage = "libretro-nestopia";
 // The file a Play Test core setting names. On Windows the core ships beside the
 // programs, and a bare file name (the default's) is taken from there, wherever the
 // folder was unpacked; elsewhere the setting is the path.
-inline std::string PlayCoreFile(const std::string& Setting) {
+inline std::string PlayCoreFile(const std::string& setting) {
 #ifdef _WIN32
-  const std::filesystem::path path = NativePath(Setting);
-  if (!Setting.empty() && !path.has_parent_path() && !path.has_root_name()) {
+  const std::filesystem::path path = NativePath(setting);
+  if (!setting.empty() && !path.has_parent_path() && !path.has_root_name()) {
     return Utf8Path(NativePath(TProcessInfo::ExecutablePath()).parent_path() / path);
   }
 #endif
-  return Setting;
+  return setting;
 }
 
 }  // namespace korvix

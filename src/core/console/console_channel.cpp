@@ -16,8 +16,8 @@ int64_t NowMs() {
       .count();
 }
 
-int64_t DeadlineAfter(int TimeoutMs) {
-  return TimeoutMs < 0 ? -1 : NowMs() + TimeoutMs;
+int64_t DeadlineAfter(int timeoutMs) {
+  return timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
 }
 
 // Waits until the socket is ready for writing (or reading) or the deadline passes.
@@ -28,7 +28,7 @@ bool WaitFor(TSocketHandle socket, bool write, int64_t deadline) {
 
 }  // namespace
 
-TConsoleChannel::TConsoleChannel(TSocketHandle Socket) : socket_(Socket) {
+TConsoleChannel::TConsoleChannel(TSocketHandle socket) : socket_(socket) {
   TSocketIo::Prepare(socket_);
 }
 
@@ -36,18 +36,18 @@ TConsoleChannel::~TConsoleChannel() {
   TSocketIo::Close(socket_);
 }
 
-TConsoleChannel::TStatus TConsoleChannel::WriteAll(const uint8_t* Data, std::size_t Size,
-                                                   int64_t Deadline) {
+TConsoleChannel::TStatus TConsoleChannel::WriteAll(const uint8_t* data, std::size_t size,
+                                                   int64_t deadline) {
   using TResult = TSocketIo::TResult;
-  while (Size > 0) {
+  while (size > 0) {
     std::size_t n = 0;
-    switch (TSocketIo::Send(socket_, Data, Size, n)) {
+    switch (TSocketIo::Send(socket_, data, size, n)) {
       case TResult::Done:
-        Data += n;
-        Size -= n;
+        data += n;
+        size -= n;
         break;
       case TResult::Again:
-        if (!WaitFor(socket_, true, Deadline)) return TStatus::TimedOut;
+        if (!WaitFor(socket_, true, deadline)) return TStatus::TimedOut;
         break;
       case TResult::Closed:
         return TStatus::Closed;
@@ -58,18 +58,18 @@ TConsoleChannel::TStatus TConsoleChannel::WriteAll(const uint8_t* Data, std::siz
   return TStatus::Ok;
 }
 
-TConsoleChannel::TStatus TConsoleChannel::ReadAll(uint8_t* Data, std::size_t Size,
-                                                  int64_t Deadline) {
+TConsoleChannel::TStatus TConsoleChannel::ReadAll(uint8_t* data, std::size_t size,
+                                                  int64_t deadline) {
   using TResult = TSocketIo::TResult;
-  while (Size > 0) {
+  while (size > 0) {
     std::size_t n = 0;
-    switch (TSocketIo::Receive(socket_, Data, Size, n)) {
+    switch (TSocketIo::Receive(socket_, data, size, n)) {
       case TResult::Done:
-        Data += n;
-        Size -= n;
+        data += n;
+        size -= n;
         break;
       case TResult::Again:
-        if (!WaitFor(socket_, false, Deadline)) return TStatus::TimedOut;
+        if (!WaitFor(socket_, false, deadline)) return TStatus::TimedOut;
         break;
       case TResult::Closed:
         return TStatus::Closed;
@@ -80,18 +80,18 @@ TConsoleChannel::TStatus TConsoleChannel::ReadAll(uint8_t* Data, std::size_t Siz
   return TStatus::Ok;
 }
 
-TConsoleChannel::TStatus TConsoleChannel::Send(const TConsoleMessage& Message, int TimeoutMs) {
-  const int64_t deadline = DeadlineAfter(TimeoutMs);
-  const uint32_t header[2] = {static_cast<uint32_t>(Message.Command()),
-                              static_cast<uint32_t>(Message.Payload().size())};
-  if (Message.Payload().size() > kMaxPayload) return TStatus::Broken;
+TConsoleChannel::TStatus TConsoleChannel::Send(const TConsoleMessage& message, int timeoutMs) {
+  const int64_t deadline = DeadlineAfter(timeoutMs);
+  const uint32_t header[2] = {static_cast<uint32_t>(message.Command()),
+                              static_cast<uint32_t>(message.Payload().size())};
+  if (message.Payload().size() > kMaxPayload) return TStatus::Broken;
   TStatus status = WriteAll(reinterpret_cast<const uint8_t*>(header), sizeof header, deadline);
   if (status != TStatus::Ok) return status;
-  return WriteAll(Message.Payload().data(), Message.Payload().size(), deadline);
+  return WriteAll(message.Payload().data(), message.Payload().size(), deadline);
 }
 
-TConsoleChannel::TStatus TConsoleChannel::Receive(TConsoleMessage& Message, int TimeoutMs) {
-  const int64_t deadline = DeadlineAfter(TimeoutMs);
+TConsoleChannel::TStatus TConsoleChannel::Receive(TConsoleMessage& message, int timeoutMs) {
+  const int64_t deadline = DeadlineAfter(timeoutMs);
   uint32_t header[2];
   TStatus status = ReadAll(reinterpret_cast<uint8_t*>(header), sizeof header, deadline);
   if (status != TStatus::Ok) return status;
@@ -99,7 +99,7 @@ TConsoleChannel::TStatus TConsoleChannel::Receive(TConsoleMessage& Message, int 
   std::vector<uint8_t> payload(header[1]);
   status = ReadAll(payload.data(), payload.size(), deadline);
   if (status != TStatus::Ok) return status;
-  Message = TConsoleMessage(static_cast<TConsoleCommand>(header[0]), std::move(payload));
+  message = TConsoleMessage(static_cast<TConsoleCommand>(header[0]), std::move(payload));
   return TStatus::Ok;
 }
 

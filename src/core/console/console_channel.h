@@ -21,21 +21,21 @@ class TConsoleChannel {
   };
 
   // Takes over the socket: it is closed with the channel.
-  explicit TConsoleChannel(TSocketHandle Socket);
+  explicit TConsoleChannel(TSocketHandle socket);
   ~TConsoleChannel();
   TConsoleChannel(const TConsoleChannel&) = delete;
   TConsoleChannel& operator=(const TConsoleChannel&) = delete;
 
-  // TimeoutMs < 0 waits for ever.
-  TStatus Send(const TConsoleMessage& Message, int TimeoutMs);
-  TStatus Receive(TConsoleMessage& Message, int TimeoutMs);
+  // timeoutMs < 0 waits for ever.
+  TStatus Send(const TConsoleMessage& message, int timeoutMs);
+  TStatus Receive(TConsoleMessage& message, int timeoutMs);
 
   // The largest payload either side accepts.
   static constexpr uint32_t kMaxPayload = 64u << 20;
 
  private:
-  TStatus WriteAll(const uint8_t* Data, std::size_t Size, int64_t Deadline);
-  TStatus ReadAll(uint8_t* Data, std::size_t Size, int64_t Deadline);
+  TStatus WriteAll(const uint8_t* data, std::size_t size, int64_t deadline);
+  TStatus ReadAll(uint8_t* data, std::size_t size, int64_t deadline);
 
   TSocketHandle socket_;
 };

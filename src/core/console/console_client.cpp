@@ -19,8 +19,8 @@ constexpr int kEndWaitMs = 500;
 
 }  // namespace
 
-TConsoleClient::TConsoleClient(std::string HelperFileName)
-    : helper_(std::move(HelperFileName)),
+TConsoleClient::TConsoleClient(std::string helperFileName)
+    : helper_(std::move(helperFileName)),
       systemDirectory_(TPrivateFolder::Make("korvix-console")) {}
 
 TConsoleClient::~TConsoleClient() {
@@ -49,22 +49,22 @@ void TConsoleClient::Kill() {
   process_.Kill();
 }
 
-void TConsoleClient::Lost(const std::string& What, bool Closed) {
-  const std::optional<std::string> ended = process_.Ended(Closed ? kEndWaitMs : 0);
-  const std::string how = ended ? "stopped: " + *ended : What;
+void TConsoleClient::Lost(const std::string& what, bool closed) {
+  const std::optional<std::string> ended = process_.Ended(closed ? kEndWaitMs : 0);
+  const std::string how = ended ? "stopped: " + *ended : what;
   Kill();
   endReason_ = "The emulator helper (" + HelperName() + ") " + how + ".";
   throw EConsoleError(endReason_);
 }
 
-TConsoleMessage TConsoleClient::Ask(const TConsoleMessage& Request) {
+TConsoleMessage TConsoleClient::Ask(const TConsoleMessage& request) {
   if (!channel_) {
     throw EConsoleError("The emulator helper (" + HelperName() + ") is not running.");
   }
   const std::string silent =
       "did not answer within " + std::to_string(replyTimeoutMs_) + " ms and was stopped";
   using TStatus = TConsoleChannel::TStatus;
-  TStatus status = channel_->Send(Request, replyTimeoutMs_);
+  TStatus status = channel_->Send(request, replyTimeoutMs_);
   TConsoleMessage reply;
   if (status == TStatus::Ok) status = channel_->Receive(reply, replyTimeoutMs_);
   switch (status) {
@@ -81,16 +81,16 @@ TConsoleMessage TConsoleClient::Ask(const TConsoleMessage& Request) {
   return reply;
 }
 
-void TConsoleClient::Open(const TConsoleSetup& Setup, std::span<const uint8_t> ROM) {
+void TConsoleClient::Open(const TConsoleSetup& setup, std::span<const uint8_t> rom) {
   if (!Running() && !channel_) Spawn();
-  setup_ = Setup;
-  rom_.assign(ROM.begin(), ROM.end());
+  setup_ = setup;
+  rom_.assign(rom.begin(), rom.end());
   loaded_ = false;
   TConsoleMessage request(TConsoleCommand::Open);
-  request.PutString(Setup.CoreFileName).PutString(systemDirectory_);
-  request.PutU32(static_cast<uint32_t>(Setup.Options.size()));
-  for (const auto& [key, value] : Setup.Options) request.PutString(key).PutString(value);
-  request.PutBytes(Setup.Palette).PutBytes(ROM);
+  request.PutString(setup.CoreFileName).PutString(systemDirectory_);
+  request.PutU32(static_cast<uint32_t>(setup.Options.size()));
+  for (const auto& [key, value] : setup.Options) request.PutString(key).PutString(value);
+  request.PutBytes(setup.Palette).PutBytes(rom);
   TConsoleMessage reply = Ask(request);
   if (reply.Command() != TConsoleCommand::Opened) Lost("answered the wrong message");
   fps_ = reply.GetDouble();
@@ -99,9 +99,9 @@ void TConsoleClient::Open(const TConsoleSetup& Setup, std::span<const uint8_t> R
   loaded_ = true;
 }
 
-const TConsoleFrame& TConsoleClient::Run(int Frames, TJoypad Pad, bool WantAudio) {
+const TConsoleFrame& TConsoleClient::Run(int frames, TJoypad pad, bool wantAudio) {
   TConsoleMessage request(TConsoleCommand::Run);
-  request.PutU32(static_cast<uint32_t>(std::max(1, Frames))).PutU8(Pad.Bits()).PutU8(WantAudio);
+  request.PutU32(static_cast<uint32_t>(std::max(1, frames))).PutU8(pad.Bits()).PutU8(wantAudio);
   TConsoleMessage reply = Ask(request);
   if (reply.Command() != TConsoleCommand::Frame) Lost("answered the wrong message");
   try {
@@ -134,8 +134,8 @@ std::vector<uint8_t> TConsoleClient::SaveState() {
   return reply.GetBytes();
 }
 
-void TConsoleClient::LoadState(std::span<const uint8_t> State) {
-  Ask(TConsoleMessage(TConsoleCommand::LoadState).PutBytes(State));
+void TConsoleClient::LoadState(std::span<const uint8_t> state) {
+  Ask(TConsoleMessage(TConsoleCommand::LoadState).PutBytes(state));
 }
 
 std::vector<uint8_t> TConsoleClient::ReadRAM() {

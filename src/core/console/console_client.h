@@ -29,22 +29,22 @@ class TConsoleMessage;
 // and removes it, and ends the helper, when destroyed.
 class TConsoleClient {
  public:
-  explicit TConsoleClient(std::string HelperFileName);
+  explicit TConsoleClient(std::string helperFileName);
   ~TConsoleClient();
   TConsoleClient(const TConsoleClient&) = delete;
   TConsoleClient& operator=(const TConsoleClient&) = delete;
 
-  void SetReplyTimeout(int Milliseconds) { replyTimeoutMs_ = Milliseconds; }
+  void SetReplyTimeout(int milliseconds) { replyTimeoutMs_ = milliseconds; }
   int ReplyTimeout() const { return replyTimeoutMs_; }
 
   // Starts the helper when none runs, then loads the ROM with this setup.
-  void Open(const TConsoleSetup& Setup, std::span<const uint8_t> ROM);
-  // Runs Frames frames (at least 1) with the pad held and returns the last one.
-  const TConsoleFrame& Run(int Frames, TJoypad Pad, bool WantAudio = false);
+  void Open(const TConsoleSetup& setup, std::span<const uint8_t> rom);
+  // Runs `frames` frames (at least 1) with the pad held and returns the last one.
+  const TConsoleFrame& Run(int frames, TJoypad pad, bool wantAudio = false);
   const TConsoleFrame& LastFrame() const { return frame_; }
   void Reset();
   std::vector<uint8_t> SaveState();
-  void LoadState(std::span<const uint8_t> State);
+  void LoadState(std::span<const uint8_t> state);
   std::vector<uint8_t> ReadRAM();
 
   // Ends the helper (if any) and starts a new one with the last game, as Open left it.
@@ -67,8 +67,8 @@ class TConsoleClient {
   void Spawn();
   void Kill();
   std::string HelperName() const;
-  TConsoleMessage Ask(const TConsoleMessage& Request);
-  [[noreturn]] void Lost(const std::string& What, bool Closed = false);
+  TConsoleMessage Ask(const TConsoleMessage& request);
+  [[noreturn]] void Lost(const std::string& what, bool closed = false);
 
   std::string helper_;
   std::string systemDirectory_;

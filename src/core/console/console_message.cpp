@@ -6,41 +6,41 @@
 
 namespace korvix {
 
-TConsoleMessage& TConsoleMessage::PutRaw(const void* Data, std::size_t Size) {
-  const auto* bytes = static_cast<const uint8_t*>(Data);
-  payload_.insert(payload_.end(), bytes, bytes + Size);
+TConsoleMessage& TConsoleMessage::PutRaw(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  payload_.insert(payload_.end(), bytes, bytes + size);
   return *this;
 }
 
-TConsoleMessage& TConsoleMessage::PutU8(uint8_t Value) {
-  return PutRaw(&Value, 1);
+TConsoleMessage& TConsoleMessage::PutU8(uint8_t value) {
+  return PutRaw(&value, 1);
 }
-TConsoleMessage& TConsoleMessage::PutU32(uint32_t Value) {
-  return PutRaw(&Value, 4);
+TConsoleMessage& TConsoleMessage::PutU32(uint32_t value) {
+  return PutRaw(&value, 4);
 }
-TConsoleMessage& TConsoleMessage::PutU64(uint64_t Value) {
-  return PutRaw(&Value, 8);
+TConsoleMessage& TConsoleMessage::PutU64(uint64_t value) {
+  return PutRaw(&value, 8);
 }
-TConsoleMessage& TConsoleMessage::PutDouble(double Value) {
-  return PutRaw(&Value, 8);
-}
-
-TConsoleMessage& TConsoleMessage::PutBytes(std::span<const uint8_t> Bytes) {
-  PutU32(static_cast<uint32_t>(Bytes.size()));
-  return PutRaw(Bytes.data(), Bytes.size());
+TConsoleMessage& TConsoleMessage::PutDouble(double value) {
+  return PutRaw(&value, 8);
 }
 
-TConsoleMessage& TConsoleMessage::PutString(const std::string& Text) {
-  PutU32(static_cast<uint32_t>(Text.size()));
-  return PutRaw(Text.data(), Text.size());
+TConsoleMessage& TConsoleMessage::PutBytes(std::span<const uint8_t> bytes) {
+  PutU32(static_cast<uint32_t>(bytes.size()));
+  return PutRaw(bytes.data(), bytes.size());
 }
 
-std::span<const uint8_t> TConsoleMessage::GetRaw(std::size_t Size) {
-  if (Size > payload_.size() - read_) {
+TConsoleMessage& TConsoleMessage::PutString(const std::string& text) {
+  PutU32(static_cast<uint32_t>(text.size()));
+  return PutRaw(text.data(), text.size());
+}
+
+std::span<const uint8_t> TConsoleMessage::GetRaw(std::size_t size) {
+  if (size > payload_.size() - read_) {
     throw EConsoleError("A message of the play-test helper is cut short.");
   }
-  const std::span<const uint8_t> out(payload_.data() + read_, Size);
-  read_ += Size;
+  const std::span<const uint8_t> out(payload_.data() + read_, size);
+  read_ += size;
   return out;
 }
 

@@ -32,20 +32,20 @@ enum class TConsoleCommand : uint32_t {
 class TConsoleMessage {
  public:
   TConsoleMessage() = default;
-  explicit TConsoleMessage(TConsoleCommand Command) : command_(Command) {}
-  TConsoleMessage(TConsoleCommand Command, std::vector<uint8_t> Payload)
-      : command_(Command), payload_(std::move(Payload)) {}
+  explicit TConsoleMessage(TConsoleCommand command) : command_(command) {}
+  TConsoleMessage(TConsoleCommand command, std::vector<uint8_t> payload)
+      : command_(command), payload_(std::move(payload)) {}
 
   TConsoleCommand Command() const { return command_; }
   const std::vector<uint8_t>& Payload() const { return payload_; }
 
-  TConsoleMessage& PutU8(uint8_t Value);
-  TConsoleMessage& PutU32(uint32_t Value);
-  TConsoleMessage& PutU64(uint64_t Value);
-  TConsoleMessage& PutDouble(double Value);
-  TConsoleMessage& PutBytes(std::span<const uint8_t> Bytes);  // length, then the bytes
-  TConsoleMessage& PutString(const std::string& Text);
-  TConsoleMessage& PutRaw(const void* Data, std::size_t Size);  // no length
+  TConsoleMessage& PutU8(uint8_t value);
+  TConsoleMessage& PutU32(uint32_t value);
+  TConsoleMessage& PutU64(uint64_t value);
+  TConsoleMessage& PutDouble(double value);
+  TConsoleMessage& PutBytes(std::span<const uint8_t> bytes);  // length, then the bytes
+  TConsoleMessage& PutString(const std::string& text);
+  TConsoleMessage& PutRaw(const void* data, std::size_t size);  // no length
 
   uint8_t GetU8();
   uint32_t GetU32();
@@ -53,8 +53,8 @@ class TConsoleMessage {
   double GetDouble();
   std::vector<uint8_t> GetBytes();
   std::string GetString();
-  // The next Size bytes without copying them.
-  std::span<const uint8_t> GetRaw(std::size_t Size);
+  // The next size bytes without copying them.
+  std::span<const uint8_t> GetRaw(std::size_t size);
   bool AtEnd() const { return read_ == payload_.size(); }
 
  private:

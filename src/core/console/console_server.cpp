@@ -8,7 +8,7 @@
 
 namespace korvix {
 
-TConsoleServer::TConsoleServer(TSocketHandle Socket) : channel_(Socket) {}
+TConsoleServer::TConsoleServer(TSocketHandle socket) : channel_(socket) {}
 
 TConsoleServer::~TConsoleServer() = default;
 
@@ -36,55 +36,55 @@ TLibretroHost& TConsoleServer::Host() {
   return *host_;
 }
 
-TConsoleMessage TConsoleServer::Answer(TConsoleMessage& Request) {
-  switch (Request.Command()) {
+TConsoleMessage TConsoleServer::Answer(TConsoleMessage& request) {
+  switch (request.Command()) {
     case TConsoleCommand::Open:
-      return Open(Request);
+      return Open(request);
     case TConsoleCommand::Run:
-      return Run(Request);
+      return Run(request);
     case TConsoleCommand::Reset:
       Host().Reset();
       return TConsoleMessage(TConsoleCommand::Ok);
     case TConsoleCommand::SaveState:
       return TConsoleMessage(TConsoleCommand::Bytes).PutBytes(Host().SaveState());
     case TConsoleCommand::LoadState:
-      Host().LoadState(Request.GetBytes());
+      Host().LoadState(request.GetBytes());
       return TConsoleMessage(TConsoleCommand::Ok);
     case TConsoleCommand::ReadRAM:
       return TConsoleMessage(TConsoleCommand::Bytes).PutBytes(Host().SystemRAM());
     default:
       throw EConsoleError("korvix-console: unknown request " +
-                          std::to_string(static_cast<uint32_t>(Request.Command())) + ".");
+                          std::to_string(static_cast<uint32_t>(request.Command())) + ".");
   }
 }
 
-TConsoleMessage TConsoleServer::Open(TConsoleMessage& Request) {
-  const std::string core = Request.GetString();
-  const std::string systemDirectory = Request.GetString();
+TConsoleMessage TConsoleServer::Open(TConsoleMessage& request) {
+  const std::string core = request.GetString();
+  const std::string systemDirectory = request.GetString();
   // A core already open is reused when the editor names the same file again: loading a
   // changed game then costs no dlopen.
   if (!host_ || host_->CoreFileName() != core) {
     host_.reset();
     host_ = std::make_unique<TLibretroHost>(core, systemDirectory);
   }
-  const uint32_t optionCount = Request.GetU32();
+  const uint32_t optionCount = request.GetU32();
   for (uint32_t i = 0; i < optionCount; ++i) {
-    const std::string key = Request.GetString();
-    host_->SetOption(key, Request.GetString());
+    const std::string key = request.GetString();
+    host_->SetOption(key, request.GetString());
   }
-  const std::vector<uint8_t> palette = Request.GetBytes();
+  const std::vector<uint8_t> palette = request.GetBytes();
   if (!palette.empty()) host_->SetCustomPalette(palette);
-  const std::vector<uint8_t> rom = Request.GetBytes();
+  const std::vector<uint8_t> rom = request.GetBytes();
   host_->LoadGame(rom);
   return TConsoleMessage(TConsoleCommand::Opened)
       .PutDouble(host_->FramesPerSecond())
       .PutDouble(host_->SampleRate());
 }
 
-TConsoleMessage TConsoleServer::Run(TConsoleMessage& Request) {
-  const uint32_t count = Request.GetU32();
-  const TJoypad pad(Request.GetU8());
-  const bool wantAudio = Request.GetU8() != 0;
+TConsoleMessage TConsoleServer::Run(TConsoleMessage& request) {
+  const uint32_t count = request.GetU32();
+  const TJoypad pad(request.GetU8());
+  const bool wantAudio = request.GetU8() != 0;
   TLibretroHost& host = Host();
   std::vector<int16_t> audio;
   for (uint32_t i = 0; i < count; ++i) {

@@ -14,16 +14,16 @@ class TLibretroHost;
 // helper goes on; only the core itself crashing ends the process.
 class TConsoleServer {
  public:
-  explicit TConsoleServer(TSocketHandle Socket);
+  explicit TConsoleServer(TSocketHandle socket);
   ~TConsoleServer();
 
   // Returns the helper's exit status: 0 after Quit or when the editor went away.
   int Serve();
 
  private:
-  TConsoleMessage Answer(TConsoleMessage& Request);
-  TConsoleMessage Open(TConsoleMessage& Request);
-  TConsoleMessage Run(TConsoleMessage& Request);
+  TConsoleMessage Answer(TConsoleMessage& request);
+  TConsoleMessage Open(TConsoleMessage& request);
+  TConsoleMessage Run(TConsoleMessage& request);
   TLibretroHost& Host();
 
   TConsoleChannel channel_;

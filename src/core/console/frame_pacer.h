@@ -11,21 +11,21 @@ namespace korvix {
 // the backlog), still counting from the same start.
 class TFramePacer {
  public:
-  explicit TFramePacer(double FramesPerSecond, int MaxCatchUp = 4);
+  explicit TFramePacer(double framesPerSecond, int maxCatchUp = 4);
 
   // The clock reading (nanoseconds) at which frame 0 is shown.
-  void Start(int64_t NowNs);
+  void Start(int64_t nowNs);
   // Frames to run at this reading (0 when none is due yet).
-  int FramesDue(int64_t NowNs);
+  int FramesDue(int64_t nowNs);
   // Whole milliseconds from this reading until the next frame is due, never below 0.
-  int MillisecondsToNext(int64_t NowNs) const;
+  int MillisecondsToNext(int64_t nowNs) const;
   // Frames run or let go since Start.
   int64_t Frames() const { return frames_; }
   // Frames let go because a tick came too late.
   int64_t Dropped() const { return dropped_; }
 
  private:
-  int64_t DueAt(int64_t NowNs) const;
+  int64_t DueAt(int64_t nowNs) const;
 
   double fps_;
   int maxCatchUp_;

@@ -5,7 +5,7 @@
 
 namespace korvix {
 
-std::optional<TJoypad::TButton> TJoypad::ButtonByName(std::string_view Name) {
+std::optional<TJoypad::TButton> TJoypad::ButtonByName(std::string_view name) {
   static constexpr std::array<std::pair<std::string_view, TButton>, 8> kNames{{
       {"a", A},
       {"b", B},
@@ -16,12 +16,12 @@ std::optional<TJoypad::TButton> TJoypad::ButtonByName(std::string_view Name) {
       {"left", Left},
       {"right", Right},
   }};
-  for (const auto& [name, button] : kNames) {
-    if (name.size() != Name.size()) continue;
+  for (const auto& [known, button] : kNames) {
+    if (known.size() != name.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) {
-      const char c = Name[i];
-      same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == name[i];
+    for (std::size_t i = 0; i < known.size() && same; ++i) {
+      const char c = name[i];
+      same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == known[i];
     }
     if (same) return button;
   }

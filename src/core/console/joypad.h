@@ -22,18 +22,18 @@ class TJoypad {
   };
 
   constexpr TJoypad() = default;
-  constexpr explicit TJoypad(uint8_t Bits) : bits_(Bits) {}
+  constexpr explicit TJoypad(uint8_t bits) : bits_(bits) {}
 
   constexpr uint8_t Bits() const { return bits_; }
-  constexpr bool Held(TButton Button) const { return (bits_ & Button) != 0; }
-  constexpr void Set(TButton Button, bool Down) {
-    bits_ = Down ? static_cast<uint8_t>(bits_ | Button) : static_cast<uint8_t>(bits_ & ~Button);
+  constexpr bool Held(TButton button) const { return (bits_ & button) != 0; }
+  constexpr void Set(TButton button, bool down) {
+    bits_ = down ? static_cast<uint8_t>(bits_ | button) : static_cast<uint8_t>(bits_ & ~button);
   }
   constexpr bool operator==(const TJoypad&) const = default;
 
   // "A", "B", "Select", "Start", "Up", "Down", "Left", "Right", any case; nothing for
   // other names.
-  static std::optional<TButton> ButtonByName(std::string_view Name);
+  static std::optional<TButton> ButtonByName(std::string_view name);
 
  private:
   uint8_t bits_ = 0;

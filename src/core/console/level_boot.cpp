@@ -4,12 +4,12 @@
 
 namespace korvix {
 
-const TConsoleFrame& TLevelBoot::Run(TConsoleClient& Client) {
+const TConsoleFrame& TLevelBoot::Run(TConsoleClient& client) {
   TJoypad start;
   start.Set(TJoypad::Start, true);
-  Client.Run(kIdleFrames, TJoypad());
-  Client.Run(kStartFrames, start);
-  return Client.Run(kSettleFrames, TJoypad());
+  client.Run(kIdleFrames, TJoypad());
+  client.Run(kStartFrames, start);
+  return client.Run(kSettleFrames, TJoypad());
 }
 
 }  // namespace korvix

@@ -19,7 +19,7 @@ class TLevelBoot {
 
   // Runs the boot on a client whose game was just opened (or reset) and returns the
   // first frame of the level.
-  static const TConsoleFrame& Run(TConsoleClient& Client);
+  static const TConsoleFrame& Run(TConsoleClient& client);
 };
 
 }  // namespace korvix

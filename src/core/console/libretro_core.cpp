@@ -5,11 +5,11 @@
 
 namespace korvix {
 
-TLibretroCore::TLibretroCore(const std::string& FileName) : fileName_(FileName) {
-  if (FileName.empty()) throw EConsoleError("No emulator core is set.");
-  library_ = std::make_unique<TSharedLibrary>(FileName);
+TLibretroCore::TLibretroCore(const std::string& fileName) : fileName_(fileName) {
+  if (fileName.empty()) throw EConsoleError("No emulator core is set.");
+  library_ = std::make_unique<TSharedLibrary>(fileName);
   if (!library_->Loaded()) {
-    throw EConsoleError(FileName + ": the emulator core cannot be loaded (" + library_->Error() +
+    throw EConsoleError(fileName + ": the emulator core cannot be loaded (" + library_->Error() +
                         ").");
   }
   try {
@@ -35,7 +35,7 @@ TLibretroCore::TLibretroCore(const std::string& FileName) : fileName_(FileName) 
     Resolve(get_memory_data, "retro_get_memory_data");
     Resolve(get_memory_size, "retro_get_memory_size");
     if (api_version() != RETRO_API_VERSION) {
-      throw EConsoleError(FileName + ": the emulator core speaks libretro API version " +
+      throw EConsoleError(fileName + ": the emulator core speaks libretro API version " +
                           std::to_string(api_version()) + ", not " +
                           std::to_string(RETRO_API_VERSION) + ".");
     }
@@ -48,12 +48,12 @@ TLibretroCore::TLibretroCore(const std::string& FileName) : fileName_(FileName) 
 TLibretroCore::~TLibretroCore() = default;
 
 template <typename F>
-void TLibretroCore::Resolve(F& Entry, const char* Symbol) {
-  void* address = library_->Symbol(Symbol);
+void TLibretroCore::Resolve(F& entry, const char* symbol) {
+  void* address = library_->Symbol(symbol);
   if (!address) {
-    throw EConsoleError(fileName_ + ": not a libretro core (" + Symbol + " is missing).");
+    throw EConsoleError(fileName_ + ": not a libretro core (" + symbol + " is missing).");
   }
-  Entry = reinterpret_cast<F>(address);
+  entry = reinterpret_cast<F>(address);
 }
 
 }  // namespace korvix

@@ -15,13 +15,15 @@ class TSharedLibrary;
 // library stays loaded until the object is destroyed.
 class TLibretroCore {
  public:
-  explicit TLibretroCore(const std::string& FileName);
+  explicit TLibretroCore(const std::string& fileName);
   ~TLibretroCore();
   TLibretroCore(const TLibretroCore&) = delete;
   TLibretroCore& operator=(const TLibretroCore&) = delete;
 
   const std::string& FileName() const { return fileName_; }
 
+  // The entry points keep the names the libretro API gives them (retro_ left off).
+  // NOLINTBEGIN(readability-identifier-naming)
   void (*set_environment)(retro_environment_t) = nullptr;
   void (*set_video_refresh)(retro_video_refresh_t) = nullptr;
   void (*set_audio_sample)(retro_audio_sample_t) = nullptr;
@@ -43,10 +45,11 @@ class TLibretroCore {
   void (*unload_game)() = nullptr;
   void* (*get_memory_data)(unsigned) = nullptr;
   size_t (*get_memory_size)(unsigned) = nullptr;
+  // NOLINTEND(readability-identifier-naming)
 
  private:
   template <typename F>
-  void Resolve(F& Entry, const char* Symbol);
+  void Resolve(F& entry, const char* symbol);
 
   std::string fileName_;
   std::unique_ptr<TSharedLibrary> library_;

@@ -181,12 +181,12 @@ struct TLibretroHost::TCallbacks {
   }
 };
 
-TLibretroHost::TLibretroHost(const std::string& CoreFileName, const std::string& SystemDirectory)
-    : systemDirectory_(SystemDirectory) {
+TLibretroHost::TLibretroHost(const std::string& coreFileName, const std::string& systemDirectory)
+    : systemDirectory_(systemDirectory) {
   if (current) {
-    throw EConsoleError(CoreFileName + ": another emulator core already runs in this process.");
+    throw EConsoleError(coreFileName + ": another emulator core already runs in this process.");
   }
-  core_ = std::make_unique<TLibretroCore>(CoreFileName);
+  core_ = std::make_unique<TLibretroCore>(coreFileName);
   current = this;
   core_->set_environment(TCallbacks::Environment);
   core_->set_video_refresh(TCallbacks::Video);
@@ -211,43 +211,43 @@ const std::string& TLibretroHost::CoreFileName() const {
   return core_->FileName();
 }
 
-void TLibretroHost::Fail(const std::string& Problem) const {
-  throw EConsoleError(core_->FileName() + ": " + Problem);
+void TLibretroHost::Fail(const std::string& problem) const {
+  throw EConsoleError(core_->FileName() + ": " + problem);
 }
 
-void TLibretroHost::NeedGame(const char* What) const {
-  if (!loaded_) Fail(std::string(What) + " needs a loaded game.");
+void TLibretroHost::NeedGame(const char* what) const {
+  if (!loaded_) Fail(std::string(what) + " needs a loaded game.");
 }
 
-void TLibretroHost::SetOption(const std::string& Key, const std::string& Value) {
-  const auto declared = declared_.find(Key);
+void TLibretroHost::SetOption(const std::string& key, const std::string& value) {
+  const auto declared = declared_.find(key);
   if (declared != declared_.end() && !declared->second.empty() &&
-      std::find(declared->second.begin(), declared->second.end(), Value) ==
+      std::find(declared->second.begin(), declared->second.end(), value) ==
           declared->second.end()) {
     std::string accepted;
     for (const std::string& v : declared->second) accepted += (accepted.empty() ? "" : "|") + v;
-    Fail("the option " + Key + " does not accept \"" + Value + "\" (it accepts " + accepted + ").");
+    Fail("the option " + key + " does not accept \"" + value + "\" (it accepts " + accepted + ").");
   }
-  auto& slot = options_[Key];
-  if (slot != Value) optionsChanged_ = true;
-  slot = Value;
+  auto& slot = options_[key];
+  if (slot != value) optionsChanged_ = true;
+  slot = value;
 }
 
-void TLibretroHost::SetCustomPalette(std::span<const uint8_t> RGB) {
-  if (RGB.size() != 192) Fail("a palette needs 192 bytes, not " + std::to_string(RGB.size()) + ".");
+void TLibretroHost::SetCustomPalette(std::span<const uint8_t> rgb) {
+  if (rgb.size() != 192) Fail("a palette needs 192 bytes, not " + std::to_string(rgb.size()) + ".");
   for (const TPaletteOption& option : kPaletteOptions) {
     if (!declared_.count(option.Key)) continue;
-    WriteFileAtomic(systemDirectory_ + "/" + option.FileName, RGB);
+    WriteFileAtomic(systemDirectory_ + "/" + option.FileName, rgb);
     SetOption(option.Key, "custom");
     return;
   }
   Fail("the core has no custom palette option.");
 }
 
-void TLibretroHost::LoadGame(std::span<const uint8_t> ROM) {
+void TLibretroHost::LoadGame(std::span<const uint8_t> rom) {
   UnloadGame();
-  if (ROM.empty()) Fail("the ROM is empty.");
-  rom_.assign(ROM.begin(), ROM.end());
+  if (rom.empty()) Fail("the ROM is empty.");
+  rom_.assign(rom.begin(), rom.end());
   retro_game_info info{};
   info.path = nullptr;
   info.data = rom_.data();
@@ -279,9 +279,9 @@ void TLibretroHost::UnloadGame() {
   loaded_ = false;
 }
 
-void TLibretroHost::RunFrame(TJoypad Pad) {
+void TLibretroHost::RunFrame(TJoypad pad) {
   NeedGame("Running a frame");
-  pad_ = Pad;
+  pad_ = pad;
   audio_.clear();
   core_->run();
   ++frameCount_;
@@ -301,9 +301,9 @@ std::vector<uint8_t> TLibretroHost::SaveState() const {
   return state;
 }
 
-void TLibretroHost::LoadState(std::span<const uint8_t> State) {
+void TLibretroHost::LoadState(std::span<const uint8_t> state) {
   NeedGame("Restoring a state");
-  if (State.size() != core_->serialize_size() || !core_->unserialize(State.data(), State.size())) {
+  if (state.size() != core_->serialize_size() || !core_->unserialize(state.data(), state.size())) {
     Fail("the core refused the saved state.");
   }
 }

@@ -26,8 +26,8 @@ class TLibretroCore;
 // the core file and the problem.
 class TLibretroHost {
  public:
-  // SystemDirectory must exist; the host writes the custom palette into it.
-  TLibretroHost(const std::string& CoreFileName, const std::string& SystemDirectory);
+  // systemDirectory must exist; the host writes the custom palette into it.
+  TLibretroHost(const std::string& coreFileName, const std::string& systemDirectory);
   ~TLibretroHost();
   TLibretroHost(const TLibretroHost&) = delete;
   TLibretroHost& operator=(const TLibretroHost&) = delete;
@@ -35,19 +35,19 @@ class TLibretroHost {
   const std::string& CoreFileName() const;
   // Sets a core option; a key the core declared takes only one of its values. Takes
   // effect at the load or, while a game runs, at the next frame.
-  void SetOption(const std::string& Key, const std::string& Value);
+  void SetOption(const std::string& key, const std::string& value);
   // Makes the core draw with these 64 colours (192 bytes: red, green, blue each): the
   // palette file goes into the system folder under the name the core reads, and the
   // core's palette option is set to use it. Throws when the core has no such option.
-  void SetCustomPalette(std::span<const uint8_t> RGB);
+  void SetCustomPalette(std::span<const uint8_t> rgb);
 
   // Hands the ROM's bytes to the core (copied; the core may keep the pointer) and plugs
   // a joypad into port 1. A refused ROM leaves no game loaded.
-  void LoadGame(std::span<const uint8_t> ROM);
+  void LoadGame(std::span<const uint8_t> rom);
   void UnloadGame();
 
   // One frame with these buttons held. Needs a loaded game.
-  void RunFrame(TJoypad Pad);
+  void RunFrame(TJoypad pad);
   void Reset();
   uint64_t FrameCount() const { return frameCount_; }
   // The last frame the core drew (empty before the first); 256 x 240 for an NES core.
@@ -58,7 +58,7 @@ class TLibretroHost {
   double SampleRate() const { return sampleRate_; }
 
   std::vector<uint8_t> SaveState() const;
-  void LoadState(std::span<const uint8_t> State);
+  void LoadState(std::span<const uint8_t> state);
   // The console's work RAM as the core exposes it (2 KB on the NES); empty if it does not.
   std::span<const uint8_t> SystemRAM() const;
 
@@ -66,8 +66,8 @@ class TLibretroHost {
   struct TCallbacks;
   friend struct TCallbacks;
 
-  [[noreturn]] void Fail(const std::string& Problem) const;
-  void NeedGame(const char* What) const;
+  [[noreturn]] void Fail(const std::string& problem) const;
+  void NeedGame(const char* what) const;
 
   std::unique_ptr<TLibretroCore> core_;
   std::string systemDirectory_;

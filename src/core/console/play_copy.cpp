@@ -8,11 +8,11 @@
 
 namespace korvix {
 
-TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8_t> Routine) {
-  if (Level < 0 || Level >= Game.LevelCount()) {
-    throw ERangeError("Level " + std::to_string(Level + 1) + " does not exist.");
+TPlayCopy TPlayCopy::Make(const TROMData& game, int level, std::span<const uint8_t> routine) {
+  if (level < 0 || level >= game.LevelCount()) {
+    throw ERangeError("Level " + std::to_string(level + 1) + " does not exist.");
   }
-  TWrittenImage written = Game.WriteOut(Routine, Level);
+  TWrittenImage written = game.WriteOut(routine, level);
   TPlayCopy copy;
   copy.Fits = written.Fits();
   copy.Space = written.Space;
@@ -21,15 +21,15 @@ TPlayCopy TPlayCopy::Make(const TROMData& Game, int Level, std::span<const uint8
   return copy;
 }
 
-int TPlayCopy::LevelAddress(const TROMData& Game) {
-  return Game.Layout().LevelRAM;
+int TPlayCopy::LevelAddress(const TROMData& game) {
+  return game.Layout().LevelRAM;
 }
 
-std::vector<uint8_t> TPlayCopy::Colours(const TROMData& Game) {
+std::vector<uint8_t> TPlayCopy::Colours(const TROMData& game) {
   std::vector<uint8_t> rgb;
   rgb.reserve(192);
   for (int i = 0; i < 64; ++i) {
-    const TColor32 c = Game.Colour(i);
+    const TColor32 c = game.Colour(i);
     rgb.push_back(static_cast<uint8_t>(c >> 16));
     rgb.push_back(static_cast<uint8_t>(c >> 8));
     rgb.push_back(static_cast<uint8_t>(c));

@@ -18,20 +18,20 @@ class TROMData;
 // file on disk) is not touched.
 class TPlayCopy {
  public:
-  // Level counts from 0. Routine is the palette routine's file content (empty: the
+  // level counts from 0. routine is the palette routine's file content (empty: the
   // image's own routine is kept as it is). When the mazes do not fit, Fits is false and
   // ROM is empty; Space tells what is missing and Result says so as Save would (the
   // level that found no room, its size, the bytes missing). ERangeError for a level
   // that does not exist.
-  static TPlayCopy Make(const TROMData& Game, int Level, std::span<const uint8_t> Routine);
+  static TPlayCopy Make(const TROMData& game, int level, std::span<const uint8_t> routine);
 
   // The game's 64 colours as a palette file's 192 bytes (red, green, blue each), for
   // the core to draw with the editor's own colours.
-  static std::vector<uint8_t> Colours(const TROMData& Game);
+  static std::vector<uint8_t> Colours(const TROMData& game);
   // The console RAM address of the byte that holds the level being played (from 0),
   // from the data file's key LevelRAM of [General]; -1 without the key, or with an
   // address outside the console's 2 KB of RAM.
-  static int LevelAddress(const TROMData& Game);
+  static int LevelAddress(const TROMData& game);
 
   bool Fits = false;
   TPackingSpace Space;

@@ -23,22 +23,22 @@ std::string Cells(size_t count) {
 
 }  // namespace
 
-TCellBlock::TCellBlock(int Width, int Height, uint8_t Tile)
-    : width_(std::max(Width, 0)),
-      height_(std::max(Height, 0)),
-      tiles_(static_cast<size_t>(width_) * height_, Tile & kTileMask) {}
+TCellBlock::TCellBlock(int width, int height, uint8_t tile)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      tiles_(static_cast<size_t>(width_) * height_, tile & kTileMask) {}
 
-TCellBlock TCellBlock::Copy(std::span<const uint8_t, kLevelCells> Cells, int Column, int Row,
-                            int Width, int Height) {
-  const int left = std::max(Column, 0);
-  const int top = std::max(Row, 0);
-  const int right = std::min(Column + Width, kLevelColumns);
-  const int bottom = std::min(Row + Height, kLevelRows);
+TCellBlock TCellBlock::Copy(std::span<const uint8_t, kLevelCells> cells, int column, int row,
+                            int width, int height) {
+  const int left = std::max(column, 0);
+  const int top = std::max(row, 0);
+  const int right = std::min(column + width, kLevelColumns);
+  const int bottom = std::min(row + height, kLevelRows);
   if (right <= left || bottom <= top) return {};
   TCellBlock block(right - left, bottom - top);
   for (int y = 0; y < block.height_; ++y) {
     for (int x = 0; x < block.width_; ++x) {
-      block.Set(x, y, Cells[(top + y) * kLevelColumns + left + x]);
+      block.Set(x, y, cells[(top + y) * kLevelColumns + left + x]);
     }
   }
   return block;
@@ -60,14 +60,14 @@ std::string TCellBlock::ToText() const {
   return text;
 }
 
-std::optional<TCellBlock> TCellBlock::FromText(std::string_view Text, std::string& Error) {
+std::optional<TCellBlock> TCellBlock::FromText(std::string_view text, std::string& error) {
   std::vector<std::vector<uint8_t>> rows;
   size_t start = 0;
   int lineNumber = 0;
-  while (start <= Text.size()) {
-    size_t end = Text.find('\n', start);
-    if (end == std::string_view::npos) end = Text.size();
-    const std::string_view line = Text.substr(start, end - start);
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
     ++lineNumber;
     std::vector<uint8_t> row;
     size_t i = 0;
@@ -82,13 +82,13 @@ std::optional<TCellBlock> TCellBlock::FromText(std::string_view Text, std::strin
       const int high = token.size() == 2 ? HexDigit(token[0]) : -1;
       const int low = token.size() == 2 ? HexDigit(token[1]) : -1;
       if (high < 0 || low < 0) {
-        Error = "line " + std::to_string(lineNumber) + ": \"" + std::string(token.substr(0, 8)) +
+        error = "line " + std::to_string(lineNumber) + ": \"" + std::string(token.substr(0, 8)) +
                 "\" is not a two-digit hexadecimal tile number";
         return std::nullopt;
       }
       const int tile = high * 16 + low;
       if (tile > kTileMask) {
-        Error = "line " + std::to_string(lineNumber) + ": tile " + std::string(token) +
+        error = "line " + std::to_string(lineNumber) + ": tile " + std::string(token) +
                 " is above 3F, the highest tile number";
         return std::nullopt;
       }
@@ -97,14 +97,14 @@ std::optional<TCellBlock> TCellBlock::FromText(std::string_view Text, std::strin
     }
     if (!row.empty()) {
       if (!rows.empty() && rows.front().size() != row.size()) {
-        Error =
+        error =
             "line " + std::to_string(lineNumber) + " has " + Cells(row.size()) +
             (rows.size() == 1 ? " where the line before has " : " where the lines before have ") +
             std::to_string(rows.front().size());
         return std::nullopt;
       }
       if (!rows.empty() && rows.back().empty()) {
-        Error = "a blank line lies between rows of cells";
+        error = "a blank line lies between rows of cells";
         return std::nullopt;
       }
       rows.push_back(std::move(row));
@@ -116,13 +116,13 @@ std::optional<TCellBlock> TCellBlock::FromText(std::string_view Text, std::strin
   }
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   if (rows.empty()) {
-    Error = "there are no cells";
+    error = "there are no cells";
     return std::nullopt;
   }
   const int width = static_cast<int>(rows.front().size());
   const int height = static_cast<int>(rows.size());
   if (width > kLevelColumns || height > kLevelRows) {
-    Error = std::to_string(width) + " x " + std::to_string(height) +
+    error = std::to_string(width) + " x " + std::to_string(height) +
             " cells is larger than a maze (" + std::to_string(kLevelColumns) + " x " +
             std::to_string(kLevelRows) + ")";
     return std::nullopt;

@@ -18,27 +18,27 @@ namespace korvix {
 class TCellBlock {
  public:
   TCellBlock() = default;
-  // Width x Height cells, every one Tile.
-  TCellBlock(int Width, int Height, uint8_t Tile = 0);
+  // width x height cells, every one tile.
+  TCellBlock(int width, int height, uint8_t tile = 0);
 
-  // The cells of the rectangle (Column, Row, Width, Height) of a level's 594 cells,
+  // The cells of the rectangle (column, row, width, height) of a level's 594 cells,
   // clipped to the maze; an empty block when nothing of it lies inside.
-  static TCellBlock Copy(std::span<const uint8_t, kLevelCells> Cells, int Column, int Row,
-                         int Width, int Height);
+  static TCellBlock Copy(std::span<const uint8_t, kLevelCells> cells, int column, int row,
+                         int width, int height);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool IsEmpty() const { return width_ == 0 || height_ == 0; }
-  // The tile (low 6 bits) at (X, Y) of the block.
-  uint8_t At(int X, int Y) const { return tiles_[Y * width_ + X]; }
-  void Set(int X, int Y, uint8_t Tile) { tiles_[Y * width_ + X] = Tile & kTileMask; }
+  // The tile (low 6 bits) at (x, y) of the block.
+  uint8_t At(int x, int y) const { return tiles_[y * width_ + x]; }
+  void Set(int x, int y, uint8_t tile) { tiles_[y * width_ + x] = tile & kTileMask; }
 
   std::string ToText() const;
   // The block a text form describes. Blank lines around it, spaces or tabs between
   // cells and Windows line ends are accepted; anything else (a cell that is not two
   // hexadecimal digits, a tile above 3F, rows of different lengths, no cells, more
-  // than a maze's 22 columns or 27 rows) gives no block and Error says why.
-  static std::optional<TCellBlock> FromText(std::string_view Text, std::string& Error);
+  // than a maze's 22 columns or 27 rows) gives no block and error says why.
+  static std::optional<TCellBlock> FromText(std::string_view text, std::string& error);
 
   friend bool operator==(const TCellBlock&, const TCellBlock&) = default;
 

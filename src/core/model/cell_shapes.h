@@ -21,23 +21,23 @@ struct TCellPos {
 // clipped.
 class TCellShapes {
  public:
-  static bool InMaze(TCellPos Cell) {
-    return Cell.Column >= 0 && Cell.Column < kLevelColumns && Cell.Row >= 0 &&
-           Cell.Row < kLevelRows;
+  static bool InMaze(TCellPos cell) {
+    return cell.Column >= 0 && cell.Column < kLevelColumns && cell.Row >= 0 &&
+           cell.Row < kLevelRows;
   }
 
-  // The cells of the straight line from From to To, both ends included, in order
-  // from From (Bresenham: one cell per step along the longer axis, no gaps).
-  static std::vector<TCellPos> Line(TCellPos From, TCellPos To);
+  // The cells of the straight line from `from` to `to`, both ends included, in order
+  // from `from` (Bresenham: one cell per step along the longer axis, no gaps).
+  static std::vector<TCellPos> Line(TCellPos from, TCellPos to);
 
-  // The rectangle with corners A and B (any two opposite corners): its outline, or
-  // every cell inside it with Filled; row by row from the top.
-  static std::vector<TCellPos> Rectangle(TCellPos A, TCellPos B, bool Filled);
+  // The rectangle with corners a and b (any two opposite corners): its outline, or
+  // every cell inside it with filled; row by row from the top.
+  static std::vector<TCellPos> Rectangle(TCellPos a, TCellPos b, bool filled);
 
-  // The 4-connected region of cells holding the same tile (low 6 bits) as Start,
-  // Start included, row by row; Cells holds the 594 cells row by row. Start outside
+  // The 4-connected region of cells holding the same tile (low 6 bits) as start,
+  // start included, row by row; cells holds the 594 cells row by row. start outside
   // the maze: no cells.
-  static std::vector<TCellPos> Fill(std::span<const uint8_t, kLevelCells> Cells, TCellPos Start);
+  static std::vector<TCellPos> Fill(std::span<const uint8_t, kLevelCells> cells, TCellPos start);
 };
 
 }  // namespace korvix

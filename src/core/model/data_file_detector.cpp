@@ -76,17 +76,17 @@ TDataFileDetector::TDataFileReader FolderReader(const std::filesystem::path& fol
 
 }  // namespace
 
-std::string TDataFileDetector::DetectFromFiles(const std::string& ROMFileName,
-                                               const std::string& ResourceFolder) {
-  const std::filesystem::path folder = NativePath(ResourceFolder);
+std::string TDataFileDetector::DetectFromFiles(const std::string& romFileName,
+                                               const std::string& resourceFolder) {
+  const std::filesystem::path folder = NativePath(resourceFolder);
   const std::vector<std::string> names = ListedNames(folder);
-  const TROMImage image(ROMFileName);
+  const TROMImage image(romFileName);
   return Detect(image, names, FolderReader(folder));
 }
 
 std::string TDataFileDetector::DetectInFolder(const TROMImage& image,
-                                              const std::string& ResourceFolder) {
-  const std::filesystem::path folder = NativePath(ResourceFolder);
+                                              const std::string& resourceFolder) {
+  const std::filesystem::path folder = NativePath(resourceFolder);
   return Detect(image, ListedNames(folder), FolderReader(folder));
 }
 

@@ -45,12 +45,12 @@ class TDataFileDetector {
   static std::string Detect(const TROMImage& image, const std::vector<std::string>& names,
                             const TDataFileReader& readDataFile);
 
-  // The same from disk: ResourceFolder/data.dat lists names of data files in that
+  // The same from disk: resourceFolder/data.dat lists names of data files in that
   // folder. EFileError naming data.dat when it cannot be read, or naming the ROM.
-  static std::string DetectFromFiles(const std::string& ROMFileName,
-                                     const std::string& ResourceFolder);
+  static std::string DetectFromFiles(const std::string& romFileName,
+                                     const std::string& resourceFolder);
   // The same for a ROM read already.
-  static std::string DetectInFolder(const TROMImage& image, const std::string& ResourceFolder);
+  static std::string DetectInFolder(const TROMImage& image, const std::string& resourceFolder);
 };
 
 }  // namespace korvix

@@ -11,12 +11,12 @@ namespace korvix {
 class TFreeSpaceList {
  public:
   // Takes ownership and returns the range added.
-  TFreeSpace* Add(std::unique_ptr<TFreeSpace> Item) {
-    items_.push_back(std::move(Item));
+  TFreeSpace* Add(std::unique_ptr<TFreeSpace> item) {
+    items_.push_back(std::move(item));
     return items_.back().get();
   }
-  // Index must be below Count.
-  TFreeSpace* Items(int Index) const { return items_.at(static_cast<size_t>(Index)).get(); }
+  // index must be below Count.
+  TFreeSpace* Items(int index) const { return items_.at(static_cast<size_t>(index)).get(); }
   // The range added last; the list must not be empty.
   TFreeSpace* Last() const { return items_.back().get(); }
   int Count() const { return static_cast<int>(items_.size()); }

@@ -15,9 +15,9 @@ class TiNESImage;
 // data file key (or what it points to) and the offset.
 class TGameLayoutCheck {
  public:
-  // DataFileName only labels the messages.
-  static void Check(const TiNESImage& Image, const std::string& DataFileName,
-                    const TGameLayout& Layout);
+  // dataFileName only labels the messages.
+  static void Check(const TiNESImage& image, const std::string& dataFileName,
+                    const TGameLayout& layout);
 };
 
 }  // namespace korvix

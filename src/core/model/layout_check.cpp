@@ -7,34 +7,34 @@
 
 namespace korvix {
 
-TLayoutCheck::TLayoutCheck(const TiNESImage& Image, std::string DataFileName)
-    : image_(Image), label_(DataFileName.empty() ? "data file" : std::move(DataFileName)) {}
+TLayoutCheck::TLayoutCheck(const TiNESImage& image, std::string dataFileName)
+    : image_(image), label_(dataFileName.empty() ? "data file" : std::move(dataFileName)) {}
 
-std::string TLayoutCheck::HexOffset(int64_t Offset) {
+std::string TLayoutCheck::HexOffset(int64_t offset) {
   char buffer[32];
-  if (Offset < 0) {
-    std::snprintf(buffer, sizeof buffer, "-0x%llX", static_cast<unsigned long long>(-Offset));
+  if (offset < 0) {
+    std::snprintf(buffer, sizeof buffer, "-0x%llX", static_cast<unsigned long long>(-offset));
   } else {
-    std::snprintf(buffer, sizeof buffer, "0x%llX", static_cast<unsigned long long>(Offset));
+    std::snprintf(buffer, sizeof buffer, "0x%llX", static_cast<unsigned long long>(offset));
   }
   return buffer;
 }
 
-void TLayoutCheck::Require(std::string_view What, int64_t Offset, int64_t Count) const {
-  if (Count >= 0 && image_.Contains(Offset, Count)) return;
-  Fail(What, std::to_string(Count) + (Count == 1 ? " byte" : " bytes") + " at offset " +
-                 HexOffset(Offset) + " lie outside the ROM image of " +
+void TLayoutCheck::Require(std::string_view what, int64_t offset, int64_t count) const {
+  if (count >= 0 && image_.Contains(offset, count)) return;
+  Fail(what, std::to_string(count) + (count == 1 ? " byte" : " bytes") + " at offset " +
+                 HexOffset(offset) + " lie outside the ROM image of " +
                  std::to_string(image_.Size()) + " bytes");
 }
 
-void TLayoutCheck::Fail(std::string_view What, std::string_view Problem) const {
-  FailFor(label_, What, Problem);
+void TLayoutCheck::Fail(std::string_view what, std::string_view problem) const {
+  FailFor(label_, what, problem);
 }
 
-void TLayoutCheck::FailFor(const std::string& Label, std::string_view What,
-                           std::string_view Problem) {
-  throw ERangeError((Label.empty() ? std::string("data file") : Label) + ": " + std::string(What) +
-                    ": " + std::string(Problem) + ".");
+void TLayoutCheck::FailFor(const std::string& label, std::string_view what,
+                           std::string_view problem) {
+  throw ERangeError((label.empty() ? std::string("data file") : label) + ": " + std::string(what) +
+                    ": " + std::string(problem) + ".");
 }
 
 }  // namespace korvix

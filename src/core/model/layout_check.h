@@ -13,20 +13,20 @@ class TiNESImage;
 // writing outside the image later.
 class TLayoutCheck {
  public:
-  // DataFileName only labels the messages ("data file" when empty).
-  TLayoutCheck(const TiNESImage& Image, std::string DataFileName);
+  // dataFileName only labels the messages ("data file" when empty).
+  TLayoutCheck(const TiNESImage& image, std::string dataFileName);
 
-  // ERangeError unless Count bytes from Offset lie inside the image. What names
+  // ERangeError unless count bytes from offset lie inside the image. `what` names
   // the place, by its data file key or level ("StartingScore", "level 3").
-  void Require(std::string_view What, int64_t Offset, int64_t Count) const;
-  // ERangeError with What and Problem, labelled like Require's messages.
-  [[noreturn]] void Fail(std::string_view What, std::string_view Problem) const;
-  // The same without an image: Label names the data file ("data file" when empty).
-  [[noreturn]] static void FailFor(const std::string& Label, std::string_view What,
-                                   std::string_view Problem);
+  void Require(std::string_view what, int64_t offset, int64_t count) const;
+  // ERangeError with what and problem, labelled like Require's messages.
+  [[noreturn]] void Fail(std::string_view what, std::string_view problem) const;
+  // The same without an image: label names the data file ("data file" when empty).
+  [[noreturn]] static void FailFor(const std::string& label, std::string_view what,
+                                   std::string_view problem);
 
   // "0x1A2B".
-  static std::string HexOffset(int64_t Offset);
+  static std::string HexOffset(int64_t offset);
 
  private:
   const TiNESImage& image_;

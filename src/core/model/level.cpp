@@ -25,20 +25,20 @@ bool ValidPos(int pos) {
 
 }  // namespace
 
-uint8_t TLevel::GetTile(int Pos) const {
-  return ValidPos(Pos) ? Tiles[Pos] : 0;
+uint8_t TLevel::GetTile(int pos) const {
+  return ValidPos(pos) ? Tiles[pos] : 0;
 }
 
-void TLevel::SetTile(int Pos, uint8_t Tile) {
-  if (ValidPos(Pos)) Tiles[Pos] = Tile;
+void TLevel::SetTile(int pos, uint8_t tile) {
+  if (ValidPos(pos)) Tiles[pos] = tile;
 }
 
 uint32_t TLevel::Checksum() const {
   return Crc32(Tiles.data(), Tiles.size());
 }
 
-void TLevel::Fill(uint8_t Tile) {
-  Tiles.fill(Tile & kTileMask);
+void TLevel::Fill(uint8_t tile) {
+  Tiles.fill(tile & kTileMask);
 }
 
 int TLevel::PelletCount() const {

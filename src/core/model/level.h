@@ -14,13 +14,13 @@ class TLevel {
   explicit TLevel(uint8_t index) : Index(index) {}
 
   // Cells outside 0..593 read as 0; writes to them are ignored.
-  uint8_t GetTile(int Pos) const;
-  void SetTile(int Pos, uint8_t Tile);
+  uint8_t GetTile(int pos) const;
+  void SetTile(int pos, uint8_t tile);
 
   // CRC-32 of the 594 cells in cell order; equal mazes have equal checksums.
   uint32_t Checksum() const;
-  // Every cell becomes Tile masked to its tile number (kTileMask).
-  void Fill(uint8_t Tile);
+  // Every cell becomes tile masked to its tile number (kTileMask).
+  void Fill(uint8_t tile);
   // Number of cells holding a pellet (tile 3).
   int PelletCount() const;
   // Clears column 0 of every row; true when a cell changed.

@@ -11,12 +11,12 @@ namespace korvix {
 class TLevelList {
  public:
   // Takes ownership and returns the level added.
-  TLevel* Add(std::unique_ptr<TLevel> Item) {
-    items_.push_back(std::move(Item));
+  TLevel* Add(std::unique_ptr<TLevel> item) {
+    items_.push_back(std::move(item));
     return items_.back().get();
   }
-  // Index must be below Count.
-  TLevel* Items(int Index) const { return items_.at(static_cast<size_t>(Index)).get(); }
+  // index must be below Count.
+  TLevel* Items(int index) const { return items_.at(static_cast<size_t>(index)).get(); }
   // The level added last; the list must not be empty.
   TLevel* Last() const { return items_.back().get(); }
   int Count() const { return static_cast<int>(items_.size()); }

@@ -19,14 +19,14 @@ constexpr int kTileBytes = 16;
 // a slot the strip has no room for (a cell of 255, or a strip of another size)
 // comes out as an unused slot.
 void CopyBlock(const TBitmap32& strip, int slot, TBitmap32& dst, int dstX, int dstY) {
-  constexpr int n = TLevelRenderer::kTileSize;
-  const int srcX = slot * n;
+  constexpr int kN = TLevelRenderer::kTileSize;
+  const int srcX = slot * kN;
   const int x0 = std::max(dstX, 0);
-  const int x1 = std::min(dstX + n, dst.Width());
+  const int x1 = std::min(dstX + kN, dst.Width());
   const int y0 = std::max(dstY, 0);
-  const int y1 = std::min(dstY + n, dst.Height());
+  const int y1 = std::min(dstY + kN, dst.Height());
   if (x0 >= x1 || y0 >= y1) return;
-  const bool inStrip = srcX + n <= strip.Width() && strip.Height() >= n;
+  const bool inStrip = srcX + kN <= strip.Width() && strip.Height() >= kN;
   const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(TColor32);
   for (int y = y0; y < y1; ++y) {
     TColor32* out = dst.ScanLine(y) + x0;
@@ -35,9 +35,9 @@ void CopyBlock(const TBitmap32& strip, int slot, TBitmap32& dst, int dstX, int d
       continue;
     }
     const TColor32* in = strip.ScanLine(y - dstY) + srcX + (x0 - dstX);
-    if (x1 - x0 == n) {
+    if (x1 - x0 == kN) {
       // A whole row of the block: a copy of known size, which the compiler inlines.
-      std::memcpy(out, in, n * sizeof(TColor32));
+      std::memcpy(out, in, kN * sizeof(TColor32));
     } else {
       std::memcpy(out, in, bytes);
     }
@@ -47,19 +47,19 @@ void CopyBlock(const TBitmap32& strip, int slot, TBitmap32& dst, int dstX, int d
 // All 594 cells into a bitmap that holds the whole maze, scan line by scan line: the
 // destination is written in order rather than eight scattered rows per cell.
 void CopyWholeMaze(const TBitmap32& strip, std::span<const uint8_t> cells, TBitmap32& dst) {
-  constexpr int n = TLevelRenderer::kTileSize;
-  for (int y = 0; y < kLevelRows * n; ++y) {
+  constexpr int kN = TLevelRenderer::kTileSize;
+  for (int y = 0; y < kLevelRows * kN; ++y) {
     const std::span<const uint8_t> row =
-        cells.subspan(static_cast<size_t>(y / n) * kLevelColumns, kLevelColumns);
-    const TColor32* in = strip.ScanLine(y % n);
+        cells.subspan(static_cast<size_t>(y / kN) * kLevelColumns, kLevelColumns);
+    const TColor32* in = strip.ScanLine(y % kN);
     TColor32* out = dst.ScanLine(y);
     for (uint8_t t : row) {
-      if ((t + 1) * n <= strip.Width()) {
-        std::memcpy(out, in + t * n, n * sizeof(TColor32));
+      if ((t + 1) * kN <= strip.Width()) {
+        std::memcpy(out, in + t * kN, kN * sizeof(TColor32));
       } else {
-        std::fill(out, out + n, TLevelRenderer::kUnusedSlot);
+        std::fill(out, out + kN, TLevelRenderer::kUnusedSlot);
       }
-      out += n;
+      out += kN;
     }
   }
 }

@@ -184,18 +184,18 @@ TPlacing PlaceOwners(TiNESImage& work, int64_t levelPointers, const TLevelList& 
 
 }  // namespace
 
-void TLevelStore::Decode(const TiNESImage& Image, int64_t LevelPointers, TLevelList& Levels,
-                         const std::string& Label) {
-  const TLayoutCheck check(Image, Label);
-  const std::span<const uint8_t> bytes = Image.Bytes();
-  for (int i = 0; i < Levels.Count(); ++i) {
-    TLevel& level = *Levels.Items(i);
+void TLevelStore::Decode(const TiNESImage& image, int64_t levelPointers, TLevelList& levels,
+                         const std::string& label) {
+  const TLayoutCheck check(image, label);
+  const std::span<const uint8_t> bytes = image.Bytes();
+  for (int i = 0; i < levels.Count(); ++i) {
+    TLevel& level = *levels.Items(i);
     const std::string what = "level " + std::to_string(i + 1) + " (pointer at " +
-                             TLayoutCheck::HexOffset(PointerAt(LevelPointers, level.Index)) + ")";
-    const int64_t start = Image.ReadPointer(PointerAt(LevelPointers, level.Index), 0, kPointerBase);
-    if (!Image.Contains(start, 1)) {
+                             TLayoutCheck::HexOffset(PointerAt(levelPointers, level.Index)) + ")";
+    const int64_t start = image.ReadPointer(PointerAt(levelPointers, level.Index), 0, kPointerBase);
+    if (!image.Contains(start, 1)) {
       check.Fail(what, "the maze data at offset " + TLayoutCheck::HexOffset(start) +
-                           " lies outside the ROM image of " + std::to_string(Image.Size()) +
+                           " lies outside the ROM image of " + std::to_string(image.Size()) +
                            " bytes");
     }
     const size_t used = DecodeLevelStream(bytes.subspan(static_cast<size_t>(start)),
@@ -203,29 +203,29 @@ void TLevelStore::Decode(const TiNESImage& Image, int64_t LevelPointers, TLevelL
     if (used == 0) {
       check.Fail(what, "the packed maze from offset " + TLayoutCheck::HexOffset(start) +
                            " runs past the end of the ROM image of " +
-                           std::to_string(Image.Size()) + " bytes");
+                           std::to_string(image.Size()) + " bytes");
     }
     level.PackedSize = static_cast<int32_t>(used);
   }
 }
 
-TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t LevelPointers,
-                                           const TLevelList& Levels,
-                                           const TFreeSpaceList& FreeSpaces) {
+TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& image, int64_t levelPointers,
+                                           const TLevelList& levels,
+                                           const TFreeSpaceList& freeSpaces) {
   packRunCount.fetch_add(1, std::memory_order_relaxed);
-  TiNESImage work = Wiped(Image, LevelPointers, Levels);
-  const std::vector<int> owners = FindOwners(Levels);
+  TiNESImage work = Wiped(image, levelPointers, levels);
+  const std::vector<int> owners = FindOwners(levels);
   TPackResult result;
   TPackingSpace& space = result.Space;
-  std::set<int64_t> banks = {TiNESImage::BankStart(LevelPointers)};
-  for (int i = 0; i < Levels.Count(); ++i) {
+  std::set<int64_t> banks = {TiNESImage::BankStart(levelPointers)};
+  for (int i = 0; i < levels.Count(); ++i) {
     if (owners[i] != i) continue;
-    space.Needed += static_cast<int64_t>(PackLevelCells(Levels.Items(i)->Tiles).size());
-    banks.insert(TiNESImage::BankStart(PointerAt(LevelPointers, i)));
+    space.Needed += static_cast<int64_t>(PackLevelCells(levels.Items(i)->Tiles).size());
+    banks.insert(TiNESImage::BankStart(PointerAt(levelPointers, i)));
   }
-  space.Usable = UsableBytes(work, FreeSpaces, banks);
+  space.Usable = UsableBytes(work, freeSpaces, banks);
 
-  TPlacing placing = PlaceOwners(work, LevelPointers, Levels, FreeSpaces, owners);
+  TPlacing placing = PlaceOwners(work, levelPointers, levels, freeSpaces, owners);
   result.PackedSizes = std::move(placing.PackedSizes);
   if (placing.FailedLevel >= 0) {
     result.FailedLevel = space.FailedLevel = placing.FailedLevel;
@@ -235,11 +235,11 @@ TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t Leve
   }
   space.Fits = true;
 
-  for (int i = 0; i < Levels.Count(); ++i) {
+  for (int i = 0; i < levels.Count(); ++i) {
     const int owner = owners[i];
     if (owner == i) continue;
-    const int64_t from = PointerAt(LevelPointers, owner);
-    const int64_t to = PointerAt(LevelPointers, i);
+    const int64_t from = PointerAt(levelPointers, owner);
+    const int64_t to = PointerAt(levelPointers, i);
     work.WriteByte(to, work.ReadByte(from));
     work.WriteByte(to + 1, work.ReadByte(from + 1));
     result.PackedSizes[i] = result.PackedSizes[owner];
@@ -250,17 +250,17 @@ TLevelStore::TPackResult TLevelStore::Pack(const TiNESImage& Image, int64_t Leve
   return result;
 }
 
-TPackingSpace TLevelStore::Space(const TiNESImage& Image, int64_t LevelPointers,
-                                 const TLevelList& Levels, const TFreeSpaceList& FreeSpaces) {
-  return Pack(Image, LevelPointers, Levels, FreeSpaces).Space;
+TPackingSpace TLevelStore::Space(const TiNESImage& image, int64_t levelPointers,
+                                 const TLevelList& levels, const TFreeSpaceList& freeSpaces) {
+  return Pack(image, levelPointers, levels, freeSpaces).Space;
 }
 
 uint64_t TLevelStore::PackRuns() {
   return packRunCount.load(std::memory_order_relaxed);
 }
 
-int64_t TLevelStore::LevelOffset(const TiNESImage& Image, int64_t LevelPointers, int Index) {
-  return Image.ReadPointer(PointerAt(LevelPointers, Index), 0, kPointerBase);
+int64_t TLevelStore::LevelOffset(const TiNESImage& image, int64_t levelPointers, int index) {
+  return image.ReadPointer(PointerAt(levelPointers, index), 0, kPointerBase);
 }
 
 }  // namespace korvix

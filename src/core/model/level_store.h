@@ -33,30 +33,30 @@ class TLevelStore {
 
   // Fills every level's cells and PackedSize from the stream its pointer names.
   // ERangeError, naming the level and the offset, when a stream starts outside the
-  // image or runs off its end; Label names the data file in the message.
-  static void Decode(const TiNESImage& Image, int64_t LevelPointers, TLevelList& Levels,
-                     const std::string& Label);
+  // image or runs off its end; label names the data file in the message.
+  static void Decode(const TiNESImage& image, int64_t levelPointers, TLevelList& levels,
+                     const std::string& label);
 
   // Wipes the old packed mazes to 0xFF, lets mazes with equal cells share one copy,
   // places each remaining copy first-fit in the free space (ranges in order, lowest
   // offset in a range) and rewrites the pointer table. A maze is only placed inside
   // the 16 KB bank of its own pointer, since a pointer can only address that bank:
   // the part of a range outside that bank is not used.
-  static TPackResult Pack(const TiNESImage& Image, int64_t LevelPointers, const TLevelList& Levels,
-                          const TFreeSpaceList& FreeSpaces);
+  static TPackResult Pack(const TiNESImage& image, int64_t levelPointers, const TLevelList& levels,
+                          const TFreeSpaceList& freeSpaces);
 
   // How much room the mazes need and what packing could give them, by Pack's own
   // rules (see TPackingSpace): Pack's Space, the image not touched. Fits is what Pack
   // reports, and Missing is above 0 exactly when Pack fails.
-  static TPackingSpace Space(const TiNESImage& Image, int64_t LevelPointers,
-                             const TLevelList& Levels, const TFreeSpaceList& FreeSpaces);
+  static TPackingSpace Space(const TiNESImage& image, int64_t levelPointers,
+                             const TLevelList& levels, const TFreeSpaceList& freeSpaces);
 
   // How many times Pack (and so Space) has run in this process: what a caller that
   // should pack once per command can be measured by.
   static uint64_t PackRuns();
 
-  // The file offset that level Index's pointer names.
-  static int64_t LevelOffset(const TiNESImage& Image, int64_t LevelPointers, int Index);
+  // The file offset that level index's pointer names.
+  static int64_t LevelOffset(const TiNESImage& image, int64_t levelPointers, int index);
 };
 
 }  // namespace korvix

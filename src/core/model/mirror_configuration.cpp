@@ -12,30 +12,30 @@ constexpr const char* kSection = "Mirror";
 
 }  // namespace
 
-TMirrorConfiguration::TMirrorConfiguration(std::string FileName) : fileName_(std::move(FileName)) {
+TMirrorConfiguration::TMirrorConfiguration(std::string fileName) : fileName_(std::move(fileName)) {
   for (int t = 0; t < kTileCount; ++t) MirrorOf[t] = static_cast<uint8_t>(t);
   LoadFromFile(fileName_);
 }
 
-void TMirrorConfiguration::LoadFromFile(const std::string& FileName) {
-  const TMemINIHexFile ini(FileName);
+void TMirrorConfiguration::LoadFromFile(const std::string& fileName) {
+  const TMemINIHexFile ini(fileName);
   for (int t = 0; t < kTileCount; ++t) {
     const auto partner = static_cast<uint8_t>(ini.ReadInteger(kSection, std::to_string(t), t));
     MirrorOf[t] = partner < kTileCount ? partner : static_cast<uint8_t>(t);
   }
 }
 
-void TMirrorConfiguration::SaveToFile(const std::string& FileName) const {
-  TMemINIHexFile ini(FileName);
+void TMirrorConfiguration::SaveToFile(const std::string& fileName) const {
+  TMemINIHexFile ini(fileName);
   for (int t = 0; t < kTileCount; ++t) {
     ini.WriteInteger(kSection, std::to_string(t), MirrorOf[t]);
   }
-  ini.SaveToFile(FileName);
+  ini.SaveToFile(fileName);
 }
 
-uint8_t TMirrorConfiguration::PartnerOf(uint8_t Tile) const {
-  const uint8_t tile = Tile & kTileMask;
-  return MirrorOf[tile] < kTileCount ? MirrorOf[tile] : tile;
+uint8_t TMirrorConfiguration::PartnerOf(uint8_t tile) const {
+  const uint8_t index = tile & kTileMask;
+  return MirrorOf[index] < kTileCount ? MirrorOf[index] : index;
 }
 
 }  // namespace korvix

@@ -15,8 +15,8 @@ class TMirrorConfiguration {
  public:
   static constexpr int kTileCount = kMazeTileCount;
 
-  // Stores FileName (the target of Save) and loads the table from it at once.
-  explicit TMirrorConfiguration(std::string FileName);
+  // Stores fileName (the target of Save) and loads the table from it at once.
+  explicit TMirrorConfiguration(std::string fileName);
 
   const std::string& FileName() const { return fileName_; }
 
@@ -25,20 +25,20 @@ class TMirrorConfiguration {
   // section or key, a text that is no number, and a partner above 63 (one that no
   // maze cell can hold) all give the tile's own number. A file that exists but
   // cannot be read raises EFileError and leaves the table unchanged.
-  void LoadFromFile(const std::string& FileName);
+  void LoadFromFile(const std::string& fileName);
   // Rewrites keys "0" to "63" of section "Mirror" in decimal, in place or added,
   // keeping every other section and key of the file. EFileError naming the path
   // when the file cannot be read or written; the table is unchanged either way.
-  void SaveToFile(const std::string& FileName) const;
+  void SaveToFile(const std::string& fileName) const;
   void Save() const { SaveToFile(fileName_); }
 
   // Read and written directly by their users (the mirror editor writes entries).
   std::array<uint8_t, kTileCount> MirrorOf{};
 
-  // The partner to paint for Tile, always a tile number 0..63: the table's entry
-  // when it is one, otherwise Tile itself (an entry above 63 can only come from a
-  // direct write). Only the low 6 bits of Tile count.
-  uint8_t PartnerOf(uint8_t Tile) const;
+  // The partner to paint for tile, always a tile number 0..63: the table's entry
+  // when it is one, otherwise tile itself (an entry above 63 can only come from a
+  // direct write). Only the low 6 bits of `tile` count.
+  uint8_t PartnerOf(uint8_t tile) const;
 
  private:
   std::string fileName_;

@@ -81,18 +81,18 @@ std::string FormatPatchWriterVersion(uint32_t version) {
   return text;
 }
 
-uint32_t LunarIPSCreate(TWindowHandle Window, const std::string& PatchFileName,
-                        const std::string& UnpatchedFileName, const std::string& ModifiedFileName,
-                        uint32_t /*Flags*/, const TPatchFailureReporter& Report) {
+uint32_t LunarIPSCreate(TWindowHandle window, const std::string& patchFileName,
+                        const std::string& unpatchedFileName, const std::string& modifiedFileName,
+                        uint32_t /*Flags*/, const TPatchFailureReporter& report) {
   try {
-    if (PatchFileName.empty()) throw TPatchFailure{PatchFileName, "No patch file name was given."};
-    MakePatch(PatchFileName, UnpatchedFileName, ModifiedFileName);
+    if (patchFileName.empty()) throw TPatchFailure{patchFileName, "No patch file name was given."};
+    MakePatch(patchFileName, unpatchedFileName, modifiedFileName);
     return 1;
   } catch (const TPatchFailure& failure) {
-    if (Report) Report(Window, failure.FileName, failure.Reason);
+    if (report) report(window, failure.FileName, failure.Reason);
     return 0;
   } catch (const std::bad_alloc&) {
-    if (Report) Report(Window, PatchFileName, "There is not enough memory to write the patch.");
+    if (report) report(window, patchFileName, "There is not enough memory to write the patch.");
     return 0;
   }
 }

@@ -62,24 +62,24 @@ TPatchFormat PatchFormatOf(std::span<const uint8_t> patch) {
   return TPatchFormat::Unknown;
 }
 
-void ApplyPatchFile(const std::string& PatchFileName, const std::string& InputFileName,
-                    const std::string& OutputFileName, TBPSSourceCheck check) {
+void ApplyPatchFile(const std::string& patchFileName, const std::string& inputFileName,
+                    const std::string& outputFileName, TBPSSourceCheck check) {
   // Replacing either file the patch is applied from would lose it: the patch, or the
   // unpatched file the next patch needs.
-  RefuseSameFile(OutputFileName, "output", PatchFileName, "patch");
-  RefuseSameFile(OutputFileName, "output", InputFileName, "file being patched");
+  RefuseSameFile(outputFileName, "output", patchFileName, "patch");
+  RefuseSameFile(outputFileName, "output", inputFileName, "file being patched");
   // No patch of a file this program can patch is twice the largest such file, and no
   // input larger than that file can be patched: a larger file (or a device that never
   // ends) is refused while it is read, before it fills the memory.
-  const std::vector<uint8_t> patch = ReadWholeFile(PatchFileName, 2 * kMaxPatchedFileSize);
-  const std::vector<uint8_t> input = ReadPatchedFile(InputFileName);
+  const std::vector<uint8_t> patch = ReadWholeFile(patchFileName, 2 * kMaxPatchedFileSize);
+  const std::vector<uint8_t> input = ReadPatchedFile(inputFileName);
   std::vector<uint8_t> output;
   switch (PatchFormatOf(patch)) {
     case TPatchFormat::IPS:
       try {
         output = ApplyIPS(patch, input);
       } catch (const EIPSFormatError& error) {
-        throw EIPSFormatError(Quoted(PatchFileName) + error.what());
+        throw EIPSFormatError(Quoted(patchFileName) + error.what());
       }
       break;
     case TPatchFormat::BPS:
@@ -87,45 +87,45 @@ void ApplyPatchFile(const std::string& PatchFileName, const std::string& InputFi
       try {
         output = ApplyBPS(patch, input, check);
       } catch (const EBPSShortSourceError& error) {
-        throw EBPSShortSourceError(Quoted(InputFileName) + error.what());
+        throw EBPSShortSourceError(Quoted(inputFileName) + error.what());
       } catch (const EBPSDamagedPatchError& error) {
-        throw EBPSDamagedPatchError(Quoted(PatchFileName) + error.what());
+        throw EBPSDamagedPatchError(Quoted(patchFileName) + error.what());
       } catch (const EBPSFormatError& error) {
-        throw EBPSFormatError(Quoted(PatchFileName) + error.what());
+        throw EBPSFormatError(Quoted(patchFileName) + error.what());
       }
       break;
     case TPatchFormat::Unknown:
-      throw EIPSFormatError(Quoted(PatchFileName) +
+      throw EIPSFormatError(Quoted(patchFileName) +
                             "This is neither an IPS nor a BPS patch: it starts with neither "
                             "\"PATCH\" nor \"BPS1\".");
   }
-  WriteFileAtomic(OutputFileName, output);
+  WriteFileAtomic(outputFileName, output);
 }
 
-void CreateBPSFile(const std::string& PatchFileName, const std::string& UnpatchedFileName,
-                   const std::string& ModifiedFileName, const std::string& Metadata) {
-  if (PatchFileName.empty()) throw EFileError("No patch file name was given.");
-  for (const std::string* rom : {&UnpatchedFileName, &ModifiedFileName}) {
-    if (SameFile(PatchFileName, *rom)) {
-      throw EFileError(Quoted(PatchFileName) + "The patch file is the ROM \"" + *rom +
+void CreateBPSFile(const std::string& patchFileName, const std::string& unpatchedFileName,
+                   const std::string& modifiedFileName, const std::string& metadata) {
+  if (patchFileName.empty()) throw EFileError("No patch file name was given.");
+  for (const std::string* rom : {&unpatchedFileName, &modifiedFileName}) {
+    if (SameFile(patchFileName, *rom)) {
+      throw EFileError(Quoted(patchFileName) + "The patch file is the ROM \"" + *rom +
                        "\" itself; choose another name for the patch.");
     }
   }
-  const std::vector<uint8_t> unpatched = ReadPatchedFile(UnpatchedFileName);
-  const std::vector<uint8_t> modified = ReadPatchedFile(ModifiedFileName);
+  const std::vector<uint8_t> unpatched = ReadPatchedFile(unpatchedFileName);
+  const std::vector<uint8_t> modified = ReadPatchedFile(modifiedFileName);
   std::vector<uint8_t> patch;
   try {
-    patch = CreateBPS(unpatched, modified, Metadata);
+    patch = CreateBPS(unpatched, modified, metadata);
   } catch (const ERangeError& error) {
     throw ERangeError(
-        Quoted(LargerFile(UnpatchedFileName, unpatched.size(), ModifiedFileName, modified.size())) +
+        Quoted(LargerFile(unpatchedFileName, unpatched.size(), modifiedFileName, modified.size())) +
         error.what());
   } catch (const std::bad_alloc&) {
     throw EKorvixError(
-        Quoted(LargerFile(UnpatchedFileName, unpatched.size(), ModifiedFileName, modified.size())) +
+        Quoted(LargerFile(unpatchedFileName, unpatched.size(), modifiedFileName, modified.size())) +
         "There is not enough memory to compare the files.");
   }
-  WriteFileAtomic(PatchFileName, patch);
+  WriteFileAtomic(patchFileName, patch);
 }
 
 }  // namespace korvix

@@ -9,7 +9,7 @@ namespace korvix {
 class TEnvironment {
  public:
   // The variable's value; "" when it is unset.
-  static std::string Variable(const char* Name);
+  static std::string Variable(const char* name);
   // The user's home folder: HOME, else the account's own (POSIX); USERPROFILE (Windows).
   static std::string HomeFolder();
 };

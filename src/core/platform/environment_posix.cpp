@@ -7,8 +7,8 @@
 
 namespace korvix {
 
-std::string TEnvironment::Variable(const char* Name) {
-  const char* value = std::getenv(Name);
+std::string TEnvironment::Variable(const char* name) {
+  const char* value = std::getenv(name);
   return value != nullptr ? value : "";
 }
 

@@ -7,12 +7,12 @@
 
 namespace korvix {
 
-std::string TEnvironment::Variable(const char* Name) {
-  const std::wstring name = WideFromUtf8(Name);
-  const DWORD size = GetEnvironmentVariableW(name.c_str(), nullptr, 0);
+std::string TEnvironment::Variable(const char* name) {
+  const std::wstring wideName = WideFromUtf8(name);
+  const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
   if (size == 0) return {};
   std::vector<wchar_t> buffer(size);
-  const DWORD length = GetEnvironmentVariableW(name.c_str(), buffer.data(), size);
+  const DWORD length = GetEnvironmentVariableW(wideName.c_str(), buffer.data(), size);
   if (length == 0 || length >= size) return {};
   return Utf8FromWide(std::wstring(buffer.data(), length));
 }

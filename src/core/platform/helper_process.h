@@ -26,23 +26,23 @@ class THelperProcess {
   THelperProcess(const THelperProcess&) = delete;
   THelperProcess& operator=(const THelperProcess&) = delete;
 
-  // Starts Program. Returns "" and the parent's end of the socket (which the caller
+  // Starts program. Returns "" and the parent's end of the socket (which the caller
   // then owns), or the reason it could not be started.
-  std::string Start(const std::string& Program, TSocketHandle& Socket);
+  std::string Start(const std::string& program, TSocketHandle& parentSocket);
   bool Started() const { return id_ > 0; }
   int64_t Id() const { return id_; }
   // How the helper ended ("exit status 3", "killed by signal 9 (Killed)"), once it has;
-  // nothing while it runs. Waits up to WaitMs for it to end. A helper found ended is
+  // nothing while it runs. Waits up to waitMs for it to end. A helper found ended is
   // forgotten: Started() turns false.
-  std::optional<std::string> Ended(int WaitMs = 0);
+  std::optional<std::string> Ended(int waitMs = 0);
   // Ends the helper at once and waits for it.
   void Kill();
 
   // The helper's side: the socket its command line names, connected and proven for
-  // the "--connect" form; kNoSocket and Error set when the arguments name none or the
+  // the "--connect" form; kNoSocket and error set when the arguments name none or the
   // connection fails.
-  static TSocketHandle SocketFromArguments(const std::vector<std::string>& Arguments,
-                                           std::string& Error);
+  static TSocketHandle SocketFromArguments(const std::vector<std::string>& arguments,
+                                           std::string& error);
 
  private:
   int64_t id_ = -1;

@@ -35,7 +35,7 @@ THelperProcess::~THelperProcess() {
   Kill();
 }
 
-std::string THelperProcess::Start(const std::string& Program, TSocketHandle& Socket) {
+std::string THelperProcess::Start(const std::string& program, TSocketHandle& parentSocket) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
     return std::string("no socket (") + std::strerror(errno) + ")";
@@ -59,11 +59,11 @@ std::string THelperProcess::Start(const std::string& Program, TSocketHandle& Soc
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  std::string program = Program;
+  std::string path = program;
   std::string socketArg = std::to_string(kHelperSocket);
-  char* argv[] = {program.data(), const_cast<char*>("--socket"), socketArg.data(), nullptr};
+  char* argv[] = {path.data(), const_cast<char*>("--socket"), socketArg.data(), nullptr};
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+  const int error = posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   close(fds[1]);
@@ -72,17 +72,17 @@ std::string THelperProcess::Start(const std::string& Program, TSocketHandle& Soc
     return std::strerror(error);
   }
   id_ = pid;
-  Socket = fds[0];
+  parentSocket = fds[0];
   return {};
 }
 
-std::optional<std::string> THelperProcess::Ended(int WaitMs) {
+std::optional<std::string> THelperProcess::Ended(int waitMs) {
   if (id_ <= 0) return std::nullopt;
   int status = 0;
   pid_t reaped = waitpid(static_cast<pid_t>(id_), &status, WNOHANG);
   // A helper whose socket just closed is often still ending; give it a moment to say how.
   constexpr int kStepUs = 5000;
-  for (int waited = 0; reaped == 0 && waited < WaitMs * 1000; waited += kStepUs) {
+  for (int waited = 0; reaped == 0 && waited < waitMs * 1000; waited += kStepUs) {
     usleep(kStepUs);
     reaped = waitpid(static_cast<pid_t>(id_), &status, WNOHANG);
   }
@@ -100,18 +100,18 @@ void THelperProcess::Kill() {
   id_ = -1;
 }
 
-TSocketHandle THelperProcess::SocketFromArguments(const std::vector<std::string>& Arguments,
-                                                  std::string& Error) {
-  for (std::size_t i = 1; i + 1 < Arguments.size(); ++i) {
-    if (Arguments[i] == "--socket") {
+TSocketHandle THelperProcess::SocketFromArguments(const std::vector<std::string>& arguments,
+                                                  std::string& error) {
+  for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == "--socket") {
       char* end = nullptr;
-      const long fd = std::strtol(Arguments[i + 1].c_str(), &end, 10);
+      const long fd = std::strtol(arguments[i + 1].c_str(), &end, 10);
       if (end && *end == '\0' && fd >= 0 && fcntl(static_cast<int>(fd), F_GETFD) != -1) return fd;
-      Error = "--socket " + Arguments[i + 1] + " names no open socket";
+      error = "--socket " + arguments[i + 1] + " names no open socket";
       return kNoSocket;
     }
   }
-  Error = "no --socket given";
+  error = "no --socket given";
   return kNoSocket;
 }
 

@@ -67,7 +67,7 @@ THelperProcess::~THelperProcess() {
   if (job_) CloseHandle(static_cast<HANDLE>(job_));
 }
 
-std::string THelperProcess::Start(const std::string& Program, TSocketHandle& Socket) {
+std::string THelperProcess::Start(const std::string& program, TSocketHandle& parentSocket) {
   if (!StartWinsock()) return "Winsock cannot be started";
   SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (listener == INVALID_SOCKET) return SocketError("no socket");
@@ -86,8 +86,8 @@ std::string THelperProcess::Start(const std::string& Program, TSocketHandle& Soc
   const std::string key = MakeKey();
   const std::string port = std::to_string(ntohs(address.sin_port));
   std::wstring commandLine =
-      WideFromUtf8(TWindowsCommandLine::Join({Program, "--connect", port, key}));
-  const std::wstring program = WideFromUtf8(Program);
+      WideFromUtf8(TWindowsCommandLine::Join({program, "--connect", port, key}));
+  const std::wstring wideProgram = WideFromUtf8(program);
 
   if (!job_) {
     HANDLE job = CreateJobObjectW(nullptr, nullptr);
@@ -101,7 +101,7 @@ std::string THelperProcess::Start(const std::string& Program, TSocketHandle& Soc
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+  if (!CreateProcessW(wideProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                       CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
     const std::string why = WindowsErrorText(GetLastError());
     closesocket(listener);
@@ -145,14 +145,14 @@ std::string THelperProcess::Start(const std::string& Program, TSocketHandle& Soc
   BOOL noDelay = TRUE;
   setsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
              sizeof noDelay);
-  Socket = static_cast<TSocketHandle>(accepted);
+  parentSocket = static_cast<TSocketHandle>(accepted);
   return {};
 }
 
-std::optional<std::string> THelperProcess::Ended(int WaitMs) {
+std::optional<std::string> THelperProcess::Ended(int waitMs) {
   if (!process_) return std::nullopt;
   HANDLE process = static_cast<HANDLE>(process_);
-  if (WaitForSingleObject(process, static_cast<DWORD>(WaitMs < 0 ? 0 : WaitMs)) != WAIT_OBJECT_0) {
+  if (WaitForSingleObject(process, static_cast<DWORD>(waitMs < 0 ? 0 : waitMs)) != WAIT_OBJECT_0) {
     return std::nullopt;
   }
   DWORD code = 0;
@@ -179,27 +179,27 @@ void THelperProcess::Kill() {
   id_ = -1;
 }
 
-TSocketHandle THelperProcess::SocketFromArguments(const std::vector<std::string>& Arguments,
-                                                  std::string& Error) {
-  for (std::size_t i = 1; i + 2 < Arguments.size(); ++i) {
-    if (Arguments[i] != "--connect") continue;
+TSocketHandle THelperProcess::SocketFromArguments(const std::vector<std::string>& arguments,
+                                                  std::string& error) {
+  for (std::size_t i = 1; i + 2 < arguments.size(); ++i) {
+    if (arguments[i] != "--connect") continue;
     if (!StartWinsock()) {
-      Error = "Winsock cannot be started";
+      error = "Winsock cannot be started";
       return kNoSocket;
     }
-    const std::string& key = Arguments[i + 2];
+    const std::string& key = arguments[i + 2];
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
-      Error = SocketError("no socket");
+      error = SocketError("no socket");
       return kNoSocket;
     }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<u_short>(std::atoi(Arguments[i + 1].c_str())));
+    address.sin_port = htons(static_cast<u_short>(std::atoi(arguments[i + 1].c_str())));
     if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         send(s, key.data(), static_cast<int>(key.size()), 0) != static_cast<int>(key.size())) {
-      Error = SocketError("cannot connect to the editor");
+      error = SocketError("cannot connect to the editor");
       closesocket(s);
       return kNoSocket;
     }
@@ -208,7 +208,7 @@ TSocketHandle THelperProcess::SocketFromArguments(const std::vector<std::string>
                sizeof noDelay);
     return static_cast<TSocketHandle>(s);
   }
-  Error = "no --connect given";
+  error = "no --connect given";
   return kNoSocket;
 }
 

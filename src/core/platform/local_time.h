@@ -4,14 +4,14 @@
 
 namespace korvix {
 
-// The local time of When, thread-safe on every system (localtime_r; localtime_s on
+// The local time of when, thread-safe on every system (localtime_r; localtime_s on
 // Windows, whose arguments go the other way round).
-inline std::tm LocalTime(std::time_t When) {
+inline std::tm LocalTime(std::time_t when) {
   std::tm local{};
 #ifdef _WIN32
-  localtime_s(&local, &When);
+  localtime_s(&local, &when);
 #else
-  localtime_r(&When, &local);
+  localtime_r(&when, &local);
 #endif
   return local;
 }

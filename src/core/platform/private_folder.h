@@ -9,7 +9,7 @@ namespace korvix {
 // GetTempPathW). EFileError naming the folder when it cannot be made.
 class TPrivateFolder {
  public:
-  static std::string Make(const std::string& Prefix);
+  static std::string Make(const std::string& prefix);
 };
 
 }  // namespace korvix

@@ -9,9 +9,9 @@
 
 namespace korvix {
 
-std::string TPrivateFolder::Make(const std::string& Prefix) {
+std::string TPrivateFolder::Make(const std::string& prefix) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + Prefix + "-XXXXXX";
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
   if (!mkdtemp(pattern.data())) {
     throw EFileError(pattern + ": the folder cannot be created (" + std::strerror(errno) + ").");
   }

@@ -9,14 +9,14 @@
 
 namespace korvix {
 
-std::string TPrivateFolder::Make(const std::string& Prefix) {
+std::string TPrivateFolder::Make(const std::string& prefix) {
   wchar_t buffer[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
   const std::string base = length ? Utf8FromWide(std::wstring(buffer, length)) : std::string(".\\");
   std::random_device device;
   DWORD error = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string folder = base + Prefix + "-" + std::to_string(device() % 100000000u);
+    const std::string folder = base + prefix + "-" + std::to_string(device() % 100000000u);
     if (CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr)) return folder;
     error = GetLastError();
     if (error != ERROR_ALREADY_EXISTS) {
@@ -24,7 +24,7 @@ std::string TPrivateFolder::Make(const std::string& Prefix) {
                        ").");
     }
   }
-  throw EFileError(base + Prefix + ": the folder cannot be created (" + WindowsErrorText(error) +
+  throw EFileError(base + prefix + ": the folder cannot be created (" + WindowsErrorText(error) +
                    ").");
 }
 

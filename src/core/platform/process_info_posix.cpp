@@ -34,13 +34,13 @@ std::string TProcessInfo::ExecutablePath() {
   return error ? std::string() : exe.string();
 }
 
-bool TProcessInfo::RunsThisProgram(uint32_t Id) {
-  if (Id == 0) return false;
-  if (::kill(static_cast<pid_t>(Id), 0) != 0 && errno != EPERM) return false;
+bool TProcessInfo::RunsThisProgram(uint32_t id) {
+  if (id == 0) return false;
+  if (::kill(static_cast<pid_t>(id), 0) != 0 && errno != EPERM) return false;
   std::error_code error;
   const std::string own = ProgramOf("/proc/self/exe", error);
   if (error) return true;  // no /proc: alive is all that can be known
-  const std::string other = ProgramOf("/proc/" + std::to_string(Id) + "/exe", error);
+  const std::string other = ProgramOf("/proc/" + std::to_string(id) + "/exe", error);
   return !error && other == own;
 }
 

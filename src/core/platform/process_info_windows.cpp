@@ -29,9 +29,9 @@ std::string TProcessInfo::ExecutablePath() {
   return Utf8FromWide(std::wstring(buffer.data(), size));
 }
 
-bool TProcessInfo::RunsThisProgram(uint32_t Id) {
-  if (Id == 0) return false;
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, Id);
+bool TProcessInfo::RunsThisProgram(uint32_t id) {
+  if (id == 0) return false;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
   if (process == nullptr) {
     // Access denied: a process of another user, which keeps none of this user's files.
     return false;

@@ -10,7 +10,7 @@ namespace korvix {
 // file name). Element 0 is the program.
 class TProgramArguments {
  public:
-  static std::vector<std::string> Utf8(int Argc, char** Argv);
+  static std::vector<std::string> Utf8(int argc, char** argv);
 };
 
 }  // namespace korvix

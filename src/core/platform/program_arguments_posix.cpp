@@ -2,8 +2,8 @@
 
 namespace korvix {
 
-std::vector<std::string> TProgramArguments::Utf8(int Argc, char** Argv) {
-  return std::vector<std::string>(Argv, Argv + Argc);
+std::vector<std::string> TProgramArguments::Utf8(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
 }
 
 }  // namespace korvix

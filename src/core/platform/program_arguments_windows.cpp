@@ -7,10 +7,10 @@
 
 namespace korvix {
 
-std::vector<std::string> TProgramArguments::Utf8(int Argc, char** Argv) {
+std::vector<std::string> TProgramArguments::Utf8(int argc, char** argv) {
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!words) return std::vector<std::string>(Argv, Argv + Argc);
+  if (!words) return std::vector<std::string>(argv, argv + argc);
   std::vector<std::string> arguments;
   for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromWide(words[i]));
   LocalFree(words);

@@ -8,8 +8,8 @@ namespace korvix {
 // Windows: LoadLibraryExW with the library's own folder searched for what it needs).
 class TSharedLibrary {
  public:
-  // Loads FileName (UTF-8); on failure Loaded() is false and Error() says why.
-  explicit TSharedLibrary(const std::string& FileName);
+  // Loads fileName (UTF-8); on failure Loaded() is false and Error() says why.
+  explicit TSharedLibrary(const std::string& fileName);
   ~TSharedLibrary();
   TSharedLibrary(const TSharedLibrary&) = delete;
   TSharedLibrary& operator=(const TSharedLibrary&) = delete;
@@ -17,7 +17,7 @@ class TSharedLibrary {
   bool Loaded() const { return handle_ != nullptr; }
   const std::string& Error() const { return error_; }
   // The address of Symbol; nullptr when the library has none.
-  void* Symbol(const char* Name) const;
+  void* Symbol(const char* name) const;
 
  private:
   void* handle_ = nullptr;

@@ -6,13 +6,13 @@
 #include "platform/windows_error.h"
 
 namespace korvix {
-TSharedLibrary::TSharedLibrary(const std::string& FileName) {
+TSharedLibrary::TSharedLibrary(const std::string& fileName) {
   // The search flags below need an absolute path ("/x/y.dll" is one on the current
   // drive); a bare name is looked for where the system keeps its libraries.
-  std::filesystem::path absolute = NativePath(FileName);
+  std::filesystem::path absolute = NativePath(fileName);
   std::error_code error;
   if (absolute.has_parent_path()) absolute = std::filesystem::absolute(absolute, error);
-  if (error) absolute = NativePath(FileName);
+  if (error) absolute = NativePath(fileName);
   const std::wstring path = absolute.make_preferred().wstring();
   // The library's own folder is searched for the libraries it needs, the way a core
   // shipped with its runtime beside it expects; no error box of the system pops up.
@@ -33,9 +33,9 @@ TSharedLibrary::~TSharedLibrary() {
   if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));
 }
 
-void* TSharedLibrary::Symbol(const char* Name) const {
+void* TSharedLibrary::Symbol(const char* name) const {
   if (!handle_) return nullptr;
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), Name));
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 }
 
 }  // namespace korvix

@@ -21,15 +21,15 @@ class TSocketIo {
   };
 
   // Prepares a socket for the calls below (Windows: non-blocking mode).
-  static void Prepare(TSocketHandle Socket);
-  static TResult Send(TSocketHandle Socket, const uint8_t* Data, std::size_t Size,
-                      std::size_t& Count);
-  static TResult Receive(TSocketHandle Socket, uint8_t* Data, std::size_t Size, std::size_t& Count);
-  // Waits until the socket can be read (or written), or TimeoutMs passed (< 0: for
+  static void Prepare(TSocketHandle socket);
+  static TResult Send(TSocketHandle socket, const uint8_t* data, std::size_t size,
+                      std::size_t& count);
+  static TResult Receive(TSocketHandle socket, uint8_t* data, std::size_t size, std::size_t& count);
+  // Waits until the socket can be read (or written), or timeoutMs passed (< 0: for
   // ever). True when it is ready, or when the wait itself failed (the next call says
   // why).
-  static bool WaitReady(TSocketHandle Socket, bool Write, int TimeoutMs);
-  static void Close(TSocketHandle Socket);
+  static bool WaitReady(TSocketHandle socket, bool write, int timeoutMs);
+  static void Close(TSocketHandle socket);
 };
 
 }  // namespace korvix

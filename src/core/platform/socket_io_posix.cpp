@@ -12,12 +12,12 @@ namespace korvix {
 
 void TSocketIo::Prepare(TSocketHandle) {}
 
-TSocketIo::TResult TSocketIo::Send(TSocketHandle Socket, const uint8_t* Data, std::size_t Size,
-                                   std::size_t& Count) {
+TSocketIo::TResult TSocketIo::Send(TSocketHandle socket, const uint8_t* data, std::size_t size,
+                                   std::size_t& count) {
   for (;;) {
-    const ssize_t n = send(static_cast<int>(Socket), Data, Size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n = send(static_cast<int>(socket), data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n >= 0) {
-      Count = static_cast<std::size_t>(n);
+      count = static_cast<std::size_t>(n);
       return TResult::Done;
     }
     if (errno == EINTR) continue;
@@ -27,12 +27,12 @@ TSocketIo::TResult TSocketIo::Send(TSocketHandle Socket, const uint8_t* Data, st
   }
 }
 
-TSocketIo::TResult TSocketIo::Receive(TSocketHandle Socket, uint8_t* Data, std::size_t Size,
-                                      std::size_t& Count) {
+TSocketIo::TResult TSocketIo::Receive(TSocketHandle socket, uint8_t* data, std::size_t size,
+                                      std::size_t& count) {
   for (;;) {
-    const ssize_t n = recv(static_cast<int>(Socket), Data, Size, MSG_DONTWAIT);
+    const ssize_t n = recv(static_cast<int>(socket), data, size, MSG_DONTWAIT);
     if (n > 0) {
-      Count = static_cast<std::size_t>(n);
+      count = static_cast<std::size_t>(n);
       return TResult::Done;
     }
     if (n == 0) return TResult::Closed;
@@ -43,17 +43,17 @@ TSocketIo::TResult TSocketIo::Receive(TSocketHandle Socket, uint8_t* Data, std::
   }
 }
 
-bool TSocketIo::WaitReady(TSocketHandle Socket, bool Write, int TimeoutMs) {
+bool TSocketIo::WaitReady(TSocketHandle socket, bool write, int timeoutMs) {
   using TClock = std::chrono::steady_clock;
-  const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(TimeoutMs);
+  const TClock::time_point deadline = TClock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     int left = -1;
-    if (TimeoutMs >= 0) {
+    if (timeoutMs >= 0) {
       left = static_cast<int>(std::max<int64_t>(
           0,
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count()));
     }
-    pollfd p{static_cast<int>(Socket), static_cast<short>(Write ? POLLOUT : POLLIN), 0};
+    pollfd p{static_cast<int>(socket), static_cast<short>(write ? POLLOUT : POLLIN), 0};
     const int n = poll(&p, 1, left);
     if (n > 0) return true;
     if (n == 0) return false;
@@ -61,8 +61,8 @@ bool TSocketIo::WaitReady(TSocketHandle Socket, bool Write, int TimeoutMs) {
   }
 }
 
-void TSocketIo::Close(TSocketHandle Socket) {
-  if (Socket >= 0) close(static_cast<int>(Socket));
+void TSocketIo::Close(TSocketHandle socket) {
+  if (socket >= 0) close(static_cast<int>(socket));
 }
 
 }  // namespace korvix

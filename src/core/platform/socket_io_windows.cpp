@@ -7,17 +7,17 @@
 
 namespace korvix {
 
-void TSocketIo::Prepare(TSocketHandle Socket) {
+void TSocketIo::Prepare(TSocketHandle socket) {
   u_long nonBlocking = 1;
-  ioctlsocket(static_cast<SOCKET>(Socket), FIONBIO, &nonBlocking);
+  ioctlsocket(static_cast<SOCKET>(socket), FIONBIO, &nonBlocking);
 }
 
-TSocketIo::TResult TSocketIo::Send(TSocketHandle Socket, const uint8_t* Data, std::size_t Size,
-                                   std::size_t& Count) {
-  const int chunk = static_cast<int>(std::min<std::size_t>(Size, INT_MAX));
-  const int n = send(static_cast<SOCKET>(Socket), reinterpret_cast<const char*>(Data), chunk, 0);
+TSocketIo::TResult TSocketIo::Send(TSocketHandle socket, const uint8_t* data, std::size_t size,
+                                   std::size_t& count) {
+  const int chunk = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+  const int n = send(static_cast<SOCKET>(socket), reinterpret_cast<const char*>(data), chunk, 0);
   if (n != SOCKET_ERROR) {
-    Count = static_cast<std::size_t>(n);
+    count = static_cast<std::size_t>(n);
     return TResult::Done;
   }
   const int error = WSAGetLastError();
@@ -28,12 +28,12 @@ TSocketIo::TResult TSocketIo::Send(TSocketHandle Socket, const uint8_t* Data, st
   return TResult::Failed;
 }
 
-TSocketIo::TResult TSocketIo::Receive(TSocketHandle Socket, uint8_t* Data, std::size_t Size,
-                                      std::size_t& Count) {
-  const int chunk = static_cast<int>(std::min<std::size_t>(Size, INT_MAX));
-  const int n = recv(static_cast<SOCKET>(Socket), reinterpret_cast<char*>(Data), chunk, 0);
+TSocketIo::TResult TSocketIo::Receive(TSocketHandle socket, uint8_t* data, std::size_t size,
+                                      std::size_t& count) {
+  const int chunk = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
+  const int n = recv(static_cast<SOCKET>(socket), reinterpret_cast<char*>(data), chunk, 0);
   if (n > 0) {
-    Count = static_cast<std::size_t>(n);
+    count = static_cast<std::size_t>(n);
     return TResult::Done;
   }
   if (n == 0) return TResult::Closed;
@@ -45,19 +45,19 @@ TSocketIo::TResult TSocketIo::Receive(TSocketHandle Socket, uint8_t* Data, std::
   return TResult::Failed;
 }
 
-bool TSocketIo::WaitReady(TSocketHandle Socket, bool Write, int TimeoutMs) {
+bool TSocketIo::WaitReady(TSocketHandle socket, bool write, int timeoutMs) {
   fd_set set;
   FD_ZERO(&set);
-  FD_SET(static_cast<SOCKET>(Socket), &set);
+  FD_SET(static_cast<SOCKET>(socket), &set);
   fd_set errors = set;
-  timeval limit{TimeoutMs / 1000, (TimeoutMs % 1000) * 1000};
-  const int n = select(0, Write ? nullptr : &set, Write ? &set : nullptr, &errors,
-                       TimeoutMs < 0 ? nullptr : &limit);
+  timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  const int n = select(0, write ? nullptr : &set, write ? &set : nullptr, &errors,
+                       timeoutMs < 0 ? nullptr : &limit);
   return n != 0;
 }
 
-void TSocketIo::Close(TSocketHandle Socket) {
-  if (Socket != kNoSocket) closesocket(static_cast<SOCKET>(Socket));
+void TSocketIo::Close(TSocketHandle socket) {
+  if (socket != kNoSocket) closesocket(static_cast<SOCKET>(socket));
 }
 
 }  // namespace korvix

@@ -36,11 +36,11 @@ char32_t NextCodePoint(const std::string& utf8, std::size_t& i) {
 
 }  // namespace
 
-std::u16string Utf16FromUtf8(const std::string& Utf8) {
+std::u16string Utf16FromUtf8(const std::string& utf8) {
   std::u16string text;
-  text.reserve(Utf8.size());
-  for (std::size_t i = 0; i < Utf8.size();) {
-    const char32_t c = NextCodePoint(Utf8, i);
+  text.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t c = NextCodePoint(utf8, i);
     if (c >= 0x10000) {
       text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
       text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
@@ -51,15 +51,15 @@ std::u16string Utf16FromUtf8(const std::string& Utf8) {
   return text;
 }
 
-std::string Utf8FromUtf16(const std::u16string& Utf16) {
+std::string Utf8FromUtf16(const std::u16string& utf16) {
   std::string utf8;
-  utf8.reserve(Utf16.size());
-  for (std::size_t i = 0; i < Utf16.size(); ++i) {
-    char32_t c = Utf16[i];
+  utf8.reserve(utf16.size());
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    char32_t c = utf16[i];
     if (c >= 0xD800 && c <= 0xDFFF) {
       const bool pair =
-          c <= 0xDBFF && i + 1 < Utf16.size() && Utf16[i + 1] >= 0xDC00 && Utf16[i + 1] <= 0xDFFF;
-      c = pair ? 0x10000 + ((c - 0xD800) << 10) + (Utf16[++i] - 0xDC00) : kReplacement;
+          c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF;
+      c = pair ? 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00) : kReplacement;
     }
     if (c < 0x80) {
       utf8.push_back(static_cast<char>(c));

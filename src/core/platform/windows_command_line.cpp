@@ -2,13 +2,13 @@
 
 namespace korvix {
 
-std::string TWindowsCommandLine::Quote(const std::string& Argument) {
-  if (!Argument.empty() && Argument.find_first_of(" \t\n\v\"") == std::string::npos) {
-    return Argument;
+std::string TWindowsCommandLine::Quote(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
+    return argument;
   }
   std::string quoted = "\"";
   std::size_t backslashes = 0;
-  for (const char c : Argument) {
+  for (const char c : argument) {
     if (c == '\\') {
       ++backslashes;
       continue;
@@ -28,26 +28,26 @@ std::string TWindowsCommandLine::Quote(const std::string& Argument) {
   return quoted;
 }
 
-std::string TWindowsCommandLine::Join(const std::vector<std::string>& Arguments) {
+std::string TWindowsCommandLine::Join(const std::vector<std::string>& arguments) {
   std::string line;
-  for (const std::string& argument : Arguments) {
+  for (const std::string& argument : arguments) {
     if (!line.empty()) line.push_back(' ');
     line += Quote(argument);
   }
   return line;
 }
 
-std::optional<std::string> TWindowsCommandLine::Emulator(const std::string& EmulatorPath,
-                                                         const std::string& RomPath, int Setting,
-                                                         const std::string& ShortRomPath) {
-  const std::string program = Quote(EmulatorPath);
-  switch (Setting) {
+std::optional<std::string> TWindowsCommandLine::Emulator(const std::string& emulatorPath,
+                                                         const std::string& romPath, int setting,
+                                                         const std::string& shortRomPath) {
+  const std::string program = Quote(emulatorPath);
+  switch (setting) {
     case 0:
-      return program + " " + RomPath;
+      return program + " " + romPath;
     case 1:
-      return program + " " + ShortRomPath;
+      return program + " " + shortRomPath;
     case 2:
-      return program + " \"" + RomPath + "\"";
+      return program + " \"" + romPath + "\"";
     default:
       return std::nullopt;
   }

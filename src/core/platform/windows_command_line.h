@@ -13,18 +13,18 @@ namespace korvix {
 // built and tested on every system.
 class TWindowsCommandLine {
  public:
-  // Argument written so that the C runtime reads it back unchanged.
-  static std::string Quote(const std::string& Argument);
-  // The words quoted and joined by blanks: Arguments[0] is the program.
-  static std::string Join(const std::vector<std::string>& Arguments);
+  // argument written so that the C runtime reads it back unchanged.
+  static std::string Quote(const std::string& argument);
+  // The words quoted and joined by blanks: arguments[0] is the program.
+  static std::string Join(const std::vector<std::string>& arguments);
 
   // The emulator's command line for a ROM, shaped by EmuFileSettings: the program's
   // path (quoted), a blank, and the ROM's path as it is (0), its 8.3 short form (1,
-  // given as ShortRomPath) or in double quotation marks (2). Nothing for any other
+  // given as shortRomPath) or in double quotation marks (2). Nothing for any other
   // setting. Form 0 hands a path with blanks over as several words, as it always has.
-  static std::optional<std::string> Emulator(const std::string& EmulatorPath,
-                                             const std::string& RomPath, int Setting,
-                                             const std::string& ShortRomPath);
+  static std::optional<std::string> Emulator(const std::string& emulatorPath,
+                                             const std::string& romPath, int setting,
+                                             const std::string& shortRomPath);
 };
 
 }  // namespace korvix

@@ -7,7 +7,7 @@ namespace korvix {
 
 // The system's own text for a Windows error code (GetLastError), without the full
 // stop at its end; "Windows error N" when the system has none.
-std::string WindowsErrorText(unsigned long Code);
+std::string WindowsErrorText(unsigned long code);
 
 }  // namespace korvix
 #endif

@@ -16,9 +16,9 @@ namespace korvix {
 // as writing into it would be.
 class TWindowsFileWriter {
  public:
-  static void Write(const std::string& Target, std::span<const uint8_t> Data);
-  static void WriteWith(const std::string& Target,
-                        const std::function<void(const std::string& TempPath)>& Produce);
+  static void Write(const std::string& target, std::span<const uint8_t> data);
+  static void WriteWith(const std::string& target,
+                        const std::function<void(const std::string& tempPath)>& produce);
 };
 
 }  // namespace korvix

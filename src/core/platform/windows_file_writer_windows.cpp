@@ -111,17 +111,17 @@ class TTempFile {
 
 }  // namespace
 
-void TWindowsFileWriter::Write(const std::string& Target, std::span<const uint8_t> Data) {
-  TTempFile temp(Target);
-  temp.Write(Data);
+void TWindowsFileWriter::Write(const std::string& target, std::span<const uint8_t> data) {
+  TTempFile temp(target);
+  temp.Write(data);
   temp.Commit();
 }
 
 void TWindowsFileWriter::WriteWith(
-    const std::string& Target, const std::function<void(const std::string& TempPath)>& Produce) {
-  TTempFile temp(Target);
+    const std::string& target, const std::function<void(const std::string& tempPath)>& produce) {
+  TTempFile temp(target);
   temp.Close();
-  Produce(temp.Path());
+  produce(temp.Path());
   temp.Commit();
 }
 

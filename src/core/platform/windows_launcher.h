@@ -11,10 +11,10 @@ class TWindowsLauncher {
  public:
   // The 8.3 short form of an existing path (GetShortPathNameW); the path itself where
   // the volume keeps no short names.
-  static std::string ShortPath(const std::string& Path);
-  // Starts Program with CommandLine (its first word is the program). "" when it runs,
+  static std::string ShortPath(const std::string& path);
+  // Starts program with commandLine (its first word is the program). "" when it runs,
   // else the system's reason.
-  static std::string Start(const std::string& Program, const std::string& CommandLine);
+  static std::string Start(const std::string& program, const std::string& commandLine);
 };
 
 }  // namespace korvix

@@ -8,25 +8,25 @@
 
 namespace korvix {
 
-std::string TWindowsLauncher::ShortPath(const std::string& Path) {
-  const std::wstring wide = WideFromUtf8(Path);
+std::string TWindowsLauncher::ShortPath(const std::string& path) {
+  const std::wstring wide = WideFromUtf8(path);
   const DWORD size = GetShortPathNameW(wide.c_str(), nullptr, 0);
-  if (size == 0) return Path;
+  if (size == 0) return path;
   std::vector<wchar_t> buffer(size);
   const DWORD length = GetShortPathNameW(wide.c_str(), buffer.data(), size);
-  if (length == 0 || length >= size) return Path;
+  if (length == 0 || length >= size) return path;
   return Utf8FromWide(std::wstring(buffer.data(), length));
 }
 
-std::string TWindowsLauncher::Start(const std::string& Program, const std::string& CommandLine) {
-  const std::wstring program = WideFromUtf8(Program);
-  std::wstring line = WideFromUtf8(CommandLine);
+std::string TWindowsLauncher::Start(const std::string& program, const std::string& commandLine) {
+  const std::wstring wideProgram = WideFromUtf8(program);
+  std::wstring line = WideFromUtf8(commandLine);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
+  if (!CreateProcessW(wideProgram.c_str(), line.data(), nullptr, nullptr, FALSE,
                       DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup,
                       &info)) {
     return WindowsErrorText(GetLastError());

@@ -6,23 +6,23 @@
 
 namespace korvix {
 
-T1ByteProperty::T1ByteProperty(TROMImage& Image, std::string Name, int32_t Offset)
-    : image_(&Image), name_(std::move(Name)), offset_(Offset) {}
+T1ByteProperty::T1ByteProperty(TROMImage& image, std::string name, int32_t offset)
+    : image_(&image), name_(std::move(name)), offset_(offset) {}
 
 int32_t T1ByteProperty::GetValue() const {
   return image_->ReadByte(offset_);
 }
 
-void T1ByteProperty::SetValue(int32_t Value) {
-  image_->WriteByte(offset_, static_cast<uint8_t>(Value & 0xFF));
+void T1ByteProperty::SetValue(int32_t value) {
+  image_->WriteByte(offset_, static_cast<uint8_t>(value & 0xFF));
 }
 
 int32_t T1ByteProperty::GetSignedValue() const {
   return static_cast<int8_t>(image_->ReadByte(offset_));
 }
 
-void T1ByteProperty::SetSignedValue(int32_t Value) {
-  SetValue(Value);
+void T1ByteProperty::SetSignedValue(int32_t value) {
+  SetValue(value);
 }
 
 }  // namespace korvix

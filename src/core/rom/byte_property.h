@@ -11,7 +11,7 @@ class TROMImage;
 // refers to the image without owning it; the image must outlive it.
 class T1ByteProperty {
  public:
-  T1ByteProperty(TROMImage& Image, std::string Name, int32_t Offset);
+  T1ByteProperty(TROMImage& image, std::string name, int32_t offset);
   virtual ~T1ByteProperty() = default;
 
   T1ByteProperty(const T1ByteProperty&) = delete;
@@ -24,14 +24,14 @@ class T1ByteProperty {
 
   // The byte at Offset, 0..255. An Offset outside the image raises ERangeError.
   virtual int32_t GetValue() const;
-  // Writes the low 8 bits of Value through the image's WriteByte, so the image's
+  // Writes the low 8 bits of value through the image's WriteByte, so the image's
   // changed flag is set only when the byte differs.
-  virtual void SetValue(int32_t Value);
+  virtual void SetValue(int32_t value);
   // The same byte read as a two's-complement value, -128..127.
   virtual int32_t GetSignedValue() const;
-  // Writes Value (-128..127) as its two's-complement byte; like SetValue, only the
+  // Writes value (-128..127) as its two's-complement byte; like SetValue, only the
   // low 8 bits count.
-  virtual void SetSignedValue(int32_t Value);
+  virtual void SetSignedValue(int32_t value);
 
  private:
   TROMImage* image_;

@@ -20,42 +20,42 @@ bool SameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-T1BytePropertyList::T1BytePropertyList(bool OwnsObjects) : ownsObjects_(OwnsObjects) {}
+T1BytePropertyList::T1BytePropertyList(bool ownsObjects) : ownsObjects_(ownsObjects) {}
 
-void T1BytePropertyList::Add(T1ByteProperty* Property) {
-  if (Property == nullptr) throw ERangeError("A property list cannot hold an empty property");
-  if (!ownsObjects_) return Append(*Property);
-  std::unique_ptr<T1ByteProperty> owned(Property);
+void T1BytePropertyList::Add(T1ByteProperty* property) {
+  if (property == nullptr) throw ERangeError("A property list cannot hold an empty property");
+  if (!ownsObjects_) return Append(*property);
+  std::unique_ptr<T1ByteProperty> owned(property);
   Add(std::move(owned));
 }
 
-void T1BytePropertyList::Add(std::unique_ptr<T1ByteProperty> Property) {
-  if (Property == nullptr) throw ERangeError("A property list cannot hold an empty property");
+void T1BytePropertyList::Add(std::unique_ptr<T1ByteProperty> property) {
+  if (property == nullptr) throw ERangeError("A property list cannot hold an empty property");
   owned_.reserve(owned_.size() + 1);
-  Append(*Property);
-  owned_.push_back(std::move(Property));
+  Append(*property);
+  owned_.push_back(std::move(property));
 }
 
 // Reserves both lists before either grows, so that a failed allocation leaves
 // Names and the properties in step.
-void T1BytePropertyList::Append(T1ByteProperty& Property) {
+void T1BytePropertyList::Append(T1ByteProperty& property) {
   names_.reserve(names_.size() + 1);
   items_.reserve(items_.size() + 1);
-  names_.push_back(Property.Name());
-  items_.push_back(&Property);
+  names_.push_back(property.Name());
+  items_.push_back(&property);
 }
 
-T1ByteProperty& T1BytePropertyList::Items(size_t Index) const {
-  if (Index >= items_.size()) {
-    throw ERangeError("Property index " + std::to_string(Index) + " out of bounds (" +
+T1ByteProperty& T1BytePropertyList::Items(size_t index) const {
+  if (index >= items_.size()) {
+    throw ERangeError("Property index " + std::to_string(index) + " out of bounds (" +
                       std::to_string(items_.size()) + " properties)");
   }
-  return *items_[Index];
+  return *items_[index];
 }
 
-T1ByteProperty& T1BytePropertyList::ByName(std::string_view Name) const {
+T1ByteProperty& T1BytePropertyList::ByName(std::string_view name) const {
   for (size_t i = 0; i < names_.size(); ++i) {
-    if (SameText(names_[i], Name)) {
+    if (SameText(names_[i], name)) {
       if (i >= items_.size()) break;
       return *items_[i];
     }

@@ -14,7 +14,7 @@ namespace korvix {
 // beside them at the same index. An owning list frees its properties with itself.
 class T1BytePropertyList {
  public:
-  explicit T1BytePropertyList(bool OwnsObjects = true);
+  explicit T1BytePropertyList(bool ownsObjects = true);
   ~T1BytePropertyList() = default;
 
   T1BytePropertyList(const T1BytePropertyList&) = delete;
@@ -22,22 +22,22 @@ class T1BytePropertyList {
 
   // Appends the property's Name to Names and the property to the list. An owning
   // list takes the property over; a non-owning one leaves it to its creator.
-  void Add(T1ByteProperty* Property);
+  void Add(T1ByteProperty* property);
   // Appends a property that lives as long as the list, whether it owns or not.
-  void Add(std::unique_ptr<T1ByteProperty> Property);
+  void Add(std::unique_ptr<T1ByteProperty> property);
 
-  // The property at Index; ERangeError outside 0..Count-1.
-  T1ByteProperty& Items(size_t Index) const;
+  // The property at index; ERangeError outside 0..Count-1.
+  T1ByteProperty& Items(size_t index) const;
   size_t Count() const { return items_.size(); }
   const std::vector<std::string>& Names() const { return names_; }
   bool OwnsObjects() const { return ownsObjects_; }
 
-  // The first property whose name equals Name without regard to ASCII case;
+  // The first property whose name equals name without regard to ASCII case;
   // EPROPERTYNOTEXIST when there is none.
-  T1ByteProperty& ByName(std::string_view Name) const;
+  T1ByteProperty& ByName(std::string_view name) const;
 
  private:
-  void Append(T1ByteProperty& Property);
+  void Append(T1ByteProperty& property);
 
   bool ownsObjects_;
   std::vector<T1ByteProperty*> items_;

@@ -138,12 +138,12 @@ constexpr size_t kPaletteFileBytes = TiNESImage::kColourCount * 3;
 
 }  // namespace
 
-TiNESImage::TiNESImage(const std::string& FileName) : TROMImage(FileName) {
+TiNESImage::TiNESImage(const std::string& fileName) : TROMImage(fileName) {
   CheckHeader();
 }
 
-TiNESImage::TiNESImage(std::vector<uint8_t> Bytes, std::string FileName)
-    : TROMImage(std::move(Bytes), std::move(FileName)) {
+TiNESImage::TiNESImage(std::vector<uint8_t> bytes, std::string fileName)
+    : TROMImage(std::move(bytes), std::move(fileName)) {
   CheckHeader();
 }
 
@@ -190,11 +190,11 @@ int TiNESImage::MapperNumber() const {
   return (ReadByte(7) & 0xF0) | (byte6 >> 4);
 }
 
-std::string TiNESImage::MapperNameOf(int Number) {
+std::string TiNESImage::MapperNameOf(int number) {
   for (const TMapperEntry& entry : kNamedMappers) {
-    if (entry.Number == Number) return entry.Name;
+    if (entry.Number == number) return entry.Name;
   }
-  return std::to_string(Number) + "/Unknown";
+  return std::to_string(number) + "/Unknown";
 }
 
 bool TiNESImage::HasDiskDudeTag() const {
@@ -204,65 +204,65 @@ bool TiNESImage::HasDiskDudeTag() const {
   return std::equal(tag.begin(), tag.end(), kDiskDudeTag);
 }
 
-int64_t TiNESImage::BankStart(int64_t Offset) {
+int64_t TiNESImage::BankStart(int64_t offset) {
   // Division truncates toward zero, so offsets in the header belong to bank 0.
-  return (Offset - kHeaderSize) / kPRGBankSize * kPRGBankSize + kHeaderSize;
+  return (offset - kHeaderSize) / kPRGBankSize * kPRGBankSize + kHeaderSize;
 }
 
-int64_t TiNESImage::ReadPointer(int64_t PointerOffset, int64_t BankRef, int64_t Base) const {
-  CheckRange(PointerOffset, 2);
-  const int64_t value = ReadByte(PointerOffset) + 256 * ReadByte(PointerOffset + 1);
-  const int64_t ref = BankRef != 0 ? BankRef : PointerOffset;
-  return value - Base + BankStart(ref);
+int64_t TiNESImage::ReadPointer(int64_t pointerOffset, int64_t bankRef, int64_t base) const {
+  CheckRange(pointerOffset, 2);
+  const int64_t value = ReadByte(pointerOffset) + 256 * ReadByte(pointerOffset + 1);
+  const int64_t ref = bankRef != 0 ? bankRef : pointerOffset;
+  return value - base + BankStart(ref);
 }
 
-int64_t TiNESImage::OffsetToAddress(int64_t Offset, int64_t Base) {
-  return Offset - BankStart(Offset) + Base;
+int64_t TiNESImage::OffsetToAddress(int64_t offset, int64_t base) {
+  return offset - BankStart(offset) + base;
 }
 
-std::string TiNESImage::OffsetToAddressHex(int64_t Offset, int64_t Base) {
+std::string TiNESImage::OffsetToAddressHex(int64_t offset, int64_t base) {
   // A negative address shows as its 32-bit two's complement, as an address register would.
-  const auto address = static_cast<uint32_t>(OffsetToAddress(Offset, Base));
+  const auto address = static_cast<uint32_t>(OffsetToAddress(offset, base));
   char text[16];
   std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(address));
   return text;
 }
 
-void TiNESImage::WritePointer(int64_t TargetOffset, int64_t PointerOffset, int64_t Base) {
-  CheckRange(PointerOffset, 2);
-  const int64_t address = OffsetToAddress(TargetOffset, Base);
-  WriteByte(PointerOffset, static_cast<uint8_t>(address & 0xFF));
-  WriteByte(PointerOffset + 1, static_cast<uint8_t>((address >> 8) & 0xFF));
+void TiNESImage::WritePointer(int64_t targetOffset, int64_t pointerOffset, int64_t base) {
+  CheckRange(pointerOffset, 2);
+  const int64_t address = OffsetToAddress(targetOffset, base);
+  WriteByte(pointerOffset, static_cast<uint8_t>(address & 0xFF));
+  WriteByte(pointerOffset + 1, static_cast<uint8_t>((address >> 8) & 0xFF));
 }
 
-void TiNESImage::BackupBank(int Bank, int64_t Count) {
-  const int64_t start = kHeaderSize + kPRGBankSize * Bank;
-  CheckRange(start, Count);
-  const auto bytes = ReadBytes(start, Count);
+void TiNESImage::BackupBank(int bank, int64_t count) {
+  const int64_t start = kHeaderSize + kPRGBankSize * bank;
+  CheckRange(start, count);
+  const auto bytes = ReadBytes(start, count);
   bankBackup_.assign(bytes.begin(), bytes.end());
 }
 
-void TiNESImage::RestoreBank(int Bank) {
-  const int64_t start = kHeaderSize + kPRGBankSize * Bank;
+void TiNESImage::RestoreBank(int bank) {
+  const int64_t start = kHeaderSize + kPRGBankSize * bank;
   CheckRange(start, static_cast<int64_t>(bankBackup_.size()));
   std::copy(bankBackup_.begin(), bankBackup_.end(),
             MutableBytes().begin() + static_cast<std::ptrdiff_t>(start));
 }
 
-int64_t TiNESImage::FindFreeRun(int64_t Count, int64_t Start, int64_t End) const {
-  if (!Contains(Start) || !Contains(End) || End <= Start) return -1;
-  // A run is only judged from its second byte on, so Count 1 never succeeds.
-  if (Count < 2 || Count > End - Start + 1) return -1;
+int64_t TiNESImage::FindFreeRun(int64_t count, int64_t start, int64_t end) const {
+  if (!Contains(start) || !Contains(end) || end <= start) return -1;
+  // A run is only judged from its second byte on, so count 1 never succeeds.
+  if (count < 2 || count > end - start + 1) return -1;
   // Saving searches once per maze, from the start of a range that earlier mazes are
-  // filling up: skip to the next free byte, then check the Count bytes from there
+  // filling up: skip to the next free byte, then check the count bytes from there
   // eight at a time.
   const uint8_t* const base = Bytes().data();
-  const uint8_t* const end = base + End + 1;
-  const uint8_t* p = base + Start;
-  while (end - p >= Count) {
-    p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<size_t>(end - p)));
-    if (p == nullptr || end - p < Count) return -1;
-    const uint8_t* const stop = p + Count;
+  const uint8_t* const limit = base + end + 1;
+  const uint8_t* p = base + start;
+  while (limit - p >= count) {
+    p = static_cast<const uint8_t*>(std::memchr(p, 0xFF, static_cast<size_t>(limit - p)));
+    if (p == nullptr || limit - p < count) return -1;
+    const uint8_t* const stop = p + count;
     const uint8_t* q = p;
     for (uint64_t word; stop - q >= 8; q += 8) {
       std::memcpy(&word, q, 8);
@@ -279,48 +279,48 @@ void TiNESImage::LoadDefaultColours() {
   colours_ = kDefaultNesColours;
 }
 
-void TiNESImage::LoadColoursFromFile(const std::string& FileName) {
-  std::ifstream in(NativePath(FileName), std::ios::binary);
-  if (!in) throw EFileError("Cannot open file \"" + FileName + "\"");
+void TiNESImage::LoadColoursFromFile(const std::string& fileName) {
+  std::ifstream in(NativePath(fileName), std::ios::binary);
+  if (!in) throw EFileError("Cannot open file \"" + fileName + "\"");
   std::vector<uint8_t> data(kPaletteFileBytes);
   in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  if (in.bad()) throw EFileError("Cannot read file \"" + FileName + "\"");
+  if (in.bad()) throw EFileError("Cannot read file \"" + fileName + "\"");
   data.resize(static_cast<size_t>(in.gcount()));
   LoadColoursFromBytes(data);
 }
 
-void TiNESImage::LoadColoursFromBytes(std::span<const uint8_t> Data) {
-  const auto at = [&](size_t i) -> uint32_t { return i < Data.size() ? Data[i] : 0; };
+void TiNESImage::LoadColoursFromBytes(std::span<const uint8_t> data) {
+  const auto at = [&](size_t i) -> uint32_t { return i < data.size() ? data[i] : 0; };
   for (size_t i = 0; i < colours_.size(); ++i) {
     colours_[i] = at(3 * i) << 16 | at(3 * i + 1) << 8 | at(3 * i + 2);
   }
 }
 
-uint32_t TiNESImage::Colour(int Index) const {
-  if (Index < 0 || Index >= kColourCount) return 0;
-  return colours_[static_cast<size_t>(Index)];
+uint32_t TiNESImage::Colour(int index) const {
+  if (index < 0 || index >= kColourCount) return 0;
+  return colours_[static_cast<size_t>(index)];
 }
 
-void TiNESImage::DrawTile(std::span<const uint8_t> Tile, TBitmap32& Bitmap, int X, int Y,
-                          std::span<const uint8_t> SubPalette) const {
-  if (Tile.size() < static_cast<size_t>(kTileBytes) || SubPalette.size() < 4) {
+void TiNESImage::DrawTile(std::span<const uint8_t> tile, TBitmap32& bitmap, int x, int y,
+                          std::span<const uint8_t> subPalette) const {
+  if (tile.size() < static_cast<size_t>(kTileBytes) || subPalette.size() < 4) {
     throw ERangeError("A tile needs 16 bytes and a sub-palette 4 entries");
   }
-  const TColor32 ink[4] = {Colour(SubPalette[0]), Colour(SubPalette[1]), Colour(SubPalette[2]),
-                           Colour(SubPalette[3])};
+  const TColor32 ink[4] = {Colour(subPalette[0]), Colour(subPalette[1]), Colour(subPalette[2]),
+                           Colour(subPalette[3])};
   // Selecting a level draws 64 tiles; a tile wholly inside the bitmap is written
   // row by row, one that reaches over its edge pixel by pixel with clipping.
-  const bool inside = X >= 0 && Y >= 0 && X <= Bitmap.Width() - 8 && Y <= Bitmap.Height() - 8;
+  const bool inside = x >= 0 && y >= 0 && x <= bitmap.Width() - 8 && y <= bitmap.Height() - 8;
   for (int r = 0; r < 8; ++r) {
-    const unsigned lo = Tile[static_cast<size_t>(r)];
-    const unsigned hi = Tile[static_cast<size_t>(r + 8)];
-    TColor32* row = inside ? Bitmap.ScanLine(Y + r) + X : nullptr;
+    const unsigned lo = tile[static_cast<size_t>(r)];
+    const unsigned hi = tile[static_cast<size_t>(r + 8)];
+    TColor32* row = inside ? bitmap.ScanLine(y + r) + x : nullptr;
     for (int c = 0; c < 8; ++c) {
       const unsigned v = ((lo >> (7 - c)) & 1u) | (((hi >> (7 - c)) & 1u) << 1);
       if (inside) {
         row[c] = ink[v];
       } else {
-        Bitmap.SetPixel(X + c, Y + r, ink[v]);
+        bitmap.SetPixel(x + c, y + r, ink[v]);
       }
     }
   }

@@ -172,7 +172,7 @@ void TMemINIHexFile::Parse(std::string_view text) {
     if (current == nullptr) continue;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
-      current->entries.push_back({std::string(line), {}, true});
+      current->Entries.push_back({std::string(line), {}, true});
       continue;
     }
     AddEntry(*current, std::string(Trim(line.substr(0, eq))),
@@ -181,8 +181,8 @@ void TMemINIHexFile::Parse(std::string_view text) {
 }
 
 void TMemINIHexFile::AddEntry(Section& target, std::string key, std::string value) {
-  target.keyIndex.try_emplace(Fold(key), target.entries.size());
-  target.entries.push_back({std::move(key), std::move(value)});
+  target.KeyIndex.try_emplace(Fold(key), target.Entries.size());
+  target.Entries.push_back({std::move(key), std::move(value)});
 }
 
 const TMemINIHexFile::Section* TMemINIHexFile::FindSection(std::string_view section) const {
@@ -200,8 +200,8 @@ const TMemINIHexFile::Entry* TMemINIHexFile::FindEntry(std::string_view section,
                                                        std::string_view key) const {
   const Section* s = FindSection(section);
   if (s == nullptr) return nullptr;
-  const auto it = s->keyIndex.find(Fold(key));
-  return it == s->keyIndex.end() ? nullptr : &s->entries[it->second];
+  const auto it = s->KeyIndex.find(Fold(key));
+  return it == s->KeyIndex.end() ? nullptr : &s->Entries[it->second];
 }
 
 std::string TMemINIHexFile::ReadValueText(std::string_view section, std::string_view key) const {
@@ -213,8 +213,8 @@ int32_t TMemINIHexFile::ReadHex(std::string_view section, std::string_view key,
   const Entry* entry = FindEntry(section, key);
   if (entry == nullptr) return defaultValue;
   uint32_t value = 0;
-  if (!ParseHexDigits(entry->value, value)) {
-    throw EConvertError("'$" + Shorten(entry->value) + "' is not a valid integer value (key " +
+  if (!ParseHexDigits(entry->Value, value)) {
+    throw EConvertError("'$" + Shorten(entry->Value) + "' is not a valid integer value (key " +
                         std::string(key) + ")");
   }
   return static_cast<int32_t>(value);
@@ -224,20 +224,20 @@ int32_t TMemINIHexFile::ReadNumber(std::string_view section, std::string_view ke
                                    int32_t defaultValue) const {
   const Entry* entry = FindEntry(section, key);
   int32_t value = 0;
-  return entry != nullptr && ParseDecimal(entry->value, value) ? value : defaultValue;
+  return entry != nullptr && ParseDecimal(entry->Value, value) ? value : defaultValue;
 }
 
 std::string TMemINIHexFile::ReadString(std::string_view section, std::string_view key,
                                        const std::string& defaultValue) const {
   const Entry* entry = FindEntry(section, key);
-  return entry == nullptr ? defaultValue : entry->value;
+  return entry == nullptr ? defaultValue : entry->Value;
 }
 
 int32_t TMemINIHexFile::ReadInteger(std::string_view section, std::string_view key,
                                     int32_t defaultValue) const {
   const Entry* entry = FindEntry(section, key);
   int32_t value = 0;
-  return entry != nullptr && ParseInteger(entry->value, value) ? value : defaultValue;
+  return entry != nullptr && ParseInteger(entry->Value, value) ? value : defaultValue;
 }
 
 bool TMemINIHexFile::ReadBool(std::string_view section, std::string_view key,
@@ -256,16 +256,16 @@ bool TMemINIHexFile::ValueExists(std::string_view section, std::string_view key)
 std::vector<std::string> TMemINIHexFile::ReadSections() const {
   std::vector<std::string> names;
   names.reserve(sections_.size());
-  for (const Section& s : sections_) names.push_back(s.name);
+  for (const Section& s : sections_) names.push_back(s.Name);
   return names;
 }
 
 std::vector<std::string> TMemINIHexFile::ReadSection(std::string_view section) const {
   std::vector<std::string> keys;
   if (const Section* s = FindSection(section)) {
-    keys.reserve(s->entries.size());
-    for (const Entry& e : s->entries) {
-      if (!e.note) keys.push_back(e.key);
+    keys.reserve(s->Entries.size());
+    for (const Entry& e : s->Entries) {
+      if (!e.Note) keys.push_back(e.Key);
     }
   }
   return keys;
@@ -276,14 +276,14 @@ void TMemINIHexFile::WriteString(std::string_view section, std::string_view key,
   Section& target = SectionForWrite(WithoutLineBreaks(section));
   std::string cleanKey = WithoutLineBreaks(key);
   std::string cleanValue = WithoutLineBreaks(value);
-  const auto it = target.keyIndex.find(Fold(cleanKey));
-  if (it == target.keyIndex.end()) {
+  const auto it = target.KeyIndex.find(Fold(cleanKey));
+  if (it == target.KeyIndex.end()) {
     AddEntry(target, std::move(cleanKey), std::move(cleanValue));
     return;
   }
-  Entry& entry = target.entries[it->second];
-  entry.key = std::move(cleanKey);
-  entry.value = std::move(cleanValue);
+  Entry& entry = target.Entries[it->second];
+  entry.Key = std::move(cleanKey);
+  entry.Value = std::move(cleanValue);
 }
 
 void TMemINIHexFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
@@ -297,8 +297,8 @@ void TMemINIHexFile::WriteBool(std::string_view section, std::string_view key, b
 std::string TMemINIHexFile::ToText() const {
   std::string text;
   for (const Section& s : sections_) {
-    text += "[" + s.name + "]\r\n";
-    for (const Entry& e : s.entries) text += (e.note ? e.key : e.key + "=" + e.value) + "\r\n";
+    text += "[" + s.Name + "]\r\n";
+    for (const Entry& e : s.Entries) text += (e.Note ? e.Key : e.Key + "=" + e.Value) + "\r\n";
     text += "\r\n";
   }
   return text;

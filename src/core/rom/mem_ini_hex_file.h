@@ -100,14 +100,14 @@ class TMemINIHexFile {
 
  private:
   struct Entry {
-    std::string key;  // for a note, the whole line
-    std::string value;
-    bool note = false;  // a line without '=' that is written back as it was
+    std::string Key;  // for a note, the whole line
+    std::string Value;
+    bool Note = false;  // a line without '=' that is written back as it was
   };
   struct Section {
-    std::string name;
-    std::vector<Entry> entries;
-    std::unordered_map<std::string, size_t> keyIndex;  // folded key -> first entry
+    std::string Name;
+    std::vector<Entry> Entries;
+    std::unordered_map<std::string, size_t> KeyIndex;  // folded key -> first entry
   };
 
   TMemINIHexFile() = default;

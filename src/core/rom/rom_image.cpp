@@ -20,25 +20,25 @@ std::string Hex(int64_t value) {
 
 }  // namespace
 
-TROMImage::TROMImage(const std::string& FileName)
-    : fileName_(FileName), bytes_(ReadWholeFile(FileName)) {}
+TROMImage::TROMImage(const std::string& fileName)
+    : fileName_(fileName), bytes_(ReadWholeFile(fileName)) {}
 
-TROMImage::TROMImage(std::vector<uint8_t> Bytes, std::string FileName)
-    : fileName_(std::move(FileName)), bytes_(std::move(Bytes)) {}
+TROMImage::TROMImage(std::vector<uint8_t> bytes, std::string fileName)
+    : fileName_(std::move(fileName)), bytes_(std::move(bytes)) {}
 
-void TROMImage::LoadFromFile(const std::string& FileName) {
-  bytes_ = ReadWholeFile(FileName);
+void TROMImage::LoadFromFile(const std::string& fileName) {
+  bytes_ = ReadWholeFile(fileName);
 }
 
-void TROMImage::LoadFromBytes(std::vector<uint8_t> Bytes) {
-  bytes_ = std::move(Bytes);
+void TROMImage::LoadFromBytes(std::vector<uint8_t> bytes) {
+  bytes_ = std::move(bytes);
 }
 
-TSaveResult TROMImage::SaveToFile(const std::string& FileName) {
-  if (FileName.empty())
+TSaveResult TROMImage::SaveToFile(const std::string& fileName) {
+  if (fileName.empty())
     return TSaveResult::WriteFailed("The ROM has no file name to be saved under.");
   try {
-    WriteFileAtomic(FileName, std::span<const uint8_t>(bytes_));
+    WriteFileAtomic(fileName, std::span<const uint8_t>(bytes_));
   } catch (const EFileError& error) {
     return TSaveResult::WriteFailed(error.what());
   }
@@ -46,64 +46,64 @@ TSaveResult TROMImage::SaveToFile(const std::string& FileName) {
   return TSaveResult::Saved();
 }
 
-bool TROMImage::Contains(int64_t Offset, int64_t Count) const {
-  return Offset >= 0 && Count >= 0 && Offset <= Size() && Count <= Size() - Offset;
+bool TROMImage::Contains(int64_t offset, int64_t count) const {
+  return offset >= 0 && count >= 0 && offset <= Size() && count <= Size() - offset;
 }
 
-void TROMImage::CheckRange(int64_t Offset, int64_t Count) const {
-  if (Contains(Offset, Count)) return;
+void TROMImage::CheckRange(int64_t offset, int64_t count) const {
+  if (Contains(offset, count)) return;
   std::string what =
-      Count == 1 ? "Offset " + Hex(Offset) + " lies"
-                 : "The " + std::to_string(Count) + " bytes at offset " + Hex(Offset) + " lie";
+      count == 1 ? "Offset " + Hex(offset) + " lies"
+                 : "The " + std::to_string(count) + " bytes at offset " + Hex(offset) + " lie";
   throw ERangeError(what + " outside the ROM image \"" + fileName_ + "\" (" +
                     std::to_string(Size()) + " bytes)");
 }
 
-uint8_t TROMImage::ReadByte(int64_t Offset) const {
-  CheckRange(Offset, 1);
-  return bytes_[static_cast<size_t>(Offset)];
+uint8_t TROMImage::ReadByte(int64_t offset) const {
+  CheckRange(offset, 1);
+  return bytes_[static_cast<size_t>(offset)];
 }
 
-void TROMImage::WriteByte(int64_t Offset, uint8_t Value) {
-  CheckRange(Offset, 1);
-  uint8_t& byte = bytes_[static_cast<size_t>(Offset)];
-  if (byte != Value) changed_ = true;
-  byte = Value;
+void TROMImage::WriteByte(int64_t offset, uint8_t value) {
+  CheckRange(offset, 1);
+  uint8_t& byte = bytes_[static_cast<size_t>(offset)];
+  if (byte != value) changed_ = true;
+  byte = value;
 }
 
-std::span<const uint8_t> TROMImage::ReadBytes(int64_t Offset, int64_t Count) const {
-  CheckRange(Offset, Count);
-  return std::span<const uint8_t>(bytes_).subspan(static_cast<size_t>(Offset),
-                                                  static_cast<size_t>(Count));
+std::span<const uint8_t> TROMImage::ReadBytes(int64_t offset, int64_t count) const {
+  CheckRange(offset, count);
+  return std::span<const uint8_t>(bytes_).subspan(static_cast<size_t>(offset),
+                                                  static_cast<size_t>(count));
 }
 
-uint32_t TROMImage::Crc32Of(int64_t Offset, int64_t Count) const {
-  const auto bytes = ReadBytes(Offset, Count);
+uint32_t TROMImage::Crc32Of(int64_t offset, int64_t count) const {
+  const auto bytes = ReadBytes(offset, count);
   return Crc32(bytes.data(), bytes.size());
 }
 
-void TROMImage::WriteBytes(int64_t Offset, std::span<const uint8_t> Data) {
-  CheckRange(Offset, static_cast<int64_t>(Data.size()));
-  if (Data.empty()) return;
+void TROMImage::WriteBytes(int64_t offset, std::span<const uint8_t> data) {
+  CheckRange(offset, static_cast<int64_t>(data.size()));
+  if (data.empty()) return;
   // As WriteByte for every byte, in two passes over the block: Changed turns true
-  // when any byte differs. memmove, since Data may be a part of the image itself.
-  uint8_t* to = bytes_.data() + static_cast<size_t>(Offset);
-  if (std::memcmp(to, Data.data(), Data.size()) != 0) changed_ = true;
-  std::memmove(to, Data.data(), Data.size());
+  // when any byte differs. memmove, since data may be a part of the image itself.
+  uint8_t* to = bytes_.data() + static_cast<size_t>(offset);
+  if (std::memcmp(to, data.data(), data.size()) != 0) changed_ = true;
+  std::memmove(to, data.data(), data.size());
 }
 
-std::string TROMImage::ByteToBits(uint8_t Value) {
+std::string TROMImage::ByteToBits(uint8_t value) {
   std::string bits(8, '0');
   for (int i = 0; i < 8; ++i) {
-    if (Value & (0x80 >> i)) bits[static_cast<size_t>(i)] = '1';
+    if (value & (0x80 >> i)) bits[static_cast<size_t>(i)] = '1';
   }
   return bits;
 }
 
-uint8_t TROMImage::BitsToByte(std::string_view Text) {
+uint8_t TROMImage::BitsToByte(std::string_view text) {
   uint8_t value = 0;
-  for (size_t i = 0; i < 8 && i < Text.size(); ++i) {
-    if (Text[i] == '1') value = static_cast<uint8_t>(value | (1u << i));
+  for (size_t i = 0; i < 8 && i < text.size(); ++i) {
+    if (text[i] == '1') value = static_cast<uint8_t>(value | (1u << i));
   }
   return value;
 }

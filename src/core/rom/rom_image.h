@@ -19,9 +19,9 @@ class TROMImage {
  public:
   // Loads the whole file; EFileError naming it when it cannot be opened or read.
   // Any content loads, whatever its size or header.
-  explicit TROMImage(const std::string& FileName);
-  // An image of the given bytes that will be saved to FileName; reads no file.
-  TROMImage(std::vector<uint8_t> Bytes, std::string FileName);
+  explicit TROMImage(const std::string& fileName);
+  // An image of the given bytes that will be saved to fileName; reads no file.
+  TROMImage(std::vector<uint8_t> bytes, std::string fileName);
   virtual ~TROMImage() = default;
 
   TROMImage(const TROMImage&) = default;
@@ -32,36 +32,36 @@ class TROMImage {
   const std::string& FileName() const { return fileName_; }
 
   // Replaces the content with the whole file (EFileError when it cannot be read;
-  // the content is then unchanged). Keeps FileName and Changed as they are.
-  void LoadFromFile(const std::string& FileName);
+  // the content is then unchanged). Keeps fileName and Changed as they are.
+  void LoadFromFile(const std::string& fileName);
   // Replaces the content with the given bytes; keeps FileName and Changed.
-  void LoadFromBytes(std::vector<uint8_t> Bytes);
+  void LoadFromBytes(std::vector<uint8_t> bytes);
 
-  // Writes all bytes to FileName through an atomic replace. When the file cannot be
+  // Writes all bytes to fileName through an atomic replace. When the file cannot be
   // written the result says why (WriteFailed with the file error's text); the bytes
   // and Changed then stay as they are. On success Changed becomes false.
-  TSaveResult SaveToFile(const std::string& FileName);
+  TSaveResult SaveToFile(const std::string& fileName);
   TSaveResult Save() { return SaveToFile(fileName_); }
 
   int64_t Size() const { return static_cast<int64_t>(bytes_.size()); }
-  // True when Count bytes from Offset all lie inside the image (Count 0 included,
-  // for an Offset from 0 to Size). Negative values give false.
-  bool Contains(int64_t Offset, int64_t Count = 1) const;
+  // True when count bytes from offset all lie inside the image (count 0 included,
+  // for an offset from 0 to Size). Negative values give false.
+  bool Contains(int64_t offset, int64_t count = 1) const;
 
-  virtual uint8_t ReadByte(int64_t Offset) const;
-  // Stores Value; Changed becomes true when the byte had another value.
-  void WriteByte(int64_t Offset, uint8_t Value);
+  virtual uint8_t ReadByte(int64_t offset) const;
+  // Stores value; Changed becomes true when the byte had another value.
+  void WriteByte(int64_t offset, uint8_t value);
 
-  // Count bytes from Offset, checked as a whole first (ERangeError when they do not
+  // count bytes from offset, checked as a whole first (ERangeError when they do not
   // all lie inside the image).
-  std::span<const uint8_t> ReadBytes(int64_t Offset, int64_t Count) const;
-  // Writes Data from Offset byte by byte like WriteByte, after checking the whole
+  std::span<const uint8_t> ReadBytes(int64_t offset, int64_t count) const;
+  // Writes data from offset byte by byte like WriteByte, after checking the whole
   // range first, so that nothing is written when any part lies outside.
-  void WriteBytes(int64_t Offset, std::span<const uint8_t> Data);
+  void WriteBytes(int64_t offset, std::span<const uint8_t> data);
 
-  // The CRC-32 of Count bytes from Offset (ERangeError when they leave the image);
+  // The CRC-32 of count bytes from offset (ERangeError when they leave the image);
   // identical contents have identical checksums.
-  uint32_t Crc32Of(int64_t Offset, int64_t Count) const;
+  uint32_t Crc32Of(int64_t offset, int64_t count) const;
 
   // All bytes, for bulk readers (checksums, searches, saving).
   std::span<const uint8_t> Bytes() const { return bytes_; }
@@ -70,18 +70,18 @@ class TROMImage {
   std::vector<uint8_t> ReleaseBytes() { return std::exchange(bytes_, {}); }
 
   bool Changed() const { return changed_; }
-  void SetChanged(bool Value) { changed_ = Value; }
+  void SetChanged(bool value) { changed_ = value; }
 
   // Eight characters '0'/'1', the most significant bit first: 1 gives "00000001".
-  static std::string ByteToBits(uint8_t Value);
+  static std::string ByteToBits(uint8_t value);
   // The first character is bit 0, the eighth bit 7; only '1' counts as set, and a
   // text shorter than 8 characters has its missing bits clear. "10000000" gives 1:
   // not the inverse of ByteToBits, the tile codec builds its strings to match.
-  static uint8_t BitsToByte(std::string_view Text);
+  static uint8_t BitsToByte(std::string_view text);
 
  protected:
-  // Raises ERangeError unless Count bytes from Offset lie inside the image.
-  void CheckRange(int64_t Offset, int64_t Count) const;
+  // Raises ERangeError unless count bytes from offset lie inside the image.
+  void CheckRange(int64_t offset, int64_t count) const;
   // Direct access for copies that must not touch Changed (bank rollback).
   std::vector<uint8_t>& MutableBytes() { return bytes_; }
 

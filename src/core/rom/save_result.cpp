@@ -4,19 +4,19 @@
 
 namespace korvix {
 
-TSaveResult TSaveResult::WriteFailed(std::string Reason) {
+TSaveResult TSaveResult::WriteFailed(std::string reason) {
   TSaveResult result;
   result.kind_ = TSaveFailure::WriteFailed;
-  result.reason_ = std::move(Reason);
+  result.reason_ = std::move(reason);
   return result;
 }
 
-TSaveResult TSaveResult::NoRoom(int Level, int PackedSize, int Missing) {
+TSaveResult TSaveResult::NoRoom(int level, int packedSize, int missing) {
   TSaveResult result;
   result.kind_ = TSaveFailure::NoRoom;
-  result.level_ = Level;
-  result.packedSize_ = PackedSize;
-  result.missing_ = Missing;
+  result.level_ = level;
+  result.packedSize_ = packedSize;
+  result.missing_ = missing;
   return result;
 }
 

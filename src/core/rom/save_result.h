@@ -18,9 +18,9 @@ enum class TSaveFailure {
 class [[nodiscard]] TSaveResult {
  public:
   static TSaveResult Saved() { return TSaveResult(); }
-  static TSaveResult WriteFailed(std::string Reason);
-  // Level counts from 0; Missing is at least 1.
-  static TSaveResult NoRoom(int Level, int PackedSize, int Missing);
+  static TSaveResult WriteFailed(std::string reason);
+  // level counts from 0; missing is at least 1.
+  static TSaveResult NoRoom(int level, int packedSize, int missing);
 
   bool Ok() const { return kind_ == TSaveFailure::None; }
   explicit operator bool() const { return Ok(); }

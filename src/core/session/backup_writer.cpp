@@ -106,39 +106,39 @@ std::vector<uint8_t> BuildArchive(const std::string& shownPath, const std::vecto
 
 }  // namespace
 
-std::string TBackupWriter::DateTimeText(std::time_t When) {
-  const std::tm local = LocalTime(When);
+std::string TBackupWriter::DateTimeText(std::time_t when) {
+  const std::tm local = LocalTime(when);
   char text[32];
   std::strftime(text, sizeof text, "%d-%m-%Y %H-%M-%S", &local);
   return text;
 }
 
-std::string TBackupWriter::BackupName(std::time_t When) {
-  return "MsPac " + DateTimeText(When) + ".zip";
+std::string TBackupWriter::BackupName(std::time_t when) {
+  return "MsPac " + DateTimeText(when) + ".zip";
 }
 
-std::string TBackupWriter::MakeBackup(const std::string& ROMFileName,
-                                      const std::string& BackupFolder, std::time_t Now) {
+std::string TBackupWriter::MakeBackup(const std::string& romFileName,
+                                      const std::string& backupFolder, std::time_t now) {
   namespace fs = std::filesystem;
   std::error_code error;
-  fs::create_directories(NativePath(BackupFolder), error);
-  if (!fs::is_directory(NativePath(BackupFolder), error)) {
-    throw EFileError("Cannot create the backup folder \"" + BackupFolder + "\"");
+  fs::create_directories(NativePath(backupFolder), error);
+  if (!fs::is_directory(NativePath(backupFolder), error)) {
+    throw EFileError("Cannot create the backup folder \"" + backupFolder + "\"");
   }
   std::string path;
   for (int bump = 0; bump <= kMaxNameBumps; ++bump) {
-    const std::string candidate = Utf8Path(NativePath(BackupFolder) / BackupName(Now + bump));
+    const std::string candidate = Utf8Path(NativePath(backupFolder) / BackupName(now + bump));
     if (!fs::exists(NativePath(candidate), error)) {
       path = candidate;
       break;
     }
   }
   if (path.empty()) {
-    Fail(Utf8Path(NativePath(BackupFolder) / BackupName(Now)), "every name is taken");
+    Fail(Utf8Path(NativePath(backupFolder) / BackupName(now)), "every name is taken");
   }
 
-  const std::vector<uint8_t> data = ReadWholeFile(ROMFileName);
-  const std::string entryName = Utf8Path(NativePath(ROMFileName).filename());
+  const std::vector<uint8_t> data = ReadWholeFile(romFileName);
+  const std::string entryName = Utf8Path(NativePath(romFileName).filename());
   try {
     WriteFileAtomic(path, BuildArchive(path, data, entryName));
   } catch (const std::bad_alloc&) {

@@ -28,43 +28,43 @@ uint64_t PictureKey(const TROMData& rom, int index, uint32_t cellsCrc, uint32_t 
 
 }  // namespace
 
-TBitmap32 TLevelOverview::Shrink(const TBitmap32& Maze) {
-  TBitmap32 small(Maze.Width() / kDivisor, Maze.Height() / kDivisor);
+TBitmap32 TLevelOverview::Shrink(const TBitmap32& maze) {
+  TBitmap32 small(maze.Width() / kDivisor, maze.Height() / kDivisor);
   for (int y = 0; y < small.Height(); ++y) {
     for (int x = 0; x < small.Width(); ++x) {
       uint32_t r = 0, g = 0, b = 0;
       for (int dy = 0; dy < kDivisor; ++dy) {
         for (int dx = 0; dx < kDivisor; ++dx) {
-          const TColor32 c = Maze.Pixel(x * kDivisor + dx, y * kDivisor + dy);
+          const TColor32 c = maze.Pixel(x * kDivisor + dx, y * kDivisor + dy);
           r += (c >> 16) & 0xFF;
           g += (c >> 8) & 0xFF;
           b += c & 0xFF;
         }
       }
-      constexpr uint32_t n = kDivisor * kDivisor;
-      small.SetPixel(x, y,
-                     (((r + n / 2) / n) << 16) | (((g + n / 2) / n) << 8) | ((b + n / 2) / n));
+      constexpr uint32_t kN = kDivisor * kDivisor;
+      small.SetPixel(
+          x, y, (((r + kN / 2) / kN) << 16) | (((g + kN / 2) / kN) << 8) | ((b + kN / 2) / kN));
     }
   }
   return small;
 }
 
-bool TLevelOverview::Update(const TROMData& Rom) {
-  const int count = Rom.LevelCount();
+bool TLevelOverview::Update(const TROMData& rom) {
+  const int count = rom.LevelCount();
   bool changed = count != Count();
   entries_.resize(static_cast<size_t>(count));
-  const auto& tiles = Rom.TileCacheBytes();
+  const auto& tiles = rom.TileCacheBytes();
   const uint32_t tilesCrc = Crc32(tiles.data(), tiles.size());
   // Each level's cells summed once; equal sums are then compared cell by cell.
   std::vector<uint32_t> sums(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) sums[static_cast<size_t>(i)] = Rom.Level(i).Checksum();
+  for (int i = 0; i < count; ++i) sums[static_cast<size_t>(i)] = rom.Level(i).Checksum();
   for (int i = 0; i < count; ++i) {
     TEntry& entry = entries_[static_cast<size_t>(i)];
     // The first earlier level with the same cells.
     int shared = -1;
     const uint32_t sum = sums[static_cast<size_t>(i)];
     for (int j = 0; j < i && shared < 0; ++j) {
-      if (sums[static_cast<size_t>(j)] == sum && Rom.Level(j).Tiles == Rom.Level(i).Tiles) {
+      if (sums[static_cast<size_t>(j)] == sum && rom.Level(j).Tiles == rom.Level(i).Tiles) {
         shared = j;
       }
     }
@@ -72,15 +72,15 @@ bool TLevelOverview::Update(const TROMData& Rom) {
       entry.SharedWith = shared;
       changed = true;
     }
-    const uint64_t key = PictureKey(Rom, i, sum, tilesCrc);
+    const uint64_t key = PictureKey(rom, i, sum, tilesCrc);
     if (entry.Drawn && key == entry.Key) continue;
     TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
     try {
-      Rom.DrawLevelInOwnColours(i, maze);
+      rom.DrawLevelInOwnColours(i, maze);
     } catch (const std::exception&) {
       // No colours of its own in the image: the shown level's stand in.
       TBitmap32 shown(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
-      Rom.DrawTiles(shown, Rom.Level(i).Tiles);
+      rom.DrawTiles(shown, rom.Level(i).Tiles);
       maze = std::move(shown);
     }
     entry.Picture = Shrink(maze);

@@ -21,19 +21,19 @@ class TLevelOverview {
   static constexpr int kWidth = kMazeWidth / kDivisor;
   static constexpr int kHeight = kMazeHeight / kDivisor;
 
-  // Brings the pictures and marks in line with Rom; true when any of them changed.
+  // Brings the pictures and marks in line with rom; true when any of them changed.
   // A level whose colours cannot be read is drawn in those of the selected level.
-  bool Update(const TROMData& Rom);
+  bool Update(const TROMData& rom);
   // No game: no pictures.
   void Clear() { entries_.clear(); }
 
   int Count() const { return static_cast<int>(entries_.size()); }
-  const TBitmap32& Picture(int Index) const { return entries_.at(Index).Picture; }
+  const TBitmap32& Picture(int index) const { return entries_.at(index).Picture; }
   // The index of the first earlier level whose cells are all equal, or -1.
-  int SharedWith(int Index) const { return entries_.at(Index).SharedWith; }
+  int SharedWith(int index) const { return entries_.at(index).SharedWith; }
 
   // The maze bitmap at half its size, each pixel the mean of its 2 x 2 block.
-  static TBitmap32 Shrink(const TBitmap32& Maze);
+  static TBitmap32 Shrink(const TBitmap32& maze);
 
  private:
   struct TEntry {

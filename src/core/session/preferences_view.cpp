@@ -5,9 +5,9 @@
 
 namespace korvix {
 
-TPreferencesView::TPreferencesView(const TProgramFolders& Folders)
+TPreferencesView::TPreferencesView(const TProgramFolders& folders)
     : settings_(TEditorConfig::ReadOnly(
-          Folders.OptionsPath(), Utf8Path(NativePath(Folders.ResourcesFolder()).parent_path()))) {}
+          folders.OptionsPath(), Utf8Path(NativePath(folders.ResourcesFolder()).parent_path()))) {}
 
 std::string TPreferencesView::PaletteFile() const {
   const std::string path = settings_->PaletteFilePath();

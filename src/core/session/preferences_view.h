@@ -15,7 +15,7 @@ class TPreferencesView {
  public:
   // Reads options.ini (a missing file or key gives the default); EFileError when the
   // file exists but cannot be read.
-  explicit TPreferencesView(const TProgramFolders& Folders);
+  explicit TPreferencesView(const TProgramFolders& folders);
 
   const TEditorConfig& Settings() const { return *settings_; }
   // The palette file the preferences name, when it exists; "" otherwise.

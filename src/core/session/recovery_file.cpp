@@ -185,8 +185,8 @@ std::vector<std::string> TRecoveryFile::ListIn(const std::string& folder) {
   return files;
 }
 
-bool TRecoveryFile::OwnerRunning(uint32_t Pid) {
-  return TProcessInfo::RunsThisProgram(Pid);
+bool TRecoveryFile::OwnerRunning(uint32_t pid) {
+  return TProcessInfo::RunsThisProgram(pid);
 }
 
 }  // namespace korvix

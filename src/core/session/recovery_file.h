@@ -56,10 +56,10 @@ class TRecoveryFile {
   // Every recovery file in Folder, sorted by name; none when the folder is missing.
   static std::vector<std::string> ListIn(const std::string& folder);
 
-  // Whether the editor that owns a recovery file still runs: process Pid is alive and,
+  // Whether the editor that owns a recovery file still runs: process pid is alive and,
   // where the system says what a process runs (/proc), runs this same program. A
   // process id that a later, unrelated program was given does not hold the file back.
-  static bool OwnerRunning(uint32_t Pid);
+  static bool OwnerRunning(uint32_t pid);
 
   static constexpr const char* kExtension = ".recovery";
 };

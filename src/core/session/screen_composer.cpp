@@ -4,11 +4,11 @@
 
 namespace korvix {
 
-TBitmap32 TScreenComposer::ComposeScreen(const TBitmap32& maze, int Scale, bool gridlines,
+TBitmap32 TScreenComposer::ComposeScreen(const TBitmap32& maze, int scale, bool gridlines,
                                          TColor32 gridColour) {
-  const int width = maze.Width() * Scale;
-  const int height = maze.Height() * Scale;
-  const int cell = TLevelRenderer::kTileSize * Scale;
+  const int width = maze.Width() * scale;
+  const int height = maze.Height() * scale;
+  const int cell = TLevelRenderer::kTileSize * scale;
   TBitmap32 screen(width, height);
   screen.StretchDraw(screen.BoundsRect(), maze);
   if (gridlines) {

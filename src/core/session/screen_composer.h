@@ -14,11 +14,11 @@ class TScreenComposer {
   static constexpr int kWindowScale = 2;                // the window shows the maze doubled
   static constexpr int kCellPixels = 8 * kWindowScale;  // one maze cell in the window
 
-  // The 176 x 216 maze bitmap enlarged Scale times (each pixel a Scale x Scale block),
+  // The 176 x 216 maze bitmap enlarged scale times (each pixel a scale x scale block),
   // then, when gridlines is set, one-pixel lines in gridColour on the first pixel
-  // column and row of every cell but the outer ones (x = 8 Scale i for i = 1..21,
-  // y = 8 Scale i for i = 1..26), over their pixels; the outer border gets none.
-  static TBitmap32 ComposeScreen(const TBitmap32& maze, int Scale, bool gridlines,
+  // column and row of every cell but the outer ones (x = 8 scale i for i = 1..21,
+  // y = 8 scale i for i = 1..26), over their pixels; the outer border gets none.
+  static TBitmap32 ComposeScreen(const TBitmap32& maze, int scale, bool gridlines,
                                  TColor32 gridColour);
   // The window's picture: scale 2, 352 x 432.
   static TBitmap32 ComposeScreen(const TBitmap32& maze, bool gridlines, TColor32 gridColour) {

@@ -25,15 +25,15 @@ const std::array<TJoypad::TButton, TPlayKeyMap::kButtons>& TPlayKeyMap::Buttons(
   return kOrder;
 }
 
-int TPlayKeyMap::Slot(TJoypad::TButton Button) {
+int TPlayKeyMap::Slot(TJoypad::TButton button) {
   for (int i = 0; i < kButtons; ++i) {
-    if (kOrder[i] == Button) return i;
+    if (kOrder[i] == button) return i;
   }
   return 0;
 }
 
-QString TPlayKeyMap::ButtonName(TJoypad::TButton Button) {
-  switch (Button) {
+QString TPlayKeyMap::ButtonName(TJoypad::TButton button) {
+  switch (button) {
     case TJoypad::A:
       return QStringLiteral("A");
     case TJoypad::B:
@@ -54,16 +54,16 @@ QString TPlayKeyMap::ButtonName(TJoypad::TButton Button) {
   return {};
 }
 
-int TPlayKeyMap::Key(TJoypad::TButton Button) const {
-  return keys_[Slot(Button)];
+int TPlayKeyMap::Key(TJoypad::TButton button) const {
+  return keys_[Slot(button)];
 }
 
-void TPlayKeyMap::SetKey(TJoypad::TButton Button, int Key) {
-  keys_[Slot(Button)] = Key;
+void TPlayKeyMap::SetKey(TJoypad::TButton button, int key) {
+  keys_[Slot(button)] = key;
 }
 
-std::optional<TJoypad::TButton> TPlayKeyMap::ButtonFor(const QKeyEvent& Event) const {
-  int key = Event.key();
+std::optional<TJoypad::TButton> TPlayKeyMap::ButtonFor(const QKeyEvent& event) const {
+  int key = event.key();
   // Both Enter keys are Enter to the user.
   if (key == Qt::Key_Enter) key = Qt::Key_Return;
   // Qt names both Shift keys Key_Shift: either is the Shift of the map.
@@ -82,9 +82,9 @@ QString TPlayKeyMap::ToText() const {
   return parts.join(QLatin1Char(';'));
 }
 
-TPlayKeyMap TPlayKeyMap::FromText(const QString& Text) {
+TPlayKeyMap TPlayKeyMap::FromText(const QString& text) {
   TPlayKeyMap map;
-  for (const QString& part : Text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+  for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const int eq = part.indexOf(QLatin1Char('='));
     if (eq <= 0) continue;
     const QString name = part.left(eq).trimmed();

@@ -19,21 +19,21 @@ class TPlayKeyMap {
   TPlayKeyMap();
 
   // The button this key event holds, if any.
-  std::optional<TJoypad::TButton> ButtonFor(const QKeyEvent& Event) const;
-  int Key(TJoypad::TButton Button) const;
-  void SetKey(TJoypad::TButton Button, int Key);
+  std::optional<TJoypad::TButton> ButtonFor(const QKeyEvent& event) const;
+  int Key(TJoypad::TButton button) const;
+  void SetKey(TJoypad::TButton button, int key);
 
   // "Up=Up;Down=Down;...;Select=Shift": key names as QKeySequence writes them. Text
   // that names no key for a button keeps that button's default.
   QString ToText() const;
-  static TPlayKeyMap FromText(const QString& Text);
+  static TPlayKeyMap FromText(const QString& text);
 
   // The buttons in the order the preferences list them, and their names.
   static const std::array<TJoypad::TButton, kButtons>& Buttons();
-  static QString ButtonName(TJoypad::TButton Button);
+  static QString ButtonName(TJoypad::TButton button);
 
  private:
-  static int Slot(TJoypad::TButton Button);
+  static int Slot(TJoypad::TButton button);
   std::array<int, kButtons> keys_{};
 };
 

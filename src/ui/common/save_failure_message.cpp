@@ -2,15 +2,15 @@
 
 namespace korvix {
 
-QString SaveFailureMessage(const TSaveResult& Result) {
-  const QString cause = QString::fromStdString(Result.Cause());
-  if (Result.Kind() != TSaveFailure::NoRoom) {
+QString SaveFailureMessage(const TSaveResult& result) {
+  const QString cause = QString::fromStdString(result.Cause());
+  if (result.Kind() != TSaveFailure::NoRoom) {
     return QStringLiteral("ROM cannot be saved. Another program is probably using the file.\n") +
            cause;
   }
   return QStringLiteral(
              "The mazes do not fit into the free space of this ROM: %1 more bytes are needed.\n")
-             .arg(Result.Missing()) +
+             .arg(result.Missing()) +
          cause;
 }
 

@@ -85,7 +85,7 @@ void TfrmLevelInfo::FormShow() {
   const QList<TRow> rows = Rows();
   for (int i = 0; i < rows.size(); ++i) {
     const TRow& row = rows[i];
-    QStringList texts = {QString::number(row.stage), row.start, row.end, row.size};
+    QStringList texts = {QString::number(row.Stage), row.Start, row.End, row.Size};
     const TMazeFigures* f = i < static_cast<int>(figures.size()) ? &figures[i] : nullptr;
     auto walked = [&](int value) {
       return f && f->Walked ? QString::number(value) : QStringLiteral("-");
@@ -102,7 +102,7 @@ QStringList TfrmLevelInfo::OutputLines() const {
   QStringList lines;
   for (const TRow& row : Rows()) {
     lines.append(
-        QStringLiteral("Stage: %1,%2,%3,%4").arg(row.stage).arg(row.start, row.end, row.size));
+        QStringLiteral("Stage: %1,%2,%3,%4").arg(row.Stage).arg(row.Start, row.End, row.Size));
   }
   return lines;
 }

@@ -33,8 +33,8 @@ class TfrmLevelInfo : public QDialog {
 
  private:
   struct TRow {
-    int stage;
-    QString start, end, size;
+    int Stage;
+    QString Start, End, Size;
   };
   QList<TRow> Rows() const;
   void FormShow();

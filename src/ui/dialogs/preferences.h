@@ -54,7 +54,7 @@ class TfrmPreferences : public QDialog {
   QLineEdit* txtPlayCore() const { return txtPlayCore_; }
   QPushButton* cmdBrowsePlayCore() const { return cmdBrowsePlayCore_; }
   // The Play Test keys in the order of TPlayKeyMap::Buttons().
-  QKeySequenceEdit* edtPlayKey(int Index) const { return edtPlayKeys_[Index]; }
+  QKeySequenceEdit* edtPlayKey(int index) const { return edtPlayKeys_[index]; }
   QLineEdit* txtIPSOriginal() const { return txtIPSOriginal_; }
   QPushButton* cmdBrowseIPSOriginal() const { return cmdBrowseIPSOriginal_; }
   QLineEdit* txtIPSOutput() const { return txtIPSOutput_; }

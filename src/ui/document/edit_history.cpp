@@ -116,8 +116,8 @@ class TDepth {
 
 }  // namespace
 
-TEditHistory::TEditHistory(TUndoTarget& Target, QObject* Parent)
-    : QObject(Parent), target_(Target) {
+TEditHistory::TEditHistory(TUndoTarget& target, QObject* parent)
+    : QObject(parent), target_(target) {
   setObjectName(QStringLiteral("EditHistory"));
   stack_ = new QUndoStack(this);
 }
@@ -127,16 +127,16 @@ TEditHistory::~TEditHistory() {
   stack_->clear();
 }
 
-bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change,
-                       const QString& Caption) {
+bool TEditHistory::Run(TEditStep kind, const std::function<bool()>& change,
+                       const QString& caption) {
   TROMData* rom = target_.RomData();
-  if (!rom || depth_ > 0) return Change();
-  const TSnapshot before = Capture(StepInfo(Step).Area, *rom);
+  if (!rom || depth_ > 0) return change();
+  const TSnapshot before = Capture(StepInfo(kind).Area, *rom);
   auto record = [&] {
     // An edit that replaced the open ROM leaves nothing to record on this history.
     if (target_.RomData() != rom) return;
-    if (std::unique_ptr<QUndoCommand> step = MakeStep(target_, Step, before, *rom, stroke_)) {
-      if (!Caption.isEmpty()) step->setText(Caption);
+    if (std::unique_ptr<QUndoCommand> step = MakeStep(target_, kind, before, *rom, stroke_)) {
+      if (!caption.isEmpty()) step->setText(caption);
       stack_->push(step.release());
       // A step exists only when the edit changed the game.
       target_.TellGameChanged();
@@ -145,7 +145,7 @@ bool TEditHistory::Run(TEditStep Step, const std::function<bool()>& Change,
   bool result = false;
   try {
     const TDepth depth(depth_);
-    result = Change();
+    result = change();
   } catch (...) {
     // What changed before the failure can still be taken back.
     record();

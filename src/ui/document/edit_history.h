@@ -25,12 +25,12 @@ class TUndoTarget;
 class TEditHistory : public QObject {
   Q_OBJECT
  public:
-  TEditHistory(TUndoTarget& Target, QObject* Parent);
+  TEditHistory(TUndoTarget& target, QObject* parent);
   ~TEditHistory() override;
 
-  // Runs Change as an edit of kind Step and records it. Returns what Change returns.
-  // A Caption names the step instead of its kind's caption.
-  bool Run(TEditStep Step, const std::function<bool()>& Change, const QString& Caption = {});
+  // Runs change as an edit of kind step and records it. Returns what change returns.
+  // A caption names the step instead of its kind's caption.
+  bool Run(TEditStep step, const std::function<bool()>& change, const QString& caption = {});
   // Forgets every step: the history belongs to one opened ROM.
   void Clear();
   // The next paint or marker move starts a step of its own.

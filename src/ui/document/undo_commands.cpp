@@ -9,29 +9,29 @@
 
 namespace korvix {
 
-TCellChanges DiffCells(std::span<const uint8_t> Before, std::span<const uint8_t> After) {
+TCellChanges DiffCells(std::span<const uint8_t> before, std::span<const uint8_t> after) {
   TCellChanges changes;
-  const size_t count = std::min(Before.size(), After.size());
+  const size_t count = std::min(before.size(), after.size());
   for (size_t i = 0; i < count; ++i) {
-    if (Before[i] != After[i]) changes.push_back({static_cast<int>(i), Before[i], After[i]});
+    if (before[i] != after[i]) changes.push_back({static_cast<int>(i), before[i], after[i]});
   }
   return changes;
 }
 
-TByteChanges DiffBytes(std::span<const uint8_t> Before, std::span<const uint8_t> After) {
+TByteChanges DiffBytes(std::span<const uint8_t> before, std::span<const uint8_t> after) {
   TByteChanges changes;
-  const size_t count = std::min(Before.size(), After.size());
+  const size_t count = std::min(before.size(), after.size());
   for (size_t i = 0; i < count; ++i) {
-    if (Before[i] != After[i]) changes.push_back({static_cast<int64_t>(i), Before[i], After[i]});
+    if (before[i] != after[i]) changes.push_back({static_cast<int64_t>(i), before[i], after[i]});
   }
   return changes;
 }
 
 // --- Every step ----------------------------------------------------------------------
 
-TEditCommand::TEditCommand(TUndoTarget& Target, TEditStep Step, int Stroke)
-    : target_(Target), step_(Step), stroke_(Stroke) {
-  setText(QString::fromLatin1(StepInfo(Step).Caption));
+TEditCommand::TEditCommand(TUndoTarget& target, TEditStep step, int stroke)
+    : target_(target), step_(step), stroke_(stroke) {
+  setText(QString::fromLatin1(StepInfo(step).Caption));
 }
 
 int TEditCommand::id() const {
@@ -55,12 +55,12 @@ void TEditCommand::redo() {
 
 // --- Cells of a level ----------------------------------------------------------------
 
-TCellsCommand::TCellsCommand(TUndoTarget& Target, TEditStep Step, int Level, TCellChanges Changes,
-                             int Stroke)
-    : TEditCommand(Target, Step, Stroke), level_(Level), changes_(std::move(Changes)) {}
+TCellsCommand::TCellsCommand(TUndoTarget& target, TEditStep step, int level, TCellChanges changes,
+                             int stroke)
+    : TEditCommand(target, step, stroke), level_(level), changes_(std::move(changes)) {}
 
-bool TCellsCommand::mergeWith(const QUndoCommand* Other) {
-  const auto* other = static_cast<const TCellsCommand*>(Other);
+bool TCellsCommand::mergeWith(const QUndoCommand* command) {
+  const auto* other = static_cast<const TCellsCommand*>(command);
   if (other->Stroke() != Stroke() || other->Level() != Level()) return false;
   for (const TCellChange& change : other->Changes()) {
     const auto known = std::find_if(changes_.begin(), changes_.end(),
@@ -76,11 +76,11 @@ bool TCellsCommand::mergeWith(const QUndoCommand* Other) {
   return true;
 }
 
-void TCellsCommand::Apply(bool Forward) {
+void TCellsCommand::Apply(bool forward) {
   Target().SelectLevelShown(level_);
   TLevel& level = Target().RomData()->Level(level_);
   for (const TCellChange& change : changes_) {
-    level.SetTile(change.Cell, Forward ? change.After : change.Before);
+    level.SetTile(change.Cell, forward ? change.After : change.Before);
   }
   Target().MarkChanged();
   Target().RefreshView();
@@ -88,16 +88,16 @@ void TCellsCommand::Apply(bool Forward) {
 
 // --- Cells of several levels -----------------------------------------------------------
 
-TMazesCommand::TMazesCommand(TUndoTarget& Target, TEditStep Step, int Shown,
-                             std::vector<TLevelCellChanges> Levels)
-    : TEditCommand(Target, Step, -1), shown_(Shown), levels_(std::move(Levels)) {}
+TMazesCommand::TMazesCommand(TUndoTarget& target, TEditStep step, int shown,
+                             std::vector<TLevelCellChanges> levels)
+    : TEditCommand(target, step, -1), shown_(shown), levels_(std::move(levels)) {}
 
-void TMazesCommand::Apply(bool Forward) {
+void TMazesCommand::Apply(bool forward) {
   if (shown_ >= 0) Target().SelectLevelShown(shown_);
   for (const TLevelCellChanges& level : levels_) {
     TLevel& maze = Target().RomData()->Level(level.Level);
     for (const TCellChange& change : level.Changes) {
-      maze.SetTile(change.Cell, Forward ? change.After : change.Before);
+      maze.SetTile(change.Cell, forward ? change.After : change.Before);
     }
   }
   Target().MarkChanged();
@@ -106,30 +106,30 @@ void TMazesCommand::Apply(bool Forward) {
 
 // --- Start position ------------------------------------------------------------------
 
-TMoveStartCommand::TMoveStartCommand(TUndoTarget& Target, TStartPosition Before,
-                                     TStartPosition After, int Stroke)
-    : TEditCommand(Target, TEditStep::MoveStart, Stroke), before_(Before), after_(After) {}
+TMoveStartCommand::TMoveStartCommand(TUndoTarget& target, TStartPosition before,
+                                     TStartPosition after, int stroke)
+    : TEditCommand(target, TEditStep::MoveStart, stroke), before_(before), after_(after) {}
 
-bool TMoveStartCommand::mergeWith(const QUndoCommand* Other) {
-  const auto* other = static_cast<const TMoveStartCommand*>(Other);
+bool TMoveStartCommand::mergeWith(const QUndoCommand* command) {
+  const auto* other = static_cast<const TMoveStartCommand*>(command);
   if (other->Stroke() != Stroke()) return false;
   after_ = other->after_;
   setObsolete(after_ == before_);
   return true;
 }
 
-void TMoveStartCommand::Apply(bool Forward) {
-  Target().RomData()->SetStartPosition(Forward ? after_ : before_);
+void TMoveStartCommand::Apply(bool forward) {
+  Target().RomData()->SetStartPosition(forward ? after_ : before_);
   Target().MarkChanged();
   Target().RefreshView();
 }
 
 // --- Bytes ---------------------------------------------------------------------------
 
-TBytesCommand::TBytesCommand(TUndoTarget& Target, TEditStep Step, int Level, TByteChanges Changes)
-    : TEditCommand(Target, Step, -1), level_(Level), changes_(std::move(Changes)) {}
+TBytesCommand::TBytesCommand(TUndoTarget& target, TEditStep step, int level, TByteChanges changes)
+    : TEditCommand(target, step, -1), level_(level), changes_(std::move(changes)) {}
 
-void TBytesCommand::Apply(bool Forward) {
+void TBytesCommand::Apply(bool forward) {
   const TEditArea area = StepInfo(Step()).Area;
   // Sub-palette 0 belongs to the level that was shown: that level is shown again.
   if (area == TEditArea::Palettes && level_ >= 0) Target().SelectLevelShown(level_);
@@ -137,12 +137,12 @@ void TBytesCommand::Apply(bool Forward) {
   if (area == TEditArea::TileCache) {
     TTileCache cache = rom.TileCacheBytes();
     for (const TByteChange& change : changes_) {
-      cache.at(static_cast<size_t>(change.Offset)) = Forward ? change.After : change.Before;
+      cache.at(static_cast<size_t>(change.Offset)) = forward ? change.After : change.Before;
     }
     rom.SetTileCacheBytes(cache);
   } else {
     for (const TByteChange& change : changes_) {
-      rom.NESImage().WriteByte(change.Offset, Forward ? change.After : change.Before);
+      rom.NESImage().WriteByte(change.Offset, forward ? change.After : change.Before);
     }
   }
   if (area == TEditArea::Palettes) {
@@ -162,12 +162,12 @@ void TBytesCommand::Apply(bool Forward) {
 
 // --- The whole game ------------------------------------------------------------------
 
-TGameCommand::TGameCommand(TUndoTarget& Target, TEditStep Step, TROMSnapshot Before,
-                           TROMSnapshot After)
-    : TEditCommand(Target, Step, -1), before_(std::move(Before)), after_(std::move(After)) {}
+TGameCommand::TGameCommand(TUndoTarget& target, TEditStep step, TROMSnapshot before,
+                           TROMSnapshot after)
+    : TEditCommand(target, step, -1), before_(std::move(before)), after_(std::move(after)) {}
 
-void TGameCommand::Apply(bool Forward) {
-  const TROMSnapshot& state = Forward ? after_ : before_;
+void TGameCommand::Apply(bool forward) {
+  const TROMSnapshot& state = forward ? after_ : before_;
   Target().RomData()->Restore(state);
   if (state.SelectedLevel >= 0) Target().SelectLevelShown(state.SelectedLevel);
   Target().MarkChanged();

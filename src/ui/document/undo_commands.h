@@ -35,10 +35,10 @@ struct TByteChange {
 };
 using TByteChanges = std::vector<TByteChange>;
 
-// The cells, or bytes, in which Before and After differ, in order. Only the common
+// The cells, or bytes, in which before and after differ, in order. Only the common
 // length is compared.
-TCellChanges DiffCells(std::span<const uint8_t> Before, std::span<const uint8_t> After);
-TByteChanges DiffBytes(std::span<const uint8_t> Before, std::span<const uint8_t> After);
+TCellChanges DiffCells(std::span<const uint8_t> before, std::span<const uint8_t> after);
+TByteChanges DiffBytes(std::span<const uint8_t> before, std::span<const uint8_t> after);
 
 // Common to every step: the caption of its kind, the first redo after the push
 // skipped, then undo and redo call Apply(false) and Apply(true) and tell the target
@@ -56,12 +56,12 @@ class TEditCommand : public QUndoCommand {
   int id() const final;
 
  protected:
-  TEditCommand(TUndoTarget& Target, TEditStep Step, int Stroke);
+  TEditCommand(TUndoTarget& target, TEditStep step, int stroke);
   TUndoTarget& Target() const { return target_; }
 
  private:
-  // Makes the model hold the state after the step (Forward) or before it.
-  virtual void Apply(bool Forward) = 0;
+  // Makes the model hold the state after the step (forward) or before it.
+  virtual void Apply(bool forward) = 0;
 
   TUndoTarget& target_;
   TEditStep step_;
@@ -72,16 +72,16 @@ class TEditCommand : public QUndoCommand {
 // A step that changes cells of one level: Apply shows that level first.
 class TCellsCommand final : public TEditCommand {
  public:
-  TCellsCommand(TUndoTarget& Target, TEditStep Step, int Level, TCellChanges Changes,
-                int Stroke = -1);
+  TCellsCommand(TUndoTarget& target, TEditStep step, int level, TCellChanges changes,
+                int stroke = -1);
   int Level() const { return level_; }
   const TCellChanges& Changes() const { return changes_; }
   // A cell changed twice in one stroke keeps what it held before the stroke; a
   // stroke that ends where it began is no step.
-  bool mergeWith(const QUndoCommand* Other) override;
+  bool mergeWith(const QUndoCommand* command) override;
 
  private:
-  void Apply(bool Forward) override;
+  void Apply(bool forward) override;
   int level_;
   TCellChanges changes_;
 };
@@ -96,12 +96,12 @@ struct TLevelCellChanges {
 // was shown when the step was made.
 class TMazesCommand final : public TEditCommand {
  public:
-  TMazesCommand(TUndoTarget& Target, TEditStep Step, int Shown,
-                std::vector<TLevelCellChanges> Levels);
+  TMazesCommand(TUndoTarget& target, TEditStep step, int shown,
+                std::vector<TLevelCellChanges> levels);
   const std::vector<TLevelCellChanges>& Levels() const { return levels_; }
 
  private:
-  void Apply(bool Forward) override;
+  void Apply(bool forward) override;
   int shown_;
   std::vector<TLevelCellChanges> levels_;
 };
@@ -110,11 +110,11 @@ class TMazesCommand final : public TEditCommand {
 // began is no step.
 class TMoveStartCommand final : public TEditCommand {
  public:
-  TMoveStartCommand(TUndoTarget& Target, TStartPosition Before, TStartPosition After, int Stroke);
-  bool mergeWith(const QUndoCommand* Other) override;
+  TMoveStartCommand(TUndoTarget& target, TStartPosition before, TStartPosition after, int stroke);
+  bool mergeWith(const QUndoCommand* command) override;
 
  private:
-  void Apply(bool Forward) override;
+  void Apply(bool forward) override;
   TStartPosition before_;
   TStartPosition after_;
 };
@@ -126,12 +126,12 @@ class TMoveStartCommand final : public TEditCommand {
 // written through to the image the way the tile editor's OK does.
 class TBytesCommand final : public TEditCommand {
  public:
-  // Level: the level shown when the step was made (the owner of sub-palette 0).
-  TBytesCommand(TUndoTarget& Target, TEditStep Step, int Level, TByteChanges Changes);
+  // level: the level shown when the step was made (the owner of sub-palette 0).
+  TBytesCommand(TUndoTarget& target, TEditStep step, int level, TByteChanges changes);
   const TByteChanges& Changes() const { return changes_; }
 
  private:
-  void Apply(bool Forward) override;
+  void Apply(bool forward) override;
   int level_;
   TByteChanges changes_;
 };
@@ -140,10 +140,10 @@ class TBytesCommand final : public TEditCommand {
 // the level shown with each.
 class TGameCommand final : public TEditCommand {
  public:
-  TGameCommand(TUndoTarget& Target, TEditStep Step, TROMSnapshot Before, TROMSnapshot After);
+  TGameCommand(TUndoTarget& target, TEditStep step, TROMSnapshot before, TROMSnapshot after);
 
  private:
-  void Apply(bool Forward) override;
+  void Apply(bool forward) override;
   TROMSnapshot before_;
   TROMSnapshot after_;
 };

@@ -14,9 +14,9 @@ class TUndoTarget {
   // The game the history belongs to, or null while none is open. Steps run only
   // while it is open: the history is cleared whenever a ROM is opened or closed.
   virtual TROMData* RomData() = 0;
-  // Makes level Index the shown one, when another is shown, so that the user sees
+  // Makes level index the shown one, when another is shown, so that the user sees
   // the step's cells change.
-  virtual void SelectLevelShown(int Index) = 0;
+  virtual void SelectLevelShown(int index) = 0;
   // Sets the changed flag. Undo and redo are edits like any other: they never
   // clear it.
   virtual void MarkChanged() = 0;

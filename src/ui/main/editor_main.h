@@ -268,7 +268,7 @@ class TfrmEditorMain : public QMainWindow {
   // and grid-line commands, the colours and the marker draw mode. A palette file
   // that is not there gives the built-in colours, as when opening.
   void FollowPreferences();
-  void ShowSaveFailure(const TSaveResult& Result);
+  void ShowSaveFailure(const TSaveResult& result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
   QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName,
@@ -279,9 +279,9 @@ class TfrmEditorMain : public QMainWindow {
   // The maze checks run now, for what needs their report at once.
   void CheckMazesNow();
   // Before the game is written or played: when a maze has an error (and the
-  // preference asks) "N levels have errors: <Going>" ("save anyway?"); true when
+  // preference asks) "N levels have errors: <going>" ("save anyway?"); true when
   // saving or playing may go on.
-  bool MazeErrorsAccepted(const QString& Going = QStringLiteral("save anyway?"));
+  bool MazeErrorsAccepted(const QString& going = QStringLiteral("save anyway?"));
 
   std::unique_ptr<TEditorConfig> config_;
   std::unique_ptr<TMirrorConfiguration> mirror_;

@@ -187,7 +187,7 @@ void TfrmEditorMain::OpenROM(const QString& romPath, const QString& dataPath, bo
 }
 
 void TfrmEditorMain::OfferRecovery() {
-  const auto Forget = [](const std::string& path) {
+  const auto forget = [](const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
   };
@@ -198,7 +198,7 @@ void TfrmEditorMain::OfferRecovery() {
       file = TRecoveryFile::ReadFrom(path);
     } catch (const std::exception& error) {
       Prompt().Error(this, QString::fromUtf8(error.what()));
-      Forget(path);
+      forget(path);
       continue;
     }
     // Another editor that is still running keeps this file up to date.
@@ -221,7 +221,7 @@ void TfrmEditorMain::OfferRecovery() {
                                "file has changed on disk since then (or is gone). The changes "
                                "are not restored over it.")
                     .arg(rom, when));
-      Forget(path);
+      forget(path);
       continue;
     }
     if (Prompt().Confirm(this,
@@ -229,7 +229,7 @@ void TfrmEditorMain::OfferRecovery() {
                                         "Restore them?")
                              .arg(rom, when),
                          false) != TPromptAnswer::Yes) {
-      Forget(path);
+      forget(path);
       continue;
     }
     OpenROM(rom, QString::fromStdString(file->DataFilePath), false);

@@ -22,8 +22,8 @@ namespace korvix {
 
 // The message of today's save failure, and on a second line its cause: the
 // operating system's reason, or the level that found no room.
-void TfrmEditorMain::ShowSaveFailure(const TSaveResult& Result) {
-  Prompt().Error(this, SaveFailureMessage(Result));
+void TfrmEditorMain::ShowSaveFailure(const TSaveResult& result) {
+  Prompt().Error(this, SaveFailureMessage(result));
 }
 
 void TfrmEditorMain::CheckMazesNow() {
@@ -31,9 +31,9 @@ void TfrmEditorMain::CheckMazesNow() {
   checks_->Recheck();
 }
 
-bool TfrmEditorMain::MazeErrorsAccepted(const QString& Going) {
+bool TfrmEditorMain::MazeErrorsAccepted(const QString& going) {
   CheckMazesNow();
-  return checks_->MaySave(this, config_->MazeErrorSaveWarning(), Going);
+  return checks_->MaySave(this, config_->MazeErrorSaveWarning(), going);
 }
 
 void TfrmEditorMain::SaveROM() {
@@ -90,9 +90,9 @@ void TfrmEditorMain::PlayTest() {
             [this] { TKorvixApplication::RunReporting([&] { ShowPreferences(); }); });
   }
   // The copy to play packs the mazes; the checks take what it found.
-  playTest_->PlayTest([this](const TPackingSpace& Space) {
+  playTest_->PlayTest([this](const TPackingSpace& space) {
     checkTimer_->stop();
-    checks_->RecheckWith(Space);
+    checks_->RecheckWith(space);
     return checks_->MaySave(this, config_->MazeErrorSaveWarning(), QStringLiteral("play anyway?"));
   });
 }

@@ -22,19 +22,19 @@ TPlayScreen::TPlayScreen(QWidget* parent) : QWidget(parent) {
   frame_.fill(Qt::black);
 }
 
-void TPlayScreen::SetFrame(const TBitmap32& Frame) {
-  if (Frame.Empty()) return;
-  if (frame_.width() != Frame.Width() || frame_.height() != Frame.Height()) {
-    frame_ = QImage(Frame.Width(), Frame.Height(), QImage::Format_RGB32);
+void TPlayScreen::SetFrame(const TBitmap32& frame) {
+  if (frame.Empty()) return;
+  if (frame_.width() != frame.Width() || frame_.height() != frame.Height()) {
+    frame_ = QImage(frame.Width(), frame.Height(), QImage::Format_RGB32);
   }
-  for (int y = 0; y < Frame.Height(); ++y) {
-    std::memcpy(frame_.scanLine(y), Frame.ScanLine(y), static_cast<size_t>(Frame.BytesPerLine()));
+  for (int y = 0; y < frame.Height(); ++y) {
+    std::memcpy(frame_.scanLine(y), frame.ScanLine(y), static_cast<size_t>(frame.BytesPerLine()));
   }
   update();
 }
 
-void TPlayScreen::SetScale(int Scale) {
-  scale_ = Scale;
+void TPlayScreen::SetScale(int scale) {
+  scale_ = scale;
   updateGeometry();
 }
 

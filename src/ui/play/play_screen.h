@@ -15,10 +15,10 @@ class TPlayScreen : public QWidget {
  public:
   explicit TPlayScreen(QWidget* parent = nullptr);
 
-  void SetFrame(const TBitmap32& Frame);
+  void SetFrame(const TBitmap32& frame);
   const QImage& Frame() const { return frame_; }
   // The size the window asks for: the frame at this many times.
-  void SetScale(int Scale);
+  void SetScale(int scale);
   int Scale() const { return scale_; }
   QSize sizeHint() const override;
   // Where the frame is drawn in the widget.

@@ -25,20 +25,20 @@ TPlaySound::~TPlaySound() {
   Stop();
 }
 
-bool TPlaySound::Start(double SampleRate) {
+bool TPlaySound::Start(double sampleRate) {
   Stop();
 #ifdef KORVIX_HAVE_MULTIMEDIA
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-  if (device.isNull() || SampleRate <= 0) return false;
+  if (device.isNull() || sampleRate <= 0) return false;
   QAudioFormat format;
-  format.setSampleRate(static_cast<int>(SampleRate));
+  format.setSampleRate(static_cast<int>(sampleRate));
   format.setChannelCount(2);
   format.setSampleFormat(QAudioFormat::Int16);
   if (!device.isFormatSupported(format)) return false;
   output_->Sink = std::make_unique<QAudioSink>(device, format);
   // A tenth of a second of buffer: enough to ride over a late frame, short enough
   // that the sound stays with the picture.
-  output_->Sink->setBufferSize(static_cast<qsizetype>(SampleRate * 4 / 10));
+  output_->Sink->setBufferSize(static_cast<qsizetype>(sampleRate * 4 / 10));
   output_->Device = output_->Sink->start();
   if (!output_->Device) {
     output_->Sink.reset();
@@ -67,12 +67,12 @@ bool TPlaySound::Playing() const {
 #endif
 }
 
-void TPlaySound::Push(const std::vector<int16_t>& Samples) {
+void TPlaySound::Push(const std::vector<int16_t>& samples) {
 #ifdef KORVIX_HAVE_MULTIMEDIA
-  if (!output_->Device || Samples.empty()) return;
+  if (!output_->Device || samples.empty()) return;
   const qsizetype room = output_->Sink->bytesFree() & ~qsizetype{3};
-  const qsizetype bytes = std::min<qsizetype>(room, static_cast<qsizetype>(Samples.size() * 2));
-  if (bytes > 0) output_->Device->write(reinterpret_cast<const char*>(Samples.data()), bytes);
+  const qsizetype bytes = std::min<qsizetype>(room, static_cast<qsizetype>(samples.size() * 2));
+  if (bytes > 0) output_->Device->write(reinterpret_cast<const char*>(samples.data()), bytes);
 #else
   (void)Samples;
 #endif

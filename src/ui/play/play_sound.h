@@ -19,11 +19,11 @@ class TPlaySound : public QObject {
   ~TPlaySound() override;
 
   // Opens the output for 16-bit stereo at this rate; false when there is none.
-  bool Start(double SampleRate);
+  bool Start(double sampleRate);
   void Stop();
   bool Playing() const;
   // Interleaved left/right samples.
-  void Push(const std::vector<int16_t>& Samples);
+  void Push(const std::vector<int16_t>& samples);
 
  private:
   struct TOutput;

@@ -32,9 +32,9 @@ constexpr int kReloadDelayMs = 150;
 
 }  // namespace
 
-TfrmPlayTest::TfrmPlayTest(TSettings Settings, QWidget* parent)
+TfrmPlayTest::TfrmPlayTest(TSettings settings, QWidget* parent)
     : QMainWindow(parent),
-      settings_(std::move(Settings)),
+      settings_(std::move(settings)),
       client_(std::make_unique<TConsoleClient>(settings_.HelperFileName.toStdString())),
       pacer_(kNESFramesPerSecond) {
   setWindowTitle(QStringLiteral("Play Test"));
@@ -62,7 +62,7 @@ TfrmPlayTest::TfrmPlayTest(TSettings Settings, QWidget* parent)
   cmdPreferences_->setObjectName(QStringLiteral("cmdPreferences"));
   cmdPreferences_->setFocusPolicy(Qt::NoFocus);
   cmdPreferences_->hide();
-  connect(cmdPreferences_, &QPushButton::clicked, this, &TfrmPlayTest::preferencesRequested);
+  connect(cmdPreferences_, &QPushButton::clicked, this, &TfrmPlayTest::PreferencesRequested);
   auto* row = new QHBoxLayout(message_);
   row->addWidget(lblStatus_, 1);
   row->addWidget(cmdPreferences_, 0, Qt::AlignVCenter);
@@ -80,7 +80,7 @@ TfrmPlayTest::TfrmPlayTest(TSettings Settings, QWidget* parent)
   reloadTimer_ = new QTimer(this);
   reloadTimer_->setSingleShot(true);
   reloadTimer_->setInterval(kReloadDelayMs);
-  connect(reloadTimer_, &QTimer::timeout, this, &TfrmPlayTest::reloadRequested);
+  connect(reloadTimer_, &QTimer::timeout, this, &TfrmPlayTest::ReloadRequested);
 
   BuildMenus();
   SetScale(settings_.Scale);
@@ -102,7 +102,7 @@ void TfrmPlayTest::BuildMenus() {
   QAction* reload = game->addAction(QStringLiteral("Re&load"));
   reload->setObjectName(QStringLiteral("actReload"));
   reload->setShortcut(QKeySequence(Qt::Key_F5));
-  connect(reload, &QAction::triggered, this, &TfrmPlayTest::reloadRequested);
+  connect(reload, &QAction::triggered, this, &TfrmPlayTest::ReloadRequested);
   actReloadOnEdit_ = game->addAction(QStringLiteral("Reload on edit"));
   actReloadOnEdit_->setObjectName(QStringLiteral("actReloadOnEdit"));
   actReloadOnEdit_->setCheckable(true);
@@ -127,8 +127,8 @@ void TfrmPlayTest::BuildMenus() {
   for (QAction* a : view->actions()) addAction(a);
 }
 
-void TfrmPlayTest::SetScale(int Scale) {
-  settings_.Scale = std::clamp(Scale, 2, 4);
+void TfrmPlayTest::SetScale(int scale) {
+  settings_.Scale = std::clamp(scale, 2, 4);
   screen_->SetScale(settings_.Scale);
   // The window takes the size that shows the frame at exactly that scale.
   const QSize chrome = size() - screen_->size();
@@ -143,8 +143,8 @@ bool TfrmPlayTest::ReloadOnEdit() const {
   return actReloadOnEdit_->isChecked();
 }
 
-void TfrmPlayTest::SetReloadOnEdit(bool On) {
-  actReloadOnEdit_->setChecked(On);
+void TfrmPlayTest::SetReloadOnEdit(bool on) {
+  actReloadOnEdit_->setChecked(on);
 }
 
 void TfrmPlayTest::GameChanged() {
@@ -163,17 +163,17 @@ bool TfrmPlayTest::RestartOffered() const {
   return !cmdRestart_->isHidden();
 }
 
-bool TfrmPlayTest::Play(const TPlayGame& Game) {
+bool TfrmPlayTest::Play(const TPlayGame& game) {
   frameTimer_->stop();
   playing_ = false;
-  level_ = Game.Level;
-  levelAddress_ = Game.LevelAddress;
+  level_ = game.Level;
+  levelAddress_ = game.LevelAddress;
   ShowTitle();
   TConsoleSetup setup;
   setup.CoreFileName = settings_.CoreFileName.toStdString();
-  setup.Palette = Game.Palette;
+  setup.Palette = game.Palette;
   try {
-    client_->Open(setup, Game.ROM);
+    client_->Open(setup, game.ROM);
   } catch (const EKorvixError& e) {
     ShowFailure(QString::fromStdString(e.what()), true);
     return false;
@@ -215,9 +215,9 @@ void TfrmPlayTest::Tick() {
   ScheduleNext();
 }
 
-void TfrmPlayTest::RunFrames(int Count) {
+void TfrmPlayTest::RunFrames(int count) {
   try {
-    const TConsoleFrame& frame = client_->Run(Count, pad_, sound_->Playing());
+    const TConsoleFrame& frame = client_->Run(count, pad_, sound_->Playing());
     screen_->SetFrame(frame.Picture);
     sound_->Push(frame.Audio);
   } catch (const EConsoleError& e) {
@@ -248,21 +248,21 @@ void TfrmPlayTest::FollowLevel() {
   }
 }
 
-void TfrmPlayTest::ShowFailure(const QString& Text, bool CoreFailed) {
+void TfrmPlayTest::ShowFailure(const QString& text, bool coreFailed) {
   playing_ = false;
   frameTimer_->stop();
   watchTimer_->stop();
   sound_->Stop();
-  lblStatus_->setText(Text + QStringLiteral(" The editor and its edits are unaffected."));
+  lblStatus_->setText(text + QStringLiteral(" The editor and its edits are unaffected."));
   cmdRestart_->show();
   // A core that cannot be loaded fails again on Restart: another one is chosen in the
   // preferences.
-  cmdPreferences_->setVisible(CoreFailed);
+  cmdPreferences_->setVisible(coreFailed);
   PlaceMessage();
 }
 
-void TfrmPlayTest::ShowNotice(const QString& Text) {
-  lblStatus_->setText(Text);
+void TfrmPlayTest::ShowNotice(const QString& text) {
+  lblStatus_->setText(text);
   PlaceMessage();
 }
 
@@ -273,8 +273,8 @@ void TfrmPlayTest::ClearFailure() {
   PlaceMessage();
 }
 
-void TfrmPlayTest::SetCoreFileName(const QString& FileName) {
-  settings_.CoreFileName = FileName;
+void TfrmPlayTest::SetCoreFileName(const QString& fileName) {
+  settings_.CoreFileName = fileName;
 }
 
 bool TfrmPlayTest::PreferencesOffered() const {
@@ -324,10 +324,10 @@ void TfrmPlayTest::Reset() {
   Boot();
 }
 
-void TfrmPlayTest::SetPaused(bool Paused) {
-  if (paused_ == Paused) return;
-  paused_ = Paused;
-  if (actPause_->isChecked() != Paused) actPause_->setChecked(Paused);
+void TfrmPlayTest::SetPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  if (actPause_->isChecked() != paused) actPause_->setChecked(paused);
   ShowTitle();
   if (paused_) {
     frameTimer_->stop();

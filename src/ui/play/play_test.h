@@ -29,7 +29,7 @@ class TPlaySound;
 // first controller and the sound through Qt Multimedia where there is any.
 //
 // Its own keys: P pauses, Ctrl+R resets the console, F5 asks the editor for the game
-// as it is now (reloadRequested), and with "Reload on edit" on, every GameChanged does
+// as it is now (ReloadRequested), and with "Reload on edit" on, every GameChanged does
 // the same. A helper that dies or stops answering is reported in the window with a
 // Restart button; the editor goes on. Closing the window ends the helper.
 class TfrmPlayTest : public QMainWindow {
@@ -43,22 +43,22 @@ class TfrmPlayTest : public QMainWindow {
     int Scale = 2;  // 2, 3 or 4
   };
 
-  explicit TfrmPlayTest(TSettings Settings, QWidget* parent = nullptr);
+  explicit TfrmPlayTest(TSettings settings, QWidget* parent = nullptr);
   ~TfrmPlayTest() override;
 
   // Loads the game and shows its level at once. False, with the reason shown in the
   // window, when the core or the helper fails.
-  bool Play(const TPlayGame& Game);
+  bool Play(const TPlayGame& game);
   // The editor's game changed: with "Reload on edit" on, asks for it again (once for a
   // burst of changes).
   void GameChanged();
 
   bool ReloadOnEdit() const;
-  void SetReloadOnEdit(bool On);
+  void SetReloadOnEdit(bool on);
   bool Paused() const { return paused_; }
-  void SetPaused(bool Paused);
-  void SetScale(int Scale);
-  void SetKeys(const TPlayKeyMap& Keys) { settings_.Keys = Keys; }
+  void SetPaused(bool paused);
+  void SetScale(int scale);
+  void SetKeys(const TPlayKeyMap& keys) { settings_.Keys = keys; }
 
   TJoypad Joypad() const { return pad_; }
   uint64_t FrameNumber() const;
@@ -68,16 +68,16 @@ class TfrmPlayTest : public QMainWindow {
   // Whether Preferences is offered beside Restart (the core could not be loaded).
   bool PreferencesOffered() const;
   // The core the next Restart or Play loads.
-  void SetCoreFileName(const QString& FileName);
+  void SetCoreFileName(const QString& fileName);
   // A message on the window's line that leaves the game as it runs.
-  void ShowNotice(const QString& Text);
+  void ShowNotice(const QString& text);
   TConsoleClient& Client() { return *client_; }
   TPlayScreen& Screen() { return *screen_; }
 
  signals:
-  void reloadRequested();
+  void ReloadRequested();
   // The user asked for the preferences, to choose another core.
-  void preferencesRequested();
+  void PreferencesRequested();
 
  public slots:
   void Restart();
@@ -97,10 +97,10 @@ class TfrmPlayTest : public QMainWindow {
   void Watch();
   void StartPacing();
   void ScheduleNext();
-  void RunFrames(int Count);
-  // CoreFailed: the core (or the game on it) could not be loaded, so Preferences is
+  void RunFrames(int count);
+  // coreFailed: the core (or the game on it) could not be loaded, so Preferences is
   // offered beside Restart.
-  void ShowFailure(const QString& Text, bool CoreFailed = false);
+  void ShowFailure(const QString& text, bool coreFailed = false);
   // The message bar over the foot of the picture, as high as its text needs.
   void PlaceMessage();
   void ClearFailure();

@@ -18,22 +18,22 @@
 
 namespace korvix {
 
-TPlayTestLauncher::TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game,
-                                     QWidget* Parent)
-    : QObject(Parent), config_(Config), game_(std::move(Game)), parent_(Parent) {}
+TPlayTestLauncher::TPlayTestLauncher(TEditorConfig& config, std::function<const TROMData*()> game,
+                                     QWidget* parent)
+    : QObject(parent), config_(config), game_(std::move(game)), parent_(parent) {}
 
 TPlayTestLauncher::~TPlayTestLauncher() {
   Close();
 }
 
-QString TPlayTestLauncher::NoCoreMessage(const QString& CoreFileName) {
+QString TPlayTestLauncher::NoCoreMessage(const QString& coreFileName) {
   // The command stands on a line of its own that never wraps, so that the box's word
   // wrap cannot break the package name at its hyphen; the box widens to it instead.
   return QStringLiteral(
              "<p>No emulator core was found at %1.</p><p>Install the Debian package that "
              "has it:</p><p style=\"white-space:pre\">sudo apt-get install %2</p><p>or "
              "choose another libretro NES core in the Preferences.</p>")
-      .arg(CoreFileName.toHtmlEscaped(), QLatin1String(kNESCorePackage));
+      .arg(coreFileName.toHtmlEscaped(), QLatin1String(kNESCorePackage));
 }
 
 QString TPlayTestLauncher::HelperFileName() const {
@@ -49,15 +49,15 @@ bool TPlayTestLauncher::CoreReady() const {
   return false;
 }
 
-TPlayCopy TPlayTestLauncher::MakeCopy(const TROMData& Game, int Level) {
+TPlayCopy TPlayTestLauncher::MakeCopy(const TROMData& game, int level) {
   // The palette routine is read once: every reload after an edit packs a copy.
   if (routine_.empty()) {
     routine_ = ReadWholeFile(ResourcePath(QStringLiteral("palhack.bin")).toStdString());
   }
-  return TPlayCopy::Make(Game, Level, routine_);
+  return TPlayCopy::Make(game, level, routine_);
 }
 
-bool TPlayTestLauncher::PlayTest(const TMayPlay& MayPlay) {
+bool TPlayTestLauncher::PlayTest(const TMayPlay& mayPlay) {
   const TROMData* game = game_();
   if (!game) return false;
   // Without a core no answer about the mazes could lead to play.
@@ -71,7 +71,7 @@ bool TPlayTestLauncher::PlayTest(const TMayPlay& MayPlay) {
     Prompt().Error(parent_, QString::fromStdString(e.what()));
     return false;
   }
-  if (MayPlay && !MayPlay(copy.Space)) return false;
+  if (mayPlay && !mayPlay(copy.Space)) return false;
   if (!copy.Fits) {
     Prompt().Error(parent_, SaveFailureMessage(copy.Result));
     return false;
@@ -84,8 +84,8 @@ bool TPlayTestLauncher::PlayTest(const TMayPlay& MayPlay) {
     // A window of its own, closed with the editor.
     window_ = new TfrmPlayTest(settings, parent_);
     window_->setWindowFlag(Qt::Window);
-    connect(window_, &TfrmPlayTest::reloadRequested, this, &TPlayTestLauncher::Reload);
-    connect(window_, &TfrmPlayTest::preferencesRequested, this, &TPlayTestLauncher::ChooseCore);
+    connect(window_, &TfrmPlayTest::ReloadRequested, this, &TPlayTestLauncher::Reload);
+    connect(window_, &TfrmPlayTest::PreferencesRequested, this, &TPlayTestLauncher::ChooseCore);
   }
   window_->SetKeys(TPlayKeyMap::FromText(QString::fromStdString(config_.PlayKeys())));
   window_->show();

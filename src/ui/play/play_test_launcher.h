@@ -26,16 +26,16 @@ class TPlayTestLauncher : public QObject {
   Q_OBJECT
 
  public:
-  // Game gives the game the editor shows, nullptr while none is open.
-  TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game, QWidget* Parent);
+  // game gives the game the editor shows, nullptr while none is open.
+  TPlayTestLauncher(TEditorConfig& config, std::function<const TROMData*()> game, QWidget* parent);
   ~TPlayTestLauncher() override;
 
   // Asked with what the mazes need and found, before anything is played: false stops
   // the Play Test (the window asks about maze errors here).
-  using TMayPlay = std::function<bool(const TPackingSpace& Space)>;
+  using TMayPlay = std::function<bool(const TPackingSpace& space)>;
   // The Play Test command: the core checked, the game packed once into its copy,
-  // MayPlay asked (when given), then played. True when the window plays the game.
-  bool PlayTest(const TMayPlay& MayPlay = {});
+  // mayPlay asked (when given), then played. True when the window plays the game.
+  bool PlayTest(const TMayPlay& mayPlay = {});
   // Whether the core the preferences name is there; when not, says which package to
   // install (NoCoreMessage) and gives false. PlayTest asks it first, and so does the
   // window, before any other question about playing.
@@ -47,7 +47,7 @@ class TPlayTestLauncher : public QObject {
   // Ends the play window and its helper (the editor closes the game or itself).
   void Close();
 
-  static QString NoCoreMessage(const QString& CoreFileName);
+  static QString NoCoreMessage(const QString& coreFileName);
 
  signals:
   // The play window's Preferences button: the editor shows its preferences (modal)
@@ -58,8 +58,8 @@ class TPlayTestLauncher : public QObject {
   void Reload();
   void ChooseCore();
   QString HelperFileName() const;
-  // The copy of Game that plays Level, with the palette routine of the Resources.
-  TPlayCopy MakeCopy(const TROMData& Game, int Level);
+  // The copy of game that plays level, with the palette routine of the Resources.
+  TPlayCopy MakeCopy(const TROMData& game, int level);
 
   TEditorConfig& config_;
   std::function<const TROMData*()> game_;

@@ -11,8 +11,8 @@
 
 namespace korvix {
 
-TScriptOutputDock::TScriptOutputDock(QWidget* Parent)
-    : QDockWidget(QStringLiteral("Script Output"), Parent) {
+TScriptOutputDock::TScriptOutputDock(QWidget* parent)
+    : QDockWidget(QStringLiteral("Script Output"), parent) {
   setObjectName(QStringLiteral("dckScriptOutput"));
   auto* body = new QWidget(this);
   auto* layout = new QVBoxLayout(body);
@@ -37,23 +37,23 @@ TScriptOutputDock::TScriptOutputDock(QWidget* Parent)
   connect(btnCancel_, &QPushButton::clicked, this, &TScriptOutputDock::CancelRequested);
 }
 
-void TScriptOutputDock::Begin(const QString& Name) {
+void TScriptOutputDock::Begin(const QString& name) {
   txtOutput_->clear();
-  lblStatus_->setText(QStringLiteral("Running %1...").arg(Name));
+  lblStatus_->setText(QStringLiteral("Running %1...").arg(name));
   btnCancel_->setEnabled(true);
 }
 
-void TScriptOutputDock::Append(const QString& Text, bool IsError) {
+void TScriptOutputDock::Append(const QString& text, bool isError) {
   QTextCursor cursor(txtOutput_->document());
   cursor.movePosition(QTextCursor::End);
   QTextCharFormat format;
-  if (IsError) format.setForeground(Qt::red);
-  cursor.insertText(Text, format);
+  if (isError) format.setForeground(Qt::red);
+  cursor.insertText(text, format);
   txtOutput_->ensureCursorVisible();
 }
 
-void TScriptOutputDock::End(const QString& Status) {
-  lblStatus_->setText(Status);
+void TScriptOutputDock::End(const QString& status) {
+  lblStatus_->setText(status);
   btnCancel_->setEnabled(false);
 }
 

@@ -14,13 +14,13 @@ namespace korvix {
 class TScriptOutputDock : public QDockWidget {
   Q_OBJECT
  public:
-  explicit TScriptOutputDock(QWidget* Parent);
+  explicit TScriptOutputDock(QWidget* parent);
 
-  // A run of Name begins: the output is cleared and Cancel offered.
-  void Begin(const QString& Name);
-  void Append(const QString& Text, bool IsError);
-  // The run ended; Status says how, and Cancel goes.
-  void End(const QString& Status);
+  // A run of name begins: the output is cleared and Cancel offered.
+  void Begin(const QString& name);
+  void Append(const QString& text, bool isError);
+  // The run ended; status says how, and Cancel goes.
+  void End(const QString& status);
 
   QString Output() const;
   QString Status() const;

@@ -33,20 +33,20 @@ constexpr const char* kNoSave =
 
 }  // namespace
 
-TScriptSession::TScriptSession(QMainWindow* Window, TRomDocument& Document, TEditorConfig& Config,
-                               TProgramFolders Folders, QAction* RunAction, QMenu* RecentMenu)
-    : QObject(Window),
-      window_(Window),
-      document_(Document),
-      config_(Config),
-      folders_(std::move(Folders)),
-      runAction_(RunAction),
-      recentMenu_(RecentMenu) {
+TScriptSession::TScriptSession(QMainWindow* window, TRomDocument& document, TEditorConfig& config,
+                               TProgramFolders folders, QAction* runAction, QMenu* recentMenu)
+    : QObject(window),
+      window_(window),
+      document_(document),
+      config_(config),
+      folders_(std::move(folders)),
+      runAction_(runAction),
+      recentMenu_(recentMenu) {
   setObjectName(QStringLiteral("ScriptSession"));
-  dock_ = new TScriptOutputDock(Window);
+  dock_ = new TScriptOutputDock(window);
   dock_->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea |
                          Qt::LeftDockWidgetArea);
-  Window->addDockWidget(Qt::BottomDockWidgetArea, dock_);
+  window->addDockWidget(Qt::BottomDockWidgetArea, dock_);
   dock_->hide();
   connect(dock_, &TScriptOutputDock::CancelRequested, this, &TScriptSession::Cancel);
   connect(runAction_, &QAction::triggered, this, &TScriptSession::RunScriptCommand);
@@ -70,8 +70,8 @@ TScriptSession::~TScriptSession() {
   TMazeCheckRegistry::Clear();
 }
 
-QString TScriptSession::StepCaption(const QString& File) {
-  return QStringLiteral("Run Script: ") + QFileInfo(File).fileName();
+QString TScriptSession::StepCaption(const QString& file) {
+  return QStringLiteral("Run Script: ") + QFileInfo(file).fileName();
 }
 
 void TScriptSession::RunScriptCommand() {
@@ -86,9 +86,9 @@ void TScriptSession::RunScriptCommand() {
   if (!file.isEmpty()) RunScriptFile(file);
 }
 
-void TScriptSession::RunScriptFile(const QString& File) {
+void TScriptSession::RunScriptFile(const QString& file) {
   if (!document_.IsOpen() || running_) return;
-  const QString name = QFileInfo(File).fileName();
+  const QString name = QFileInfo(file).fileName();
   try {
     game_ = std::make_shared<TScriptGame>(TProgramEnvironment(folders_), document_.ROM()->Copy());
   } catch (const std::exception& error) {
@@ -97,7 +97,7 @@ void TScriptSession::RunScriptFile(const QString& File) {
     return;
   }
   game_->RefuseSaving(kNoSave);
-  config_.AddRecentScript(File.toStdString());
+  config_.AddRecentScript(file.toStdString());
   FillRecentMenu();
   dock_->show();
   dock_->raise();
@@ -106,20 +106,20 @@ void TScriptSession::RunScriptFile(const QString& File) {
   gameReplaced_ = false;
   UpdateActions();
   TScriptHost& host = ProcessHost();
-  const std::string file = File.toStdString();
+  const std::string path = file.toStdString();
   std::shared_ptr<TScriptGame> game = game_;
-  worker_ = std::thread([this, &host, file, game, File] {
+  worker_ = std::thread([this, &host, path, game, file] {
     const auto output = [this](const std::string& text, bool isError) {
       const QString piece = QString::fromStdString(text);
       QMetaObject::invokeMethod(
           this, [this, piece, isError] { dock_->Append(piece, isError); }, Qt::QueuedConnection);
     };
-    const TScriptHost::TOutcome outcome = host.Run(file, {}, game, output);
+    const TScriptHost::TOutcome outcome = host.Run(path, {}, game, output);
     const TEnd how = outcome.Kind == TScriptHost::TOutcome::TKind::Finished    ? TEnd::Finished
                      : outcome.Kind == TScriptHost::TOutcome::TKind::Cancelled ? TEnd::Cancelled
                                                                                : TEnd::Failed;
     QMetaObject::invokeMethod(
-        this, [this, how, File] { End(how, File); }, Qt::QueuedConnection);
+        this, [this, how, file] { End(how, file); }, Qt::QueuedConnection);
   });
 }
 
@@ -127,12 +127,12 @@ void TScriptSession::Cancel() {
   if (running_) ProcessHost().Cancel();
 }
 
-void TScriptSession::End(TEnd How, const QString& File) {
+void TScriptSession::End(TEnd how, const QString& file) {
   if (worker_.joinable()) worker_.join();
   running_ = false;
-  const QString name = QFileInfo(File).fileName();
+  const QString name = QFileInfo(file).fileName();
   QString status;
-  switch (How) {
+  switch (how) {
     case TEnd::Failed:
       status = QStringLiteral("%1 failed: the game is unchanged.").arg(name);
       break;
@@ -147,7 +147,7 @@ void TScriptSession::End(TEnd How, const QString& File) {
                      .arg(name);
       } else if (!game_->Modified()) {
         status = QStringLiteral("%1 finished without changing the game.").arg(name);
-      } else if (document_.ApplyGame(game_->Rom().Snapshot(), StepCaption(File))) {
+      } else if (document_.ApplyGame(game_->Rom().Snapshot(), StepCaption(file))) {
         status = QStringLiteral("%1 finished; its changes are one undo step.").arg(name);
       } else {
         status = QStringLiteral(

@@ -29,22 +29,22 @@ class TScriptOutputDock;
 class TScriptSession : public QObject {
   Q_OBJECT
  public:
-  // RunAction is Tools > Run Script..., RecentMenu the list of the last scripts.
-  TScriptSession(QMainWindow* Window, TRomDocument& Document, TEditorConfig& Config,
-                 TProgramFolders Folders, QAction* RunAction, QMenu* RecentMenu);
+  // runAction is Tools > Run Script..., recentMenu the list of the last scripts.
+  TScriptSession(QMainWindow* window, TRomDocument& document, TEditorConfig& config,
+                 TProgramFolders folders, QAction* runAction, QMenu* recentMenu);
   ~TScriptSession() override;
 
   // Asks for a script file and runs it.
   void RunScriptCommand();
-  // Runs File against the open game; nothing while no game is open or a script runs.
-  void RunScriptFile(const QString& File);
+  // Runs file against the open game; nothing while no game is open or a script runs.
+  void RunScriptFile(const QString& file);
   // Stops the running script at its next Python instruction.
   void Cancel();
   bool Running() const { return running_; }
 
   TScriptOutputDock* Dock() const { return dock_; }
-  // The undo caption of a run of File: "Run Script: name.py".
-  static QString StepCaption(const QString& File);
+  // The undo caption of a run of file: "Run Script: name.py".
+  static QString StepCaption(const QString& file);
 
  signals:
   // A run ended; its changes, when it finished, are on the open game.
@@ -52,7 +52,7 @@ class TScriptSession : public QObject {
 
  private:
   enum class TEnd { Finished, Failed, Cancelled };
-  void End(TEnd How, const QString& File);
+  void End(TEnd how, const QString& file);
   void UpdateActions();
   void FillRecentMenu();
 

@@ -18,52 +18,52 @@ TToolDescription TBrushTool::Describe() {
           QStringLiteral("Paint")};
 }
 
-TBrushTool::TBrushTool(TToolContext& Context, QObject* Parent)
-    : TEditTool(Describe().Caption, Context, Parent) {}
+TBrushTool::TBrushTool(TToolContext& context, QObject* parent)
+    : TEditTool(Describe().Caption, context, parent) {}
 
-void TBrushTool::Paint(int Column, int Row, uint8_t Tile, bool Cell) {
-  const TCellPos cell{Column, Row};
-  std::vector<TCellWrite> writes = Painted(std::span(&cell, 1), Tile);
+void TBrushTool::Paint(int column, int row, uint8_t tile, bool writeCell) {
+  const TCellPos cell{column, row};
+  std::vector<TCellWrite> writes = Painted(std::span(&cell, 1), tile);
   // The cell's own write comes after its partner's.
-  if (!Cell) writes.pop_back();
+  if (!writeCell) writes.pop_back();
   // A pick with Shift and the middle button without mirror painting writes nothing,
   // yet the maze is drawn again as after any middle press.
   Context().Document.WriteCells(TEditStep::Paint, writes);
 }
 
-uint8_t TBrushTool::Pick(const TToolEvent& Event) {
-  return Context().Document.ROM()->GetTile(Event.Column, Event.Row) & kTileMask;
+uint8_t TBrushTool::Pick(const TToolEvent& event) {
+  return Context().Document.ROM()->GetTile(event.Column, event.Row) & kTileMask;
 }
 
-void TBrushTool::Act(Qt::MouseButton Button, const TToolEvent& Event, bool Press) {
+void TBrushTool::Act(Qt::MouseButton button, const TToolEvent& event, bool press) {
   TTilesAtHand& tiles = Context().Tiles;
   if (PaintsClass()) {
     // A class at hand: the left and middle buttons paint it, the right one picks one.
-    const TCellPos cell = CellOf(Event);
-    if (Button == Qt::RightButton) {
-      PickClass(Event.Column, Event.Row);
-    } else if (Button == Qt::LeftButton || Button == Qt::MiddleButton) {
+    const TCellPos cell = CellOf(event);
+    if (button == Qt::RightButton) {
+      PickClass(event.Column, event.Row);
+    } else if (button == Qt::LeftButton || button == Qt::MiddleButton) {
       Context().Document.WriteCells(TEditStep::PaintWalls, Painted(std::span(&cell, 1), 0));
     }
     return;
   }
-  const bool shift = Event.Modifiers.testFlag(Qt::ShiftModifier);
-  switch (Button) {
+  const bool shift = event.Modifiers.testFlag(Qt::ShiftModifier);
+  switch (button) {
     case Qt::LeftButton:
-      Paint(Event.Column, Event.Row, shift ? tiles.Middle : tiles.Left);
+      Paint(event.Column, event.Row, shift ? tiles.Middle : tiles.Left);
       break;
     case Qt::RightButton:
-      (shift ? tiles.Middle : tiles.Left) = Pick(Event);
+      (shift ? tiles.Middle : tiles.Left) = Pick(event);
       // A click shows the new frame at once; a drag leaves the tile sheet as it is
       // until its next redraw.
-      emit TilesAtHandChanged(Press);
+      emit TilesAtHandChanged(press);
       break;
     case Qt::MiddleButton:
       if (shift) {
-        tiles.Middle = Pick(Event);
-        Paint(Event.Column, Event.Row, tiles.Middle, false);
+        tiles.Middle = Pick(event);
+        Paint(event.Column, event.Row, tiles.Middle, false);
       } else {
-        Paint(Event.Column, Event.Row, tiles.Middle);
+        Paint(event.Column, event.Row, tiles.Middle);
       }
       break;
     default:
@@ -71,36 +71,36 @@ void TBrushTool::Act(Qt::MouseButton Button, const TToolEvent& Event, bool Press
   }
 }
 
-void TBrushTool::MousePressed(const TToolEvent& Event) {
-  last_ = CellOf(Event);
-  Act(Event.Button, Event, true);
+void TBrushTool::MousePressed(const TToolEvent& event) {
+  last_ = CellOf(event);
+  Act(event.Button, event, true);
 }
 
 void TBrushTool::Deactivated() {
   last_.reset();
 }
 
-void TBrushTool::MouseMoved(const TToolEvent& Event) {
+void TBrushTool::MouseMoved(const TToolEvent& event) {
   // Off the maze the stroke pauses: back on it, it goes on from the cell it comes in
   // at, not along a line through cells the pointer never crossed.
-  if (!Event.Inside) {
+  if (!event.Inside) {
     last_.reset();
     return;
   }
   // The first held button in this order decides.
   for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-    if (!Event.Buttons.testFlag(button)) continue;
-    const TCellPos to = CellOf(Event);
+    if (!event.Buttons.testFlag(button)) continue;
+    const TCellPos to = CellOf(event);
     std::vector<TCellPos> path = TCellShapes::Line(last_.value_or(to), to);
     last_ = to;
     // The path's first cell got its paint from the event before; a move within one
     // cell paints it again, as every move does.
     if (path.size() > 1) path.erase(path.begin());
-    const bool shift = Event.Modifiers.testFlag(Qt::ShiftModifier);
+    const bool shift = event.Modifiers.testFlag(Qt::ShiftModifier);
     if (button == Qt::RightButton || (button == Qt::MiddleButton && shift && !PaintsClass())) {
       // Picks (with the middle button's partner write) follow the path cell by cell.
       for (const TCellPos cell : path) {
-        TToolEvent at = Event;
+        TToolEvent at = event;
         at.Column = cell.Column;
         at.Row = cell.Row;
         Act(button, at, false);

@@ -20,23 +20,23 @@ namespace korvix {
 class TBrushTool final : public TEditTool {
   Q_OBJECT
  public:
-  TBrushTool(TToolContext& Context, QObject* Parent);
+  TBrushTool(TToolContext& context, QObject* parent);
   // The command, key, icon and undo caption of the tool.
   static TToolDescription Describe();
 
   // A stroke of another tool that the brush takes over goes on from where it is.
   void Deactivated() override;
-  void MousePressed(const TToolEvent& Event) override;
-  void MouseMoved(const TToolEvent& Event) override;
-  void MouseReleased(const TToolEvent& Event) override;
+  void MousePressed(const TToolEvent& event) override;
+  void MouseMoved(const TToolEvent& event) override;
+  void MouseReleased(const TToolEvent& event) override;
 
  private:
   // Cell (column, row) gets tile, and with mirror painting on its partner cell the
-  // partner tile; Cell false writes only the partner.
-  void Paint(int Column, int Row, uint8_t Tile, bool Cell = true);
-  uint8_t Pick(const TToolEvent& Event);
+  // partner tile; writeCell false writes only the partner.
+  void Paint(int column, int row, uint8_t tile, bool writeCell = true);
+  uint8_t Pick(const TToolEvent& event);
   // What a held button does at the cell under the pointer (a press, or a move).
-  void Act(Qt::MouseButton Button, const TToolEvent& Event, bool Press);
+  void Act(Qt::MouseButton button, const TToolEvent& event, bool press);
 
   // The cell of the stroke's latest event; none before the first press.
   std::optional<TCellPos> last_;

@@ -18,30 +18,30 @@ constexpr int kCellPixels = 8;  // a cell of the maze bitmap
 
 }  // namespace
 
-QImage TCellClipboard::Picture(const TROMData& ROM, const TCellBlock& Block) {
-  if (Block.IsEmpty()) return {};
+QImage TCellClipboard::Picture(const TROMData& rom, const TCellBlock& block) {
+  if (block.IsEmpty()) return {};
   // The block laid out from the maze's top-left corner, drawn as the maze draws.
   std::array<uint8_t, kLevelCells> cells{};
-  for (int y = 0; y < Block.Height(); ++y) {
-    for (int x = 0; x < Block.Width(); ++x) cells[y * kLevelColumns + x] = Block.At(x, y);
+  for (int y = 0; y < block.Height(); ++y) {
+    for (int x = 0; x < block.Width(); ++x) cells[y * kLevelColumns + x] = block.At(x, y);
   }
   TBitmap32 maze(TLevelRenderer::kMazeWidth, TLevelRenderer::kMazeHeight);
-  TLevelRenderer::DrawTiles(ROM.TileBitmapImage(), cells, maze);
+  TLevelRenderer::DrawTiles(rom.TileBitmapImage(), cells, maze);
   const QImage whole(reinterpret_cast<const uchar*>(maze.Bits()), maze.Width(), maze.Height(),
                      maze.BytesPerLine(), QImage::Format_RGB32);
-  return whole.copy(0, 0, Block.Width() * kCellPixels, Block.Height() * kCellPixels);
+  return whole.copy(0, 0, block.Width() * kCellPixels, block.Height() * kCellPixels);
 }
 
-void TCellClipboard::Put(const TCellBlock& Block, const QImage& Picture, const QString& mazeText) {
+void TCellClipboard::Put(const TCellBlock& block, const QImage& picture, const QString& mazeText) {
   auto* data = new QMimeData;
-  data->setText(QString::fromStdString(Block.ToText()));
+  data->setText(QString::fromStdString(block.ToText()));
   if (!mazeText.isEmpty()) data->setData(QLatin1String(kMazeTextType), mazeText.toUtf8());
-  if (!Picture.isNull()) {
-    data->setImageData(Picture);
+  if (!picture.isNull()) {
+    data->setImageData(picture);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    Picture.save(&buffer, "PNG");
+    picture.save(&buffer, "PNG");
     data->setData(QStringLiteral("image/png"), png);
   }
   QGuiApplication::clipboard()->setMimeData(data);
@@ -61,16 +61,16 @@ std::optional<QString> TCellClipboard::MazeText() {
   return text;
 }
 
-std::optional<TCellBlock> TCellClipboard::Take(QString& Why) {
+std::optional<TCellBlock> TCellClipboard::Take(QString& why) {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (!data || !data->hasText()) {
-    Why = QStringLiteral("The clipboard holds no maze cells.");
+    why = QStringLiteral("The clipboard holds no maze cells.");
     return std::nullopt;
   }
   std::string error;
   std::optional<TCellBlock> block = TCellBlock::FromText(data->text().toStdString(), error);
   if (!block) {
-    Why = QStringLiteral("The clipboard text is not maze cells: %1.")
+    why = QStringLiteral("The clipboard text is not maze cells: %1.")
               .arg(QString::fromStdString(error));
   }
   return block;

@@ -18,15 +18,15 @@ class TROMData;
 class TCellClipboard {
  public:
   // The cells as the ROM's tiles draw them, 8 x 8 pixels each.
-  static QImage Picture(const TROMData& ROM, const TCellBlock& Block);
-  static void Put(const TCellBlock& Block, const QImage& Picture, const QString& mazeText = {});
+  static QImage Picture(const TROMData& rom, const TCellBlock& block);
+  static void Put(const TCellBlock& block, const QImage& picture, const QString& mazeText = {});
   // The clipboard's maze text form, if it holds one: under kMazeTextType, or as its
   // text when that reads as a text form rather than as hexadecimal rows.
   static std::optional<QString> MazeText();
   static constexpr const char* kMazeTextType = "text/x-korvix-maze";
-  // The cells the clipboard holds as text; nullopt with Why saying what is wrong
+  // The cells the clipboard holds as text; nullopt with why saying what is wrong
   // (no text at all, or text that is not cells).
-  static std::optional<TCellBlock> Take(QString& Why);
+  static std::optional<TCellBlock> Take(QString& why);
 };
 
 }  // namespace korvix

@@ -70,7 +70,7 @@ struct TToolPreview {
 class TEditTool : public QObject {
   Q_OBJECT
  public:
-  TEditTool(const QString& Name, TToolContext& Context, QObject* Parent);
+  TEditTool(const QString& name, TToolContext& context, QObject* parent);
 
   // The tool's name, as its undo steps and its command call it.
   const QString& Name() const { return name_; }
@@ -80,47 +80,47 @@ class TEditTool : public QObject {
   virtual void Activated() {}
   virtual void Deactivated() {}
 
-  virtual void MousePressed(const TToolEvent& Event) = 0;
-  virtual void MouseMoved(const TToolEvent& Event) = 0;
-  virtual void MouseReleased(const TToolEvent& Event) = 0;
+  virtual void MousePressed(const TToolEvent& event) = 0;
+  virtual void MouseMoved(const TToolEvent& event) = 0;
+  virtual void MouseReleased(const TToolEvent& event) = 0;
   // A key while the maze has the tool (Escape, Delete); true when the tool used it.
-  virtual bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
+  virtual bool KeyPressed(int key, Qt::KeyboardModifiers modifiers);
   // A key let go while the tool is active; true when the tool used it.
-  virtual bool KeyReleased(int Key, Qt::KeyboardModifiers Modifiers);
+  virtual bool KeyReleased(int key, Qt::KeyboardModifiers modifiers);
 
   virtual TToolPreview Preview() const { return {}; }
 
  signals:
-  // A tile was picked into the tiles at hand; Shown says whether the tile sheet
+  // A tile was picked into the tiles at hand; shown says whether the tile sheet
   // shows the new frames at once (a click) or at its next redraw (a drag).
-  void TilesAtHandChanged(bool Shown);
+  void TilesAtHandChanged(bool shown);
   void PreviewChanged();
 
  protected:
   TToolContext& Context() const { return context_; }
-  static TCellPos CellOf(const TToolEvent& Event) { return {Event.Column, Event.Row}; }
+  static TCellPos CellOf(const TToolEvent& event) { return {event.Column, event.Row}; }
   // The tile the button paints: the left tile for the left button, the middle tile
   // for the middle button; nullopt for any other button.
-  std::optional<uint8_t> TileFor(Qt::MouseButton Button) const;
+  std::optional<uint8_t> TileFor(Qt::MouseButton button) const;
   // The right button picks the tile under the pointer into the left tile (the middle
-  // tile with Shift) in every tool; true when Event was such a pick.
-  bool PickWithRight(const TToolEvent& Event);
-  // Writes as they go to the document: with mirror painting on, each write also
+  // tile with Shift) in every tool; true when `event` was such a pick.
+  bool PickWithRight(const TToolEvent& event);
+  // writes as they go to the document: with mirror painting on, each write also
   // writes its partner cell (the data file's mirror column) with the partner tile of
   // the mirror table, as the brush paints; the partners come first, so that the
   // written cells themselves win where the two meet.
-  std::vector<TCellWrite> Mirrored(std::span<const TCellWrite> Writes) const;
-  // Cells each given Tile, mirrored; while a class is at hand, the cells (and their
+  std::vector<TCellWrite> Mirrored(std::span<const TCellWrite> writes) const;
+  // cells each given tile, mirrored; while a class is at hand, the cells (and their
   // mirror partners) take the class instead, and they and the walls around them get
   // their tiles from the tiler.
-  std::vector<TCellWrite> Painted(std::span<const TCellPos> Cells, uint8_t Tile) const;
+  std::vector<TCellWrite> Painted(std::span<const TCellPos> cells, uint8_t tile) const;
   // Whether the tools paint the class at hand rather than tiles.
   bool PaintsClass() const;
   // The undo step of a paint: Paint for tiles, Paint Walls for a class.
   TEditStep PaintStep() const { return PaintsClass() ? TEditStep::PaintWalls : TEditStep::Paint; }
-  // Picks the class of cell (Column, Row) into the class at hand (a class of the
+  // Picks the class of cell (column, row) into the class at hand (a class of the
   // strip; a tunnel cell picks nothing).
-  void PickClass(int Column, int Row);
+  void PickClass(int column, int row);
 
  private:
   QString name_;

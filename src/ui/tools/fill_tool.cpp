@@ -17,14 +17,14 @@ TToolDescription TFillTool::Describe() {
           QStringLiteral("Fill")};
 }
 
-TFillTool::TFillTool(TToolContext& Context, QObject* Parent)
-    : TEditTool(Describe().Caption, Context, Parent) {}
+TFillTool::TFillTool(TToolContext& context, QObject* parent)
+    : TEditTool(Describe().Caption, context, parent) {}
 
-void TFillTool::MousePressed(const TToolEvent& Event) {
-  if (PickWithRight(Event)) return;
-  const std::optional<uint8_t> tile = TileFor(Event.Button);
+void TFillTool::MousePressed(const TToolEvent& event) {
+  if (PickWithRight(event)) return;
+  const std::optional<uint8_t> tile = TileFor(event.Button);
   const TLevel* level = Context().Document.ROM()->SelectedLevel();
-  if (!tile || !level || !Event.Inside) return;
+  if (!tile || !level || !event.Inside) return;
   if (PaintsClass()) {
     // A class fills the region of cells of one class, whatever their tiles.
     const TWallTiler& tiler = *Context().Document.Tiler();
@@ -33,11 +33,11 @@ void TFillTool::MousePressed(const TToolEvent& Event) {
       classes[pos] = static_cast<uint8_t>(tiler.ClassTable()[level->Tiles[pos]]);
     }
     Context().Document.WriteCells(TEditStep::Fill,
-                                  Painted(TCellShapes::Fill(classes, CellOf(Event)), *tile));
+                                  Painted(TCellShapes::Fill(classes, CellOf(event)), *tile));
     return;
   }
   Context().Document.WriteCells(TEditStep::Fill,
-                                Painted(TCellShapes::Fill(level->Tiles, CellOf(Event)), *tile));
+                                Painted(TCellShapes::Fill(level->Tiles, CellOf(event)), *tile));
 }
 
 }  // namespace korvix

@@ -12,11 +12,11 @@ namespace korvix {
 class TFillTool final : public TEditTool {
   Q_OBJECT
  public:
-  TFillTool(TToolContext& Context, QObject* Parent);
+  TFillTool(TToolContext& context, QObject* parent);
   // The command, key, icon and undo caption of the tool.
   static TToolDescription Describe();
 
-  void MousePressed(const TToolEvent& Event) override;
+  void MousePressed(const TToolEvent& event) override;
   void MouseMoved(const TToolEvent&) override {}
   void MouseReleased(const TToolEvent&) override {}
 };

@@ -12,11 +12,11 @@ TToolDescription TLineTool::Describe() {
           QStringLiteral("Line")};
 }
 
-TLineTool::TLineTool(TToolContext& Context, QObject* Parent)
-    : TShapeTool(Describe().Caption, TEditStep::Line, Context, Parent) {}
+TLineTool::TLineTool(TToolContext& context, QObject* parent)
+    : TShapeTool(Describe().Caption, TEditStep::Line, context, parent) {}
 
-std::vector<TCellPos> TLineTool::Shape(TCellPos From, TCellPos To, Qt::KeyboardModifiers) const {
-  return TCellShapes::Line(From, To);
+std::vector<TCellPos> TLineTool::Shape(TCellPos from, TCellPos to, Qt::KeyboardModifiers) const {
+  return TCellShapes::Line(from, to);
 }
 
 }  // namespace korvix

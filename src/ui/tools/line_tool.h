@@ -10,13 +10,13 @@ namespace korvix {
 class TLineTool final : public TShapeTool {
   Q_OBJECT
  public:
-  TLineTool(TToolContext& Context, QObject* Parent);
+  TLineTool(TToolContext& context, QObject* parent);
   // The command, key, icon and undo caption of the tool.
   static TToolDescription Describe();
 
  protected:
-  std::vector<TCellPos> Shape(TCellPos From, TCellPos To,
-                              Qt::KeyboardModifiers Modifiers) const override;
+  std::vector<TCellPos> Shape(TCellPos from, TCellPos to,
+                              Qt::KeyboardModifiers modifiers) const override;
 };
 
 }  // namespace korvix

@@ -12,12 +12,12 @@ TToolDescription TRectangleTool::Describe() {
           QStringLiteral("Rectangle")};
 }
 
-TRectangleTool::TRectangleTool(TToolContext& Context, QObject* Parent)
-    : TShapeTool(Describe().Caption, TEditStep::Rectangle, Context, Parent) {}
+TRectangleTool::TRectangleTool(TToolContext& context, QObject* parent)
+    : TShapeTool(Describe().Caption, TEditStep::Rectangle, context, parent) {}
 
-std::vector<TCellPos> TRectangleTool::Shape(TCellPos From, TCellPos To,
-                                            Qt::KeyboardModifiers Modifiers) const {
-  return TCellShapes::Rectangle(From, To, Modifiers.testFlag(Qt::ShiftModifier));
+std::vector<TCellPos> TRectangleTool::Shape(TCellPos from, TCellPos to,
+                                            Qt::KeyboardModifiers modifiers) const {
+  return TCellShapes::Rectangle(from, to, modifiers.testFlag(Qt::ShiftModifier));
 }
 
 }  // namespace korvix

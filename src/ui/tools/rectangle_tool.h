@@ -11,13 +11,13 @@ namespace korvix {
 class TRectangleTool final : public TShapeTool {
   Q_OBJECT
  public:
-  TRectangleTool(TToolContext& Context, QObject* Parent);
+  TRectangleTool(TToolContext& context, QObject* parent);
   // The command, key, icon and undo caption of the tool.
   static TToolDescription Describe();
 
  protected:
-  std::vector<TCellPos> Shape(TCellPos From, TCellPos To,
-                              Qt::KeyboardModifiers Modifiers) const override;
+  std::vector<TCellPos> Shape(TCellPos from, TCellPos to,
+                              Qt::KeyboardModifiers modifiers) const override;
 };
 
 }  // namespace korvix

@@ -13,9 +13,9 @@ namespace {
 
 const QRect kMaze(0, 0, kLevelColumns, kLevelRows);
 
-QRect Spanned(TCellPos A, TCellPos B) {
-  return QRect(QPoint(std::min(A.Column, B.Column), std::min(A.Row, B.Row)),
-               QPoint(std::max(A.Column, B.Column), std::max(A.Row, B.Row)));
+QRect Spanned(TCellPos a, TCellPos b) {
+  return QRect(QPoint(std::min(a.Column, b.Column), std::min(a.Row, b.Row)),
+               QPoint(std::max(a.Column, b.Column), std::max(a.Row, b.Row)));
 }
 
 }  // namespace
@@ -30,21 +30,21 @@ TToolDescription TSelectTool::Describe() {
           QStringLiteral("Move Selection")};
 }
 
-TSelectTool::TSelectTool(TToolContext& Context, QObject* Parent)
-    : TEditTool(Describe().Caption, Context, Parent) {
+TSelectTool::TSelectTool(TToolContext& context, QObject* parent)
+    : TEditTool(Describe().Caption, context, parent) {
   // An undo or redo puts cells back where the selection may no longer be: the
   // selection goes, so that nothing acts on cells it never held. The tool's own
   // steps keep it.
-  connect(Context.Document.UndoStack(), &QUndoStack::indexChanged, this, [this] {
+  connect(context.Document.UndoStack(), &QUndoStack::indexChanged, this, [this] {
     if (writing_ || selection_.isEmpty() || drag_ != TDrag::None) return;
     SetSelection(QRect());
   });
 }
 
-void TSelectTool::Write(TEditStep Step, const std::vector<TCellWrite>& Writes) {
+void TSelectTool::Write(TEditStep step, const std::vector<TCellWrite>& writes) {
   writing_ = true;
   const auto done = qScopeGuard([this] { writing_ = false; });
-  Context().Document.WriteCells(Step, Writes);
+  Context().Document.WriteCells(step, writes);
 }
 
 void TSelectTool::Deactivated() {
@@ -54,8 +54,8 @@ void TSelectTool::Deactivated() {
   emit PreviewChanged();
 }
 
-void TSelectTool::SetSelection(const QRect& Cells) {
-  selection_ = Cells.normalized() & kMaze;
+void TSelectTool::SetSelection(const QRect& cells) {
+  selection_ = cells.normalized() & kMaze;
   emit PreviewChanged();
 }
 
@@ -70,28 +70,28 @@ TCellBlock TSelectTool::SelectedCells() const {
                           selection_.width(), selection_.height());
 }
 
-std::vector<TCellWrite> TSelectTool::Placed(const TCellBlock& Block, int Column, int Row) const {
+std::vector<TCellWrite> TSelectTool::Placed(const TCellBlock& block, int column, int row) const {
   std::vector<TCellWrite> writes;
-  for (int y = 0; y < Block.Height(); ++y) {
-    for (int x = 0; x < Block.Width(); ++x) {
-      const TCellPos cell{Column + x, Row + y};
-      if (TCellShapes::InMaze(cell)) writes.push_back({cell.Column, cell.Row, Block.At(x, y)});
+  for (int y = 0; y < block.Height(); ++y) {
+    for (int x = 0; x < block.Width(); ++x) {
+      const TCellPos cell{column + x, row + y};
+      if (TCellShapes::InMaze(cell)) writes.push_back({cell.Column, cell.Row, block.At(x, y)});
     }
   }
   return writes;
 }
 
-void TSelectTool::BlankSelection(TEditStep Step) {
+void TSelectTool::BlankSelection(TEditStep step) {
   if (selection_.isEmpty()) return;
   const TCellBlock blank(selection_.width(), selection_.height(), kBlankTile);
-  Write(Step, Mirrored(Placed(blank, selection_.x(), selection_.y())));
+  Write(step, Mirrored(Placed(blank, selection_.x(), selection_.y())));
 }
 
-void TSelectTool::StartPaste(const TCellBlock& Block, TCellPos At) {
-  if (Block.IsEmpty()) return;
+void TSelectTool::StartPaste(const TCellBlock& block, TCellPos at) {
+  if (block.IsEmpty()) return;
   drag_ = TDrag::None;
-  floating_ = Block;
-  pointer_ = At;
+  floating_ = block;
+  pointer_ = at;
   emit PreviewChanged();
 }
 
@@ -116,11 +116,11 @@ std::vector<TCellWrite> TSelectTool::MoveWrites() const {
   return writes;
 }
 
-void TSelectTool::MousePressed(const TToolEvent& Event) {
+void TSelectTool::MousePressed(const TToolEvent& event) {
   if (drag_ != TDrag::None) return;
-  if (PickWithRight(Event)) return;
-  if (Event.Button != Qt::LeftButton) return;
-  pointer_ = CellOf(Event);
+  if (PickWithRight(event)) return;
+  if (event.Button != Qt::LeftButton) return;
+  pointer_ = CellOf(event);
   if (floating_) {
     const TCellBlock block = *floating_;
     floating_.reset();
@@ -138,16 +138,16 @@ void TSelectTool::MousePressed(const TToolEvent& Event) {
   emit PreviewChanged();
 }
 
-void TSelectTool::MouseMoved(const TToolEvent& Event) {
-  const TCellPos cell = CellOf(Event);
+void TSelectTool::MouseMoved(const TToolEvent& event) {
+  const TCellPos cell = CellOf(event);
   if (cell == pointer_) return;
   pointer_ = cell;
   if (drag_ != TDrag::None || floating_) emit PreviewChanged();
 }
 
-void TSelectTool::MouseReleased(const TToolEvent& Event) {
-  if (Event.Button != Qt::LeftButton || drag_ == TDrag::None) return;
-  pointer_ = CellOf(Event);
+void TSelectTool::MouseReleased(const TToolEvent& event) {
+  if (event.Button != Qt::LeftButton || drag_ == TDrag::None) return;
+  pointer_ = CellOf(event);
   const TDrag drag = drag_;
   drag_ = TDrag::None;
   if (drag == TDrag::Selecting) {
@@ -161,8 +161,8 @@ void TSelectTool::MouseReleased(const TToolEvent& Event) {
   emit PreviewChanged();
 }
 
-bool TSelectTool::KeyPressed(int Key, Qt::KeyboardModifiers) {
-  if (Key != Qt::Key_Escape) return false;
+bool TSelectTool::KeyPressed(int key, Qt::KeyboardModifiers) {
+  if (key != Qt::Key_Escape) return false;
   if (DropPaste()) return true;
   if (drag_ != TDrag::None) {
     drag_ = TDrag::None;

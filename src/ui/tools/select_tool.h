@@ -25,27 +25,27 @@ class TSelectTool final : public TEditTool {
  public:
   static constexpr uint8_t kBlankTile = 0;
 
-  TSelectTool(TToolContext& Context, QObject* Parent);
+  TSelectTool(TToolContext& context, QObject* parent);
   // The command, key, icon and undo caption of the tool.
   static TToolDescription Describe();
 
   void Deactivated() override;
-  void MousePressed(const TToolEvent& Event) override;
-  void MouseMoved(const TToolEvent& Event) override;
-  void MouseReleased(const TToolEvent& Event) override;
-  bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) override;
+  void MousePressed(const TToolEvent& event) override;
+  void MouseMoved(const TToolEvent& event) override;
+  void MouseReleased(const TToolEvent& event) override;
+  bool KeyPressed(int key, Qt::KeyboardModifiers modifiers) override;
   TToolPreview Preview() const override;
 
   // The selected cells (empty: none), always inside the maze.
   QRect Selection() const { return selection_; }
-  void SetSelection(const QRect& Cells);
+  void SetSelection(const QRect& cells);
   void SelectAll();
   // The selected cells of the shown level; an empty block without a selection.
   TCellBlock SelectedCells() const;
-  // Blanks the selected cells as one step of kind Step (Delete Selection, Cut).
-  void BlankSelection(TEditStep Step);
-  // Block floats with its top-left cell at At until a click places it.
-  void StartPaste(const TCellBlock& Block, TCellPos At);
+  // Blanks the selected cells as one step of kind step (Delete Selection, Cut).
+  void BlankSelection(TEditStep step);
+  // block floats with its top-left cell at `at` until a click places it.
+  void StartPaste(const TCellBlock& block, TCellPos at);
   bool Floating() const { return floating_.has_value(); }
   // Drops a floating paste; true when there was one.
   bool DropPaste();
@@ -53,14 +53,14 @@ class TSelectTool final : public TEditTool {
  private:
   enum class TDrag : uint8_t { None, Selecting, Moving };
 
-  // Block's cells with its top-left cell at (Column, Row), clipped to the maze.
-  std::vector<TCellWrite> Placed(const TCellBlock& Block, int Column, int Row) const;
+  // block's cells with its top-left cell at (column, row), clipped to the maze.
+  std::vector<TCellWrite> Placed(const TCellBlock& block, int column, int row) const;
   // The writes of a move of the selection by the pointer's way since the press.
   std::vector<TCellWrite> MoveWrites() const;
   QRect Moved() const;
-  // Writes as one step of kind Step, keeping the selection through the undo stack's
+  // writes as one step of kind step, keeping the selection through the undo stack's
   // change that the write makes.
-  void Write(TEditStep Step, const std::vector<TCellWrite>& Writes);
+  void Write(TEditStep step, const std::vector<TCellWrite>& writes);
 
   QRect selection_;
   TDrag drag_ = TDrag::None;

@@ -2,8 +2,8 @@
 
 namespace korvix {
 
-TShapeTool::TShapeTool(const QString& Name, TEditStep Step, TToolContext& Context, QObject* Parent)
-    : TEditTool(Name, Context, Parent), step_(Step) {}
+TShapeTool::TShapeTool(const QString& name, TEditStep step, TToolContext& context, QObject* parent)
+    : TEditTool(name, context, parent), step_(step) {}
 
 void TShapeTool::Drop() {
   if (!Drawing()) return;
@@ -15,57 +15,57 @@ void TShapeTool::Deactivated() {
   Drop();
 }
 
-void TShapeTool::MousePressed(const TToolEvent& Event) {
+void TShapeTool::MousePressed(const TToolEvent& event) {
   if (Drawing()) return;  // a second button while drawing plays no part
-  if (PickWithRight(Event)) return;
-  const std::optional<uint8_t> tile = TileFor(Event.Button);
+  if (PickWithRight(event)) return;
+  const std::optional<uint8_t> tile = TileFor(event.Button);
   if (!tile) return;
-  button_ = Event.Button;
+  button_ = event.Button;
   tile_ = *tile;
-  from_ = to_ = CellOf(Event);
-  modifiers_ = Event.Modifiers;
+  from_ = to_ = CellOf(event);
+  modifiers_ = event.Modifiers;
   emit PreviewChanged();
 }
 
-void TShapeTool::MouseMoved(const TToolEvent& Event) {
+void TShapeTool::MouseMoved(const TToolEvent& event) {
   if (!Drawing()) return;
-  const TCellPos to = CellOf(Event);
-  if (to == to_ && Event.Modifiers == modifiers_) return;
+  const TCellPos to = CellOf(event);
+  if (to == to_ && event.Modifiers == modifiers_) return;
   to_ = to;
-  modifiers_ = Event.Modifiers;
+  modifiers_ = event.Modifiers;
   emit PreviewChanged();
 }
 
-void TShapeTool::MouseReleased(const TToolEvent& Event) {
-  if (!Drawing() || Event.Button != button_) return;
-  to_ = CellOf(Event);
-  modifiers_ = Event.Modifiers;
+void TShapeTool::MouseReleased(const TToolEvent& event) {
+  if (!Drawing() || event.Button != button_) return;
+  to_ = CellOf(event);
+  modifiers_ = event.Modifiers;
   const std::vector<TCellWrite> writes = Writes();
   button_ = Qt::NoButton;
   Context().Document.WriteCells(step_, writes);
   emit PreviewChanged();
 }
 
-bool TShapeTool::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) {
+bool TShapeTool::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
   if (!Drawing()) return false;
-  if (Key == Qt::Key_Shift) {
+  if (key == Qt::Key_Shift) {
     // The preview follows Shift at once, as the release will.
-    Follow(Modifiers | Qt::ShiftModifier);
+    Follow(modifiers | Qt::ShiftModifier);
     return false;
   }
-  if (Key != Qt::Key_Escape) return false;
+  if (key != Qt::Key_Escape) return false;
   Drop();
   return true;
 }
 
-bool TShapeTool::KeyReleased(int Key, Qt::KeyboardModifiers Modifiers) {
-  if (Drawing() && Key == Qt::Key_Shift) Follow(Modifiers & ~Qt::ShiftModifier);
+bool TShapeTool::KeyReleased(int key, Qt::KeyboardModifiers modifiers) {
+  if (Drawing() && key == Qt::Key_Shift) Follow(modifiers & ~Qt::ShiftModifier);
   return false;
 }
 
-void TShapeTool::Follow(Qt::KeyboardModifiers Modifiers) {
-  if (Modifiers == modifiers_) return;
-  modifiers_ = Modifiers;
+void TShapeTool::Follow(Qt::KeyboardModifiers modifiers) {
+  if (modifiers == modifiers_) return;
+  modifiers_ = modifiers;
   emit PreviewChanged();
 }
 

@@ -17,27 +17,27 @@ class TShapeTool : public TEditTool {
   Q_OBJECT
  public:
   void Deactivated() override;
-  void MousePressed(const TToolEvent& Event) override;
-  void MouseMoved(const TToolEvent& Event) override;
-  void MouseReleased(const TToolEvent& Event) override;
+  void MousePressed(const TToolEvent& event) override;
+  void MouseMoved(const TToolEvent& event) override;
+  void MouseReleased(const TToolEvent& event) override;
   // Escape drops the shape; Shift pressed or let go changes it (and its preview).
-  bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) override;
-  bool KeyReleased(int Key, Qt::KeyboardModifiers Modifiers) override;
+  bool KeyPressed(int key, Qt::KeyboardModifiers modifiers) override;
+  bool KeyReleased(int key, Qt::KeyboardModifiers modifiers) override;
   TToolPreview Preview() const override;
 
   bool Drawing() const { return button_ != Qt::NoButton; }
 
  protected:
-  TShapeTool(const QString& Name, TEditStep Step, TToolContext& Context, QObject* Parent);
-  // The shape's cells from From to To; Modifiers are those of the latest event.
-  virtual std::vector<TCellPos> Shape(TCellPos From, TCellPos To,
-                                      Qt::KeyboardModifiers Modifiers) const = 0;
+  TShapeTool(const QString& name, TEditStep step, TToolContext& context, QObject* parent);
+  // The shape's cells from `from` to `to`; modifiers are those of the latest event.
+  virtual std::vector<TCellPos> Shape(TCellPos from, TCellPos to,
+                                      Qt::KeyboardModifiers modifiers) const = 0;
 
  private:
   std::vector<TCellWrite> Writes() const;
   void Drop();
-  // The shape drawn with Modifiers from now on.
-  void Follow(Qt::KeyboardModifiers Modifiers);
+  // The shape drawn with modifiers from now on.
+  void Follow(Qt::KeyboardModifiers modifiers);
 
   TEditStep step_;
   Qt::MouseButton button_ = Qt::NoButton;

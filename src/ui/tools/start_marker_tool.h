@@ -14,12 +14,12 @@ namespace korvix {
 class TStartMarkerTool final : public TEditTool {
   Q_OBJECT
  public:
-  TStartMarkerTool(TToolContext& Context, QObject* Parent);
+  TStartMarkerTool(TToolContext& context, QObject* parent);
 
   void Deactivated() override;
-  void MousePressed(const TToolEvent& Event) override;
-  void MouseMoved(const TToolEvent& Event) override;
-  void MouseReleased(const TToolEvent& Event) override;
+  void MousePressed(const TToolEvent& event) override;
+  void MouseMoved(const TToolEvent& event) override;
+  void MouseReleased(const TToolEvent& event) override;
 
   // (1, 0) while the marker is held, (-1, -1) otherwise.
   int32_t GrabKind() const { return grabKind_; }

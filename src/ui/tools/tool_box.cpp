@@ -47,12 +47,12 @@ void TToolBox::AddDrawingTool(TDrawingToolEntry entry) {
   Registry().push_back(std::move(entry));
 }
 
-TToolBox::TToolBox(TRomDocument& Document, const TEditorConfig& Config,
-                   const TMirrorConfiguration& Mirror, std::function<bool()> StartShown,
-                   QObject* Parent)
-    : QObject(Parent),
-      document_(Document),
-      context_{Document, Config, Mirror, tiles_, std::move(StartShown), class_} {
+TToolBox::TToolBox(TRomDocument& document, const TEditorConfig& config,
+                   const TMirrorConfiguration& mirror, std::function<bool()> startShown,
+                   QObject* parent)
+    : QObject(parent),
+      document_(document),
+      context_{document, config, mirror, tiles_, std::move(startShown), class_} {
   setObjectName(QStringLiteral("ToolBox"));
   for (const TDrawingToolEntry& entry : DrawingTools()) {
     drawingTools_.push_back(entry.Make(context_, this));
@@ -73,27 +73,27 @@ TToolBox::TToolBox(TRomDocument& Document, const TEditorConfig& Config,
 
 TToolBox::~TToolBox() = default;
 
-void TToolBox::Activate(TEditTool& Tool) {
-  if (active_ == &Tool) return;
+void TToolBox::Activate(TEditTool& tool) {
+  if (active_ == &tool) return;
   active_->Deactivated();
-  active_ = &Tool;
+  active_ = &tool;
   active_->Activated();
   emit PreviewChanged();
 }
 
-void TToolBox::SetZoom(int Zoom) {
-  zoom_ = std::max(1, Zoom);
+void TToolBox::SetZoom(int zoom) {
+  zoom_ = std::max(1, zoom);
 }
 
-std::optional<QPoint> TToolBox::CellAt(QPoint Point) const {
-  const TToolEvent event = Event(Point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+std::optional<QPoint> TToolBox::CellAt(QPoint point) const {
+  const TToolEvent event = Event(point, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   if (!event.Inside) return std::nullopt;
   return QPoint(event.Column, event.Row);
 }
 
-void TToolBox::SetMode(TMode Mode) {
-  mode_ = Mode;
-  Activate(Mode == TMode::ObjectEditing ? static_cast<TEditTool&>(*startMarker_)
+void TToolBox::SetMode(TMode mode) {
+  mode_ = mode;
+  Activate(mode == TMode::ObjectEditing ? static_cast<TEditTool&>(*startMarker_)
                                         : *drawingTools_[static_cast<size_t>(drawing_)]);
 }
 
@@ -179,61 +179,61 @@ void TToolBox::SelectAll() {
   select_->SelectAll();
 }
 
-TToolEvent TToolBox::Event(QPoint Point, Qt::MouseButton Button, Qt::MouseButtons Buttons,
-                           Qt::KeyboardModifiers Modifiers) const {
+TToolEvent TToolBox::Event(QPoint point, Qt::MouseButton button, Qt::MouseButtons buttons,
+                           Qt::KeyboardModifiers modifiers) const {
   TToolEvent event;
-  event.Point = Point;
-  event.Pixel = QPoint(FloorDiv(Point.x(), zoom_), FloorDiv(Point.y(), zoom_));
+  event.Point = point;
+  event.Pixel = QPoint(FloorDiv(point.x(), zoom_), FloorDiv(point.y(), zoom_));
   const int column = FloorDiv(event.Pixel.x(), kCellPixels);
   const int row = FloorDiv(event.Pixel.y(), kCellPixels);
   event.Column = std::clamp(column, 0, kLevelColumns - 1);
   event.Row = std::clamp(row, 0, kLevelRows - 1);
   event.Inside = column == event.Column && row == event.Row;
-  event.Button = Button;
-  event.Buttons = Buttons;
-  event.Modifiers = Modifiers;
+  event.Button = button;
+  event.Buttons = buttons;
+  event.Modifiers = modifiers;
   return event;
 }
 
-void TToolBox::MousePressed(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {
+void TToolBox::MousePressed(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   if (!document_.IsOpen()) return;
-  const TToolEvent event = Event(Point, Button, Button, Modifiers);
+  const TToolEvent event = Event(point, button, button, modifiers);
   pointer_ = {event.Column, event.Row};
   active_->MousePressed(event);
 }
 
-void TToolBox::MouseMoved(QPoint Point, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers) {
+void TToolBox::MouseMoved(QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   if (!document_.IsOpen()) return;
-  const TToolEvent event = Event(Point, Qt::NoButton, Buttons, Modifiers);
+  const TToolEvent event = Event(point, Qt::NoButton, buttons, modifiers);
   pointer_ = {event.Column, event.Row};
   active_->MouseMoved(event);
 }
 
-void TToolBox::MouseReleased(QPoint Point, Qt::MouseButton Button,
-                             Qt::KeyboardModifiers Modifiers) {
+void TToolBox::MouseReleased(QPoint point, Qt::MouseButton button,
+                             Qt::KeyboardModifiers modifiers) {
   // A stroke or a marker drag lasts from the press until the release.
   document_.EndStroke();
   if (!document_.IsOpen()) return;
-  active_->MouseReleased(Event(Point, Button, Qt::NoButton, Modifiers));
+  active_->MouseReleased(Event(point, button, Qt::NoButton, modifiers));
 }
 
-bool TToolBox::KeyPressed(int Key, Qt::KeyboardModifiers Modifiers) {
-  return document_.IsOpen() && active_->KeyPressed(Key, Modifiers);
+bool TToolBox::KeyPressed(int key, Qt::KeyboardModifiers modifiers) {
+  return document_.IsOpen() && active_->KeyPressed(key, modifiers);
 }
 
-bool TToolBox::KeyReleased(int Key, Qt::KeyboardModifiers Modifiers) {
-  return document_.IsOpen() && active_->KeyReleased(Key, Modifiers);
+bool TToolBox::KeyReleased(int key, Qt::KeyboardModifiers modifiers) {
+  return document_.IsOpen() && active_->KeyReleased(key, modifiers);
 }
 
-void TToolBox::PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {
-  if (Tile < 0 || Tile > 63) return;
+void TToolBox::PickFromSheet(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  if (tile < 0 || tile > 63) return;
   // A tile chosen on the sheet goes back to painting tiles.
   SetClass(std::nullopt);
-  const bool shift = Modifiers.testFlag(Qt::ShiftModifier);
-  if ((Button == Qt::LeftButton && shift) || Button == Qt::MiddleButton) {
-    tiles_.Middle = static_cast<uint8_t>(Tile);
-  } else if (Button == Qt::LeftButton) {
-    tiles_.Left = static_cast<uint8_t>(Tile);
+  const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+  if ((button == Qt::LeftButton && shift) || button == Qt::MiddleButton) {
+    tiles_.Middle = static_cast<uint8_t>(tile);
+  } else if (button == Qt::LeftButton) {
+    tiles_.Left = static_cast<uint8_t>(tile);
   }
 }
 
