@@ -328,7 +328,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     const auto titlePalette = R().TitlePaletteBlock();
     // Palettes: both copies are written by the editor's OK.
     CheckImageStep("Edit Palettes", [this] {
-      W().ApplyPalette([this] {
+      W().Document().EditPalettes([this] {
         R().SetLevelPaletteEntry(0, 1, static_cast<uint8_t>(R().LevelPaletteEntry(0, 1) ^ 0x10));
         R().SetTitlePaletteEntry(5, 2, static_cast<uint8_t>(R().TitlePaletteEntry(5, 2) ^ 0x01));
         R().WriteLevelPalette();
@@ -340,7 +340,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     // Tile: the editor sets the pixels, the window writes the cache into the image.
     const auto cache = R().TileCacheBytes();
     CheckImageStep("Edit Tile", [this] {
-      W().ApplyTile([this] {
+      W().Document().EditTile([this] {
         TTilePixels pixels;
         R().GetTilePixels(9, pixels);
         pixels[0] = static_cast<uint8_t>((pixels[0] + 1) % 4);
@@ -354,7 +354,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     CtrlY();
     // Values: starting lives and a score digit.
     CheckImageStep("Edit Values", [this] {
-      W().ApplyValues([this] {
+      W().Document().EditValues([this] {
         T1ByteProperty& lives = R().ByteProperties().ByName("StartingLives");
         lives.SetValue(lives.GetValue() == 5 ? 6 : 5);
         R().SetScoreDigit(2, (R().ScoreDigit(2) + 1) % 10);
@@ -366,7 +366,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     R().NESImage().WriteByte(9, static_cast<uint8_t>(R().NESImage().ReadByte(9) ^ 0x5A));
     opened[9] = R().NESImage().ReadByte(9);
     CheckImageStep("Restore Header", [this] {
-      W().RestoreHeader([this] {
+      W().Document().RestoreHeader([this] {
         R().RestoreHeader();
         return true;
       });
@@ -490,7 +490,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
   void paletteUndoOnAnotherLevelRestoresThatLevelsColours() {
     const auto palette = R().LevelPaletteBlock();
     const std::vector<uint8_t> image = Image();
-    W().ApplyPalette([this] {
+    W().Document().EditPalettes([this] {
       R().SetLevelPaletteEntry(0, 2, static_cast<uint8_t>(R().LevelPaletteEntry(0, 2) ^ 0x20));
       R().WriteLevelPalette();
       return true;
@@ -509,7 +509,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     const QString file = folder_->File("maze.pac");
     R().ExportLevel(file.toStdString(), 1, "maze", "", "", "");
     const TCells before = Cells(0);
-    W().ImportLevel(
+    W().Document().ImportLevel(
         [&] { return R().ImportLevel(file.toStdString(), R().SelectedLevelIndex()) == 0; });
     QVERIFY(Cells(0) == Cells(1));
     QCOMPARE(Stack().undoText(), QString("Import Level"));

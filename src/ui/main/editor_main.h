@@ -36,6 +36,7 @@ class TRomDocument;
 class TSaveResult;
 class TTileSheetView;
 class TClassStrip;
+class TDialogLaunchers;
 class TToolBox;
 
 // The editor's one main window. It owns the preferences and the tile mirror table
@@ -50,8 +51,8 @@ class TToolBox;
 //
 // The operations are defined by topic, each group in the file its heading names:
 // editor_main.cpp (construction, the command wiring, window state, closing, the
-// keyboard and drops), editor_open.cpp, editor_view.cpp, editor_edit.cpp,
-// editor_save.cpp and dialog_launchers.cpp.
+// keyboard and drops), editor_open.cpp, editor_view.cpp, editor_edit.cpp and
+// editor_save.cpp. The dialogs are TDialogLaunchers' (dialog_launchers.h).
 class TfrmEditorMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -100,7 +101,9 @@ class TfrmEditorMain : public QMainWindow {
   // bar panel with the shown level's errors and warnings.
   TMazeCheckState& MazeChecks() { return *checks_; }
   TScriptSession& Scripts() { return *scripts_; }
-  TfrmMazeCheck* MazeCheckPanel() const { return checkPanel_; }
+  TfrmMazeCheck* MazeCheckPanel() const;
+  // The dialogs of the commands.
+  TDialogLaunchers& Dialogs() { return *dialogs_; }
   QLabel* MazeCheckStatus() const { return lblMazeCheck_; }
   const TIconList& Icons() const { return icons_; }
 
@@ -130,7 +133,6 @@ class TfrmEditorMain : public QMainWindow {
   void ShowLevelNumber();
   void ShowPelletCount();
   void RefreshView();
-  void RefreshTilesAndView();
   void ApplyIconTransparency();
   void ToggleGridlines();
   void ToggleStartPosition();
@@ -155,7 +157,7 @@ class TfrmEditorMain : public QMainWindow {
   // Brings the level overview in line with the game, while its dock is shown.
   void RefreshOverview();
 
-  // --- Modes, the tile sheet and dialog results (editor_edit.cpp) -----------------
+  // --- Modes, the tile sheet and the preferences (editor_edit.cpp) ----------------
   void SetMapEditingMode();
   void SetObjectEditingMode();
   void TilesMousePressed(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
@@ -166,19 +168,6 @@ class TfrmEditorMain : public QMainWindow {
   // The latest such message.
   const QString& ToolMessage() const { return toolMessage_; }
 
-  // A dialog that edits the model: shows itself, changes what it edits when the
-  // user confirms, and returns true then. The Apply operations run it and bring the
-  // window up to date afterwards.
-  using TModelEdit = std::function<bool()>;
-  bool ApplyPalette(const TModelEdit& edit);  // palette editor
-  bool ApplyTile(const TModelEdit& edit);     // tile editor
-  bool ApplyValues(const TModelEdit& edit);   // values editor
-  bool ApplyStartingStage(const TModelEdit& edit);
-  bool ImportLevel(const TModelEdit& edit);       // level import
-  bool RestoreHeader(const TModelEdit& edit);     // file properties
-  bool ApplyPreferences(const TModelEdit& edit);  // preferences (the model's colours)
-  bool ApplyMirrorTable(const TModelEdit& edit);  // mirror editor
-
   // --- Saving and the emulator (editor_save.cpp) ----------------------------------
   void SaveROM();
   void MakeBackup();
@@ -186,29 +175,6 @@ class TfrmEditorMain : public QMainWindow {
   void LaunchEmulator();
   // Play Test (F9): the level on screen, unsaved changes included, in the play window.
   void PlayTest();
-
-  // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
-  void ShowDistributeHack();
-  // Applies a patch to a file; the open ROM's file is the default input, never the output.
-  void ShowApplyPatch();
-  void ShowImportLevel();
-  void ShowExportLevel();
-  void ShowBackupManager();
-  void ShowPreferences();
-  void ShowProperties();
-  void ShowLevelInfo();
-  void ShowGoToLevel();
-  void ShowPaletteEditor();
-  void ShowValuesEditor();
-  void ShowStartingStage();
-  void ShowMirrorEditor();
-  void ShowDebugROMViewer();
-  void ShowKeyboardLayout();
-  // The Check Mazes panel, not modal: made on first use, then brought up again.
-  void ShowMazeCheck();
-  void ShowGenerateMaze();
-  void ShowAbout();
-  void ShowTileEditor(int tile);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -310,8 +276,7 @@ class TfrmEditorMain : public QMainWindow {
   TMazeCheckState* checks_ = nullptr;
   TScriptSession* scripts_ = nullptr;
   QTimer* checkTimer_ = nullptr;
-  // A child of the window, made on first use and kept (closing only hides it).
-  TfrmMazeCheck* checkPanel_ = nullptr;
+  TDialogLaunchers* dialogs_ = nullptr;
   QLabel* lblMazeCheck_ = nullptr;
   // The finding outlined on the maze and its level (-1 for none).
   int outlineLevel_ = -1;

@@ -11,6 +11,7 @@
 #include "common/save_failure_message.h"
 #include "config/editor_config.h"
 #include "document/rom_document.h"
+#include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
@@ -45,7 +46,6 @@ void TfrmEditorMain::SaveROM() {
   } else {
     ShowSaveFailure(saved);
   }
-  UpdateCaption();
 }
 
 void TfrmEditorMain::MakeBackup() {
@@ -87,7 +87,7 @@ void TfrmEditorMain::PlayTest() {
     playTest_ = new TPlayTestLauncher(
         *config_, [this] { return ROM(); }, this);
     connect(playTest_, &TPlayTestLauncher::PreferencesRequested, this,
-            [this] { TKorvixApplication::RunReporting([&] { ShowPreferences(); }); });
+            [this] { TKorvixApplication::RunReporting([&] { dialogs_->ShowPreferences(); }); });
   }
   // The copy to play packs the mazes; the checks take what it found.
   playTest_->PlayTest([this](const TPackingSpace& Space) {
@@ -107,9 +107,9 @@ void TfrmEditorMain::LaunchEmulator() {
   }
   if (!StartSaveWarningAccepted()) return;
   if (!MazeErrorsAccepted()) return;
+  // A launch that saved leaves the title without its mark of unsaved changes (the
+  // document's signal).
   const TSaveResult saved = document_->Save();
-  // A launch that saved leaves the title without its mark of unsaved changes.
-  UpdateCaption();
   // The emulator would run the file as it was before: it is not started.
   if (!saved) {
     Prompt().Error(this, QStringLiteral("The ROM could not be saved, so the emulator was not "
