@@ -187,6 +187,8 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   void tileSheetSelectsTiles() {
     QTest::mouseClick(Tiles(), Qt::LeftButton, {}, QPoint(20, 40));
     QCOMPARE(W().Tools().Tiles().Left, uint8_t(9));
+    // The sheet frames the tile picked at once (column 1, row 2 of the sheet).
+    QCOMPARE(SheetPixel(8, 16), W().Config().LeftText() & 0xFFFFFF);
     QTest::mouseClick(Tiles(), Qt::LeftButton, Qt::ShiftModifier, QPoint(63, 255));
     QCOMPARE(W().Tools().Tiles().Middle, uint8_t(63));
     QTest::mouseClick(Tiles(), Qt::MiddleButton, {}, QPoint(0, 16));

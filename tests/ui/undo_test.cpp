@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -381,6 +382,74 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(R().LevelPaletteBlock() == levelPalette);
     QVERIFY(R().TitlePaletteBlock() == titlePalette);
     QVERIFY(R().TileCacheBytes() == cache);
+  }
+
+  // The title and the views follow the document's signals and nothing else: a
+  // dialog's edit and its undo mark the title, an edit made on the document alone
+  // shows in the title, the maze and the tile sheet, and while the document's
+  // signals are held back nothing shows the change.
+  void titleAndViewsFollowTheDocumentAlone() {
+    QVERIFY(!TitleMarked());
+    T1ByteProperty& lives = R().ByteProperties().ByName("StartingLives");
+    const int newLives = lives.GetValue() == 5 ? 6 : 5;
+    WhenModalShows([newLives](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmStartingLives*>(modal);
+      QVERIFY(dialog);
+      dialog->txtStartingLives()->setValue(newLives);
+      QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+    });
+    C().actValuesEditor->trigger();
+    QCOMPARE(lives.GetValue(), newLives);
+    QVERIFY(TitleMarked());
+    W().Document().SetChanged(false);
+    QVERIFY(!TitleMarked());
+    Undo()->trigger();
+    QVERIFY(lives.GetValue() != newLives);
+    QVERIFY(TitleMarked());
+    W().Document().SetChanged(false);
+
+    // A tile edited on the document: the sheet and the maze (tile 0 fills the demo's
+    // blank cells) are drawn again with it, and the title is marked.
+    const TBitmap32 sheet = W().imgTiles()->Picture();
+    const TBitmap32 screen = W().imgScreen()->Picture();
+    const auto differs = [](const TBitmap32& a, const TBitmap32& b) {
+      for (int y = 0; y < std::min(a.Height(), b.Height()); ++y)
+        for (int x = 0; x < std::min(a.Width(), b.Width()); ++x)
+          if (a.Pixel(x, y) != b.Pixel(x, y)) return true;
+      return false;
+    };
+    const auto editTile = [this](int tile) {
+      return [this, tile] {
+        TTilePixels pixels;
+        R().GetTilePixels(tile, pixels);
+        for (uint8_t& p : pixels) p = static_cast<uint8_t>((p + 1) & 3);
+        R().SetTilePixels(tile, pixels);
+        return true;
+      };
+    };
+    QVERIFY(W().Document().EditTile(editTile(0)));
+    QVERIFY(TitleMarked());
+    QVERIFY(differs(W().imgTiles()->Picture(), sheet));
+    QVERIFY(differs(W().imgScreen()->Picture(), screen));
+    // Its undo brings the pictures back.
+    Undo()->trigger();
+    QVERIFY(!differs(W().imgTiles()->Picture(), sheet));
+    QVERIFY(!differs(W().imgScreen()->Picture(), screen));
+    W().Document().SetChanged(false);
+    QVERIFY(!TitleMarked());
+
+    // With the document's signals held back, an edit is made but nothing shows it.
+    {
+      const QSignalBlocker quiet(&W().Document());
+      QVERIFY(W().Document().EditTile(editTile(0)));
+      QVERIFY(W().Document().EditValues([&] {
+        lives.SetValue(newLives);
+        return true;
+      }));
+    }
+    QVERIFY(R().Changed());
+    QVERIFY(!TitleMarked());
+    QVERIFY(!differs(W().imgTiles()->Picture(), sheet));
   }
 
   void startingStageDialogIsOneStep() {
