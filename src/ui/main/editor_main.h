@@ -56,14 +56,8 @@ class TToolBox;
 class TfrmEditorMain : public QMainWindow {
   Q_OBJECT
  public:
-  // The client area at the default zoom (2x), and its least width at any zoom (the
-  // toolbar and the status panels keep their room).
-  static constexpr int kClientWidth = 427;
-  static constexpr int kClientHeight = 481;  // toolbar, views and status bar
   // Mode, level number, pellet count, the cell under the pointer.
   static constexpr int kStatusPanels = 4;
-  static constexpr int kCellPanel = 3;
-  static constexpr int kBalloonMilliseconds = 5000;
 
   explicit TfrmEditorMain(QWidget* parent = nullptr);
   ~TfrmEditorMain() override;
@@ -88,6 +82,8 @@ class TfrmEditorMain : public QMainWindow {
   TRomDocument& Document() { return *document_; }
   // The tools of the maze view with the tiles at hand and the edit mode.
   TToolBox& Tools() { return *tools_; }
+  // The dialogs of the commands.
+  TDialogLaunchers& Dialogs() { return *dialogs_; }
   TMazeView* imgScreen() const { return imgScreen_; }
   // Holds the maze view; scrolls it where the window at the zoom would not fit the screen.
   QScrollArea* ScreenArea() const { return scrScreen_; }
@@ -102,19 +98,16 @@ class TfrmEditorMain : public QMainWindow {
   TMazeCheckState& MazeChecks() { return *checks_; }
   TScriptSession& Scripts() { return *scripts_; }
   TfrmMazeCheck* MazeCheckPanel() const;
-  // The dialogs of the commands.
-  TDialogLaunchers& Dialogs() { return *dialogs_; }
   QLabel* MazeCheckStatus() const { return lblMazeCheck_; }
   const TIconList& Icons() const { return icons_; }
 
   // --- Window state (editor_main.cpp) ---------------------------------------------
-  void EnableROMControls(bool value);
+  // The title: the program, the open ROM's file name and "*" while it has unsaved
+  // changes. It follows the document's signals.
   void UpdateCaption();
   // Closes the open ROM, asking first about unsaved changes; true when the user
   // cancelled (the ROM then stays open).
   bool CloseROM();
-  // Asks the desktop to open the program's homepage.
-  void VisitHomepage();
 
   // --- Opening (editor_open.cpp) --------------------------------------------------
   // Opens a ROM by any route. Both paths are made absolute against the working folder
@@ -122,50 +115,18 @@ class TfrmEditorMain : public QMainWindow {
   void OpenROM(const QString& romPath, const QString& dataPath, bool autoCheck);
   // The data.dat entry whose signature matches the ROM, or an empty string.
   QString DetectDataFile(const QString& romFileName);
-  void UpdateRecentMenu();
-  void OpenROMCommand();
-  void OpenRecent(int slot);
-  void OpenDropped(const QString& fileName);
 
   // --- View (editor_view.cpp) -----------------------------------------------------
   void RedrawScreen();
   void RedrawTileSheet();
-  void ShowLevelNumber();
-  void ShowPelletCount();
   void RefreshView();
   void ApplyIconTransparency();
-  void ToggleGridlines();
-  void ToggleStartPosition();
-  bool StartPositionShown() const;
-  // Shows level Level and outlines Cells on the maze while that level is shown; a
-  // level of -1 takes the outline away.
-  void ShowFinding(int level, const QList<int>& cells);
-  // Outlines Cells on level Level's maze while that level is shown, leaving the shown
-  // level as it is; a level of -1 takes the outline away.
-  void OutlineFinding(int level, const QList<int>& cells);
-  void UpdateMazeCheckStatus();
   // The zoom of the maze, 1..6 (TEditorConfig::Zoom): the window takes the size it
   // needs, or where that would not fit the screen, scrolls the maze.
   int Zoom() const;
   void SetZoom(int zoom);
-  void ZoomIn();
-  void ZoomOut();
-  void ZoomActualSize();
-  // The status panel of the cell under the pointer, "(column, row): tile" with the tile
-  // in hexadecimal, while the pointer is over the maze; empty otherwise.
-  void ShowCellUnderPointer();
-  // Brings the level overview in line with the game, while its dock is shown.
-  void RefreshOverview();
-
-  // --- Modes, the tile sheet and the preferences (editor_edit.cpp) ----------------
-  void SetMapEditingMode();
-  void SetObjectEditingMode();
-  void TilesMousePressed(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  void ToggleMirrorMaze();
-  // A short message of a tool command that did nothing (nothing selected, no cells on
-  // the clipboard), shown in a balloon over the maze; "" shows nothing.
-  void ShowToolMessage(const QString& text);
-  // The latest such message.
+  // The latest short message of a tool command that did nothing (nothing selected,
+  // no cells on the clipboard), shown in a balloon over the maze.
   const QString& ToolMessage() const { return toolMessage_; }
 
   // --- Saving and the emulator (editor_save.cpp) ----------------------------------
@@ -186,6 +147,55 @@ class TfrmEditorMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The client area at the default zoom (2x), and its least width at any zoom (the
+  // toolbar and the status panels keep their room).
+  static constexpr int kClientWidth = 427;
+  static constexpr int kClientHeight = 481;  // toolbar, views and status bar
+  static constexpr int kCellPanel = 3;
+  static constexpr int kBalloonMilliseconds = 5000;
+
+  // --- Window state (editor_main.cpp) ---------------------------------------------
+  void EnableROMControls(bool value);
+  // Asks the desktop to open the program's homepage.
+  void VisitHomepage();
+
+  // --- Opening (editor_open.cpp) --------------------------------------------------
+  void UpdateRecentMenu();
+  void OpenROMCommand();
+  void OpenRecent(int slot);
+  void OpenDropped(const QString& fileName);
+
+  // --- View (editor_view.cpp) -----------------------------------------------------
+  void ShowLevelNumber();
+  void ShowPelletCount();
+  void ToggleGridlines();
+  void ToggleStartPosition();
+  bool StartPositionShown() const;
+  // Shows level Level and outlines Cells on the maze while that level is shown; a
+  // level of -1 takes the outline away.
+  void ShowFinding(int level, const QList<int>& cells);
+  // Outlines Cells on level Level's maze while that level is shown, leaving the shown
+  // level as it is; a level of -1 takes the outline away.
+  void OutlineFinding(int level, const QList<int>& cells);
+  void UpdateMazeCheckStatus();
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomActualSize();
+  // The status panel of the cell under the pointer, "(column, row): tile" with the tile
+  // in hexadecimal, while the pointer is over the maze; empty otherwise.
+  void ShowCellUnderPointer();
+  // Brings the level overview in line with the game, while its dock is shown.
+  void RefreshOverview();
+
+  // --- Modes, the tile sheet and the preferences (editor_edit.cpp) ----------------
+  void SetMapEditingMode();
+  void SetObjectEditingMode();
+  void TilesMousePressed(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void ToggleMirrorMaze();
+  // A short message of a tool command that did nothing, shown in a balloon over the
+  // maze (ToolMessage); "" shows nothing.
+  void ShowToolMessage(const QString& text);
+
   void BuildWindow();
   // Each command runs the window operation it names; errors are reported here.
   void ConnectCommands();
