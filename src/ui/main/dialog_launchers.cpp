@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
-#include <utility>
 
 #include "common/maze_check_state.h"
 #include "common/prompt.h"
@@ -82,8 +81,7 @@ void PlaceBeside(QWidget* panel, const QWidget* window) {
 TDialogLaunchers::TDialogLaunchers(QWidget* window, TRomDocument& document, TEditorConfig& config,
                                    TMirrorConfiguration& mirror, TMazeCheckState& checks,
                                    TEditorCommands& commands, TToolBox& tools,
-                                   const TClassStrip& classStrip,
-                                   std::function<void()> checkMazesNow)
+                                   const TClassStrip& classStrip)
     : QObject(window),
       window_(window),
       document_(document),
@@ -92,8 +90,7 @@ TDialogLaunchers::TDialogLaunchers(QWidget* window, TRomDocument& document, TEdi
       checks_(checks),
       commands_(commands),
       tools_(tools),
-      classStrip_(classStrip),
-      checkMazesNow_(std::move(checkMazesNow)) {
+      classStrip_(classStrip) {
   setObjectName(QStringLiteral("DialogLaunchers"));
 }
 
@@ -268,7 +265,7 @@ void TDialogLaunchers::ShowDebugROMViewer() {
 
 void TDialogLaunchers::ShowMazeCheck() {
   if (!document_.IsOpen()) return;
-  if (checkMazesNow_) checkMazesNow_();
+  checks_.Recheck();
   if (!checkPanel_) {
     checkPanel_ = new TfrmMazeCheck(checks_, window_);
     connect(checkPanel_, &TfrmMazeCheck::FindingChosen, this, &TDialogLaunchers::FindingChosen);

@@ -31,11 +31,9 @@ class TToolBox;
 class TDialogLaunchers : public QObject {
   Q_OBJECT
  public:
-  // CheckMazesNow runs the maze checks at once (the window's pending re-check dropped).
   TDialogLaunchers(QWidget* window, TRomDocument& document, TEditorConfig& config,
                    TMirrorConfiguration& mirror, TMazeCheckState& checks, TEditorCommands& commands,
-                   TToolBox& tools, const TClassStrip& classStrip,
-                   std::function<void()> checkMazesNow);
+                   TToolBox& tools, const TClassStrip& classStrip);
 
   void ShowDistributeHack();
   // Applies a patch to a file; the open ROM's file is the default input, never the output.
@@ -87,7 +85,6 @@ class TDialogLaunchers : public QObject {
   TEditorCommands& commands_;
   TToolBox& tools_;
   const TClassStrip& classStrip_;
-  std::function<void()> checkMazesNow_;
   // A child of the window, made on first use and kept (closing only hides it).
   QPointer<TfrmMazeCheck> checkPanel_;
 };

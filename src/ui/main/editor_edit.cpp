@@ -8,6 +8,7 @@
 #include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
+#include "main/emulator_launcher.h"
 #include "model/rom_data.h"
 #include "session/rom_opener.h"
 #include "tools/tool_box.h"
@@ -52,7 +53,7 @@ void TfrmEditorMain::ToggleMirrorMaze() {
 // --- The preferences ------------------------------------------------------------------
 
 void TfrmEditorMain::FollowPreferences() {
-  UpdateEmulatorItem();
+  emulator_->UpdateItem();
   // "Restore Defaults" turns mirror painting off; the command shows what painting
   // does, also when a palette file below fails to load.
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());

@@ -33,7 +33,8 @@ class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
 class TRomDocument;
-class TSaveResult;
+class TSaveCommand;
+class TEmulatorLauncher;
 class TTileSheetView;
 class TClassStrip;
 class TDialogLaunchers;
@@ -51,8 +52,10 @@ class TToolBox;
 //
 // The operations are defined by topic, each group in the file its heading names:
 // editor_main.cpp (construction, the command wiring, window state, closing, the
-// keyboard and drops), editor_open.cpp, editor_view.cpp, editor_edit.cpp and
-// editor_save.cpp. The dialogs are TDialogLaunchers' (dialog_launchers.h).
+// keyboard and drops), editor_open.cpp, editor_view.cpp and editor_edit.cpp. The
+// dialogs are TDialogLaunchers' (dialog_launchers.h); saving, the emulator and Play
+// Test are commands of their own (TSaveCommand, TEmulatorLauncher,
+// TPlayTestLauncher). All of them are made and wired here.
 class TfrmEditorMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -128,14 +131,6 @@ class TfrmEditorMain : public QMainWindow {
   // The latest short message of a tool command that did nothing (nothing selected,
   // no cells on the clipboard), shown in a balloon over the maze.
   const QString& ToolMessage() const { return toolMessage_; }
-
-  // --- Saving and the emulator (editor_save.cpp) ----------------------------------
-  void SaveROM();
-  void MakeBackup();
-  void UpdateEmulatorItem();
-  void LaunchEmulator();
-  // Play Test (F9): the level on screen, unsaved changes included, in the play window.
-  void PlayTest();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -230,10 +225,6 @@ class TfrmEditorMain : public QMainWindow {
   // The maze view's pointer moved to Point (view pixels), or left it (nothing).
   void FollowPointer(std::optional<QPoint> point);
   void FreeROM();
-  // Saves the open ROM for the unsaved-changes question, asking first about mazes
-  // with errors as Save does; false when that answer was No or (after saying why)
-  // the ROM could not be saved, so that the caller keeps the ROM open.
-  bool SaveForQuestion();
   // Asks about unsaved changes before the open ROM goes; true when it may go.
   bool MayDropROM();
   void SaveSettingsReporting();
@@ -244,20 +235,10 @@ class TfrmEditorMain : public QMainWindow {
   // and grid-line commands, the colours and the marker draw mode. A palette file
   // that is not there gives the built-in colours, as when opening.
   void FollowPreferences();
-  void ShowSaveFailure(const TSaveResult& Result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
   QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName,
                                  bool autoCheck) const;
-  bool StartSaveWarningAccepted();
-  // The maze checks run again once the current burst of changes is over.
-  void ScheduleMazeCheck();
-  // The maze checks run now, for what needs their report at once.
-  void CheckMazesNow();
-  // Before the game is written or played: when a maze has an error (and the
-  // preference asks) "N levels have errors: <Going>" ("save anyway?"); true when
-  // saving or playing may go on.
-  bool MazeErrorsAccepted(const QString& Going = QStringLiteral("save anyway?"));
 
   std::unique_ptr<TEditorConfig> config_;
   std::unique_ptr<TMirrorConfiguration> mirror_;
@@ -282,10 +263,12 @@ class TfrmEditorMain : public QMainWindow {
   QString toolMessage_;
   // The ROM whose edits OfferRecovery restored, until the command line has run.
   QString restoredRom_;
+  // Save ROM and the saves of the other commands; the emulator command; Play Test.
+  TSaveCommand* save_ = nullptr;
+  TEmulatorLauncher* emulator_ = nullptr;
   TPlayTestLauncher* playTest_ = nullptr;
   TMazeCheckState* checks_ = nullptr;
   TScriptSession* scripts_ = nullptr;
-  QTimer* checkTimer_ = nullptr;
   TDialogLaunchers* dialogs_ = nullptr;
   QLabel* lblMazeCheck_ = nullptr;
   // The finding outlined on the maze and its level (-1 for none).
