@@ -33,6 +33,11 @@ TRomDocument::TRomDocument(QObject* parent) : QObject(parent) {
   recoveryTimer_.setInterval(kRecoveryDelayMs);
   connect(&recoveryTimer_, &QTimer::timeout, this, &TRomDocument::WriteRecoveryNow);
   connect(this, &TRomDocument::ModifiedChanged, this, &TRomDocument::FollowChangedFlag);
+  for (auto changed :
+       {&TRomDocument::Opened, &TRomDocument::Closed, &TRomDocument::MazeChanged,
+        &TRomDocument::ViewChanged, &TRomDocument::GameChanged, &TRomDocument::ModifiedChanged}) {
+    connect(this, changed, this, [this] { ++revision_; });
+  }
 }
 
 TRomDocument::~TRomDocument() {
@@ -91,8 +96,19 @@ void TRomDocument::SetChanged(bool value) {
 }
 
 TSaveResult TRomDocument::Save() {
+  return Save(PrepareSave());
+}
+
+TRomDocument::TPreparedSave TRomDocument::PrepareSave() const {
+  if (!rom_) return {};
+  return {rom_->WriteOut(), revision_};
+}
+
+TSaveResult TRomDocument::Save(TPreparedSave prepared) {
   if (!rom_) return TSaveResult::WriteFailed("No ROM is open.");
-  TSaveResult saved = rom_->Save();
+  // Opening a game counts as a change: nothing prepared before it matches.
+  if (prepared.Revision != revision_) prepared = PrepareSave();
+  TSaveResult saved = rom_->Save(std::move(prepared.Written));
   if (saved) {
     try {
       diskFingerprint_ = TRecoveryFile::TFingerprint::Of(rom_->FileName());
@@ -280,6 +296,50 @@ void TRomDocument::EraseLevel(uint8_t tile) {
     return true;
   });
   emit MazeChanged();
+}
+
+// --- Edits by a dialog ------------------------------------------------------------------
+
+bool TRomDocument::EditPalettes(const TModelEdit& edit) {
+  if (!rom_ || !Run(TEditStep::EditPalettes, edit)) return false;
+  RefreshTiles();
+  return true;
+}
+
+bool TRomDocument::EditTile(const TModelEdit& edit) {
+  if (!rom_) return false;
+  const bool done = Run(TEditStep::EditTile, [&] {
+    if (!edit()) return false;
+    rom_->RefreshTiles();
+    rom_->WriteTileCache();
+    return true;
+  });
+  if (done) emit TilesChanged();
+  return done;
+}
+
+bool TRomDocument::EditValues(const TModelEdit& edit) {
+  return rom_ && Run(TEditStep::EditValues, edit);
+}
+
+bool TRomDocument::EditStartingStage(const TModelEdit& edit) {
+  return rom_ && Run(TEditStep::EditStartingStage, edit);
+}
+
+bool TRomDocument::ImportLevel(const TModelEdit& edit) {
+  if (!rom_ || !Run(TEditStep::ImportLevel, edit)) return false;
+  emit MazeChanged();
+  return true;
+}
+
+bool TRomDocument::RestoreHeader(const TModelEdit& edit) {
+  return rom_ && Run(TEditStep::RestoreHeader, edit);
+}
+
+void TRomDocument::RefreshTiles() {
+  if (!rom_) return;
+  rom_->RefreshTiles();
+  emit TilesChanged();
 }
 
 void TRomDocument::EndStroke() {

@@ -35,9 +35,12 @@
 #include "config/editor_config.h"
 #include "document/rom_document.h"
 #include "main/class_strip.h"
+#include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
+#include "main/emulator_launcher.h"
 #include "main/level_overview_view.h"
 #include "main/maze_view.h"
+#include "main/save_command.h"
 #include "main/tile_sheet_view.h"
 #include "model/homepage.h"
 #include "model/mirror_configuration.h"
@@ -54,9 +57,6 @@
 
 namespace korvix {
 namespace {
-
-// How long the game rests unchanged before the maze checks run again.
-constexpr int kMazeCheckDelayMs = 150;
 
 // Status bar panels, left to right: the designed width while a ROM is open, the
 // alignment, and the longest texts the panel shows (the mode, the level of 255, a maze
@@ -115,19 +115,6 @@ int64_t ParseHexArgument(const QString& text) {
   return value;
 }
 
-// The drop target is off while a few dialogs are open, so that a file dropped on
-// the main window cannot replace the ROM under a dialog that shows it.
-class TDropTargetPause {
- public:
-  explicit TDropTargetPause(QWidget* window) : window_(window) { window_->setAcceptDrops(false); }
-  ~TDropTargetPause() { window_->setAcceptDrops(true); }
-  TDropTargetPause(const TDropTargetPause&) = delete;
-  TDropTargetPause& operator=(const TDropTargetPause&) = delete;
-
- private:
-  QWidget* window_;
-};
-
 }  // namespace
 
 TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
@@ -176,20 +163,37 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   for (auto signal : {&TRomDocument::Opened, &TRomDocument::Closed}) {
     connect(document_, signal, classStrip_, &TClassStrip::Follow);
   }
+  // The dialogs of the commands work on the program-wide objects and the document.
+  dialogs_ = new TDialogLaunchers(this, *document_, *config_, *mirror_, *checks_, *commands_,
+                                  *tools_, *classStrip_);
+  connect(dialogs_, &TDialogLaunchers::PreferencesChanged, this, [this] { FollowPreferences(); });
+  connect(dialogs_, &TDialogLaunchers::FindingChosen, this,
+          [this](int level, const QList<int>& cells) { ShowFinding(level, cells); });
+  connect(dialogs_, &TDialogLaunchers::ChosenFindingChanged, this,
+          [this](int level, const QList<int>& cells) { OutlineFinding(level, cells); });
 #ifdef KORVIX_HAVE_PYTHON
   // Run Script, with the preferences' list of the scripts run last.
   scripts_ = new TScriptSession(this, *document_, *config_, folders, commands_->actRunScript,
                                 commands_->mnuRecentScripts);
   // A script's own maze checks show in the panel as soon as it ends.
-  connect(scripts_, &TScriptSession::Finished, this, [this] {
-    CheckMazesNow();
-    UpdateCaption();
-  });
+  connect(scripts_, &TScriptSession::Finished, this, [this] { checks_->Recheck(); });
 #else
   // A build without Python offers no scripts.
   commands_->actRunScript->setVisible(false);
   commands_->mnuRecentScripts->menuAction()->setVisible(false);
 #endif
+  // Saving, the emulator and Play Test: each command asks the maze checks itself,
+  // on the one packing it makes.
+  save_ = new TSaveCommand(*config_, *document_, *checks_, this);
+  emulator_ = new TEmulatorLauncher(*config_, *document_, *save_,
+                                    commands_->mnuLaunchAssociatedEmulator, this);
+  playTest_ = new TPlayTestLauncher(
+      *config_, [this] { return ROM(); }, this);
+  playTest_->CheckMazesWith(checks_);
+  connect(playTest_, &TPlayTestLauncher::PreferencesRequested, this,
+          [this] { TKorvixApplication::RunReporting([&] { dialogs_->ShowPreferences(); }); });
+  // The commands, now that everything they run is made.
+  ConnectCommands();
   // The zoom the last run left, and the window centred on the screen at its size.
   ShowZoom(config_->Zoom());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -202,7 +206,7 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   EnableROMControls(false);
   setWindowTitle(ApplicationTitle());
   UpdateRecentMenu();
-  UpdateEmulatorItem();
+  emulator_->UpdateItem();
   UpdateCaption();
   commands_->actEnableGridlines->setChecked(config_->ShowGridlines());
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());
@@ -215,6 +219,7 @@ TfrmEditorMain::~TfrmEditorMain() {
   disconnect(dckLevelOverview_->toggleViewAction(), nullptr, this, nullptr);
   disconnect(dckLevelOverview_, nullptr, this, nullptr);
   disconnect(document_, nullptr, this, nullptr);
+  disconnect(dialogs_, nullptr, this, nullptr);
 #ifdef KORVIX_HAVE_PYTHON
   if (scripts_) disconnect(scripts_, nullptr, this, nullptr);
 #endif
@@ -222,6 +227,10 @@ TfrmEditorMain::~TfrmEditorMain() {
 
 TROMData* TfrmEditorMain::ROM() const {
   return document_->ROM();
+}
+
+TfrmMazeCheck* TfrmEditorMain::MazeCheckPanel() const {
+  return dialogs_->MazeCheckPanel();
 }
 
 void TfrmEditorMain::ConnectCommands() {
@@ -234,25 +243,19 @@ void TfrmEditorMain::ConnectCommands() {
               TKorvixApplication::RunReporting(handler);
             });
   };
-  // The dialogs that show the open ROM, or a file list, switch the drop target off.
-  auto paused = [this](void (TfrmEditorMain::*show)()) {
-    return [this, show] {
-      TDropTargetPause pause(this);
-      (this->*show)();
-    };
-  };
   TEditorCommands& c = *commands_;
   TRomDocument* d = document_;
+  TDialogLaunchers* l = dialogs_;
   on(c.actOpenROM, [this] { OpenROMCommand(); });
-  on(c.actSaveROM, [this] { SaveROM(); });
+  on(c.actSaveROM, [this] { save_->Run(); });
   on(c.actCloseROM, [this] { CloseROM(); });
-  on(c.actDistributeHack, [this] { ShowDistributeHack(); });
-  on(c.actApplyPatch, [this] { ShowApplyPatch(); });
-  on(c.actImportLevel, [this] { ShowImportLevel(); });
-  on(c.actExportLevel, [this] { ShowExportLevel(); });
-  on(c.actBackupManager, paused(&TfrmEditorMain::ShowBackupManager));
-  on(c.actPreferences, [this] { ShowPreferences(); });
-  on(c.actProperties, paused(&TfrmEditorMain::ShowProperties));
+  on(c.actDistributeHack, [l] { l->ShowDistributeHack(); });
+  on(c.actApplyPatch, [l] { l->ShowApplyPatch(); });
+  on(c.actImportLevel, [l] { l->ShowImportLevel(); });
+  on(c.actExportLevel, [l] { l->ShowExportLevel(); });
+  on(c.actBackupManager, [l] { l->ShowBackupManager(); });
+  on(c.actPreferences, [l] { l->ShowPreferences(); });
+  on(c.actProperties, [l] { l->ShowProperties(); });
   on(c.actSetMapEditingMode, [this] { SetMapEditingMode(); });
   on(c.actObjectEditingMode, [this] { SetObjectEditingMode(); });
   on(c.actMirroringMode, [this] { ToggleMirrorMaze(); });
@@ -261,24 +264,24 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actEraseLevel, [d] { d->EraseLevel(0); });
   on(c.actEraseLevelPellets, [d] { d->EraseLevel(3); });
   on(c.actEnableGridlines, [this] { ToggleGridlines(); });
-  on(c.actLevelInfo, [this] { ShowLevelInfo(); });
-  on(c.actGoToLevel, paused(&TfrmEditorMain::ShowGoToLevel));
+  on(c.actLevelInfo, [l] { l->ShowLevelInfo(); });
+  on(c.actGoToLevel, [l] { l->ShowGoToLevel(); });
   on(c.actZoomIn, [this] { ZoomIn(); });
   on(c.actZoomOut, [this] { ZoomOut(); });
   on(c.actActualSize, [this] { ZoomActualSize(); });
-  on(c.actPalette, [this] { ShowPaletteEditor(); });
-  on(c.actValuesEditor, [this] { ShowValuesEditor(); });
-  on(c.actStartingStage, [this] { ShowStartingStage(); });
+  on(c.actPalette, [l] { l->ShowPaletteEditor(); });
+  on(c.actValuesEditor, [l] { l->ShowValuesEditor(); });
+  on(c.actStartingStage, [l] { l->ShowStartingStage(); });
   // The mirror editor is always enabled, but its menu item sits in the Debug
   // submenu: while that submenu is disabled its shortcut does nothing.
-  on(c.actMirrorEditor, [this] {
-    if (commands_->Debug1->isEnabled()) ShowMirrorEditor();
+  on(c.actMirrorEditor, [this, l] {
+    if (commands_->Debug1->isEnabled()) l->ShowMirrorEditor();
   });
-  on(c.actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
-  on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
-  on(c.actCheckMazes, [this] { ShowMazeCheck(); });
-  on(c.actGenerateMaze, [this] { ShowGenerateMaze(); });
-  on(c.actAbout, [this] { ShowAbout(); });
+  on(c.actDebugROMViewer, [l] { l->ShowDebugROMViewer(); });
+  on(c.actKeyboardLayout, [l] { l->ShowKeyboardLayout(); });
+  on(c.actCheckMazes, [l] { l->ShowMazeCheck(); });
+  on(c.actGenerateMaze, [l] { l->ShowGenerateMaze(); });
+  on(c.actAbout, [l] { l->ShowAbout(); });
   for (size_t i = 0; i < c.DrawingToolActions.size(); ++i) {
     on(c.DrawingToolActions[i], [this, i] {
       SetMapEditingMode();
@@ -304,14 +307,14 @@ void TfrmEditorMain::ConnectCommands() {
     if (tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
     tools_->SelectAll();
   });
-  on(c.actPlayTest, [this] { PlayTest(); });
+  on(c.actPlayTest, [this] { playTest_->PlayTest(); });
   on(c.actUndo, [d] { d->UndoStack()->undo(); });
   on(c.actRedo, [d] { d->UndoStack()->redo(); });
 
   for (int i = 0; i < TEditorCommands::kRecentItems; ++i) {
     on(c.mnuRecentItem[i], [this, i] { OpenRecent(i); });
   }
-  on(c.mnuLaunchAssociatedEmulator, [this] { LaunchEmulator(); });
+  on(c.mnuLaunchAssociatedEmulator, [this] { emulator_->Launch(); });
   on(c.mnuStartPosition, [this] { ToggleStartPosition(); });
   on(c.mnuExit, [this] { close(); });
   on(c.mnuVisitHomepage, [this] { VisitHomepage(); });
@@ -343,7 +346,6 @@ void TfrmEditorMain::ConnectTools() {
             TKorvixApplication::RunReporting([&] {
               FollowPointer(p);
               tools_->MousePressed(p, b, m);
-              UpdateCaption();
             });
           });
   connect(imgScreen_, &TMazeView::MouseMoved, this,
@@ -359,10 +361,7 @@ void TfrmEditorMain::ConnectTools() {
   });
   connect(imgScreen_, &TMazeView::MouseReleased, this,
           [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] {
-              tools_->MouseReleased(p, b, m);
-              if (ROM() && tools_->Mode() == TToolBox::TMode::ObjectEditing) UpdateCaption();
-            });
+            TKorvixApplication::RunReporting([&] { tools_->MouseReleased(p, b, m); });
           });
   connect(tools_, &TToolBox::TilesAtHandChanged, this, [this](bool shown) {
     if (shown) RedrawTileSheet();
@@ -383,15 +382,23 @@ void TfrmEditorMain::ShowToolMessage(const QString& text) {
 }
 
 void TfrmEditorMain::ConnectDocument() {
-  // The views follow the document: a changed maze redraws, a step that changed
-  // what is shown (or another level) refreshes everything, and the title shows the
-  // changed flag.
+  // The views follow the document, and nothing else tells them of an edit: a
+  // changed maze redraws, changed tiles or colours redraw the maze and the tile
+  // sheet, a step that changed what is shown (or another level) refreshes
+  // everything, and the title shows the open game's name and its changed flag.
   connect(document_, &TRomDocument::MazeChanged, this, [this] {
     RedrawScreen();
     ShowCellUnderPointer();
   });
+  connect(document_, &TRomDocument::TilesChanged, this, [this] {
+    RedrawScreen();
+    RedrawTileSheet();
+  });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
-  connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
+  for (auto signal :
+       {&TRomDocument::ModifiedChanged, &TRomDocument::Opened, &TRomDocument::Closed}) {
+    connect(document_, signal, this, [this] { UpdateCaption(); });
+  }
   // The overview follows every change of the game (edits, undo and redo), the level
   // shown, and the game that opens or closes.
   for (auto signal : {&TRomDocument::GameChanged, &TRomDocument::ViewChanged, &TRomDocument::Opened,
@@ -402,27 +409,17 @@ void TfrmEditorMain::ConnectDocument() {
   // reloads when the user asked it to); it plays the game that goes when the game is
   // closed.
   for (auto changed : {&TRomDocument::GameChanged, &TRomDocument::ViewChanged}) {
-    connect(document_, changed, this, [this] {
-      if (playTest_) playTest_->GameChanged();
-    });
+    connect(document_, changed, this, [this] { playTest_->GameChanged(); });
   }
-  connect(document_, &TRomDocument::Closed, this, [this] {
-    if (playTest_) playTest_->Close();
-  });
-  // The maze checks follow the game: read afresh for each game, run again after
-  // every change, the status bar and the outline following their report.
+  connect(document_, &TRomDocument::Closed, this, [this] { playTest_->Close(); });
+  // The maze checks follow the game: read afresh for each game, run again once a
+  // burst of changes rests, the status bar and the outline following their report.
   connect(document_, &TRomDocument::Opened, this, [this] { checks_->SetGame(ROM()); });
-  connect(document_, &TRomDocument::Closed, this, [this] {
-    checkTimer_->stop();
-    checks_->SetGame(nullptr);
-  });
-  connect(document_, &TRomDocument::GameChanged, this, [this] { ScheduleMazeCheck(); });
-  connect(document_, &TRomDocument::ViewChanged, this, [this] { ScheduleMazeCheck(); });
+  connect(document_, &TRomDocument::Closed, this, [this] { checks_->SetGame(nullptr); });
+  for (auto changed : {&TRomDocument::GameChanged, &TRomDocument::ViewChanged}) {
+    connect(document_, changed, checks_, &TMazeCheckState::ScheduleRecheck);
+  }
   connect(checks_, &TMazeCheckState::Checked, this, [this] { UpdateMazeCheckStatus(); });
-}
-
-void TfrmEditorMain::ScheduleMazeCheck() {
-  if (ROM()) checkTimer_->start();
 }
 
 void TfrmEditorMain::BuildWindow() {
@@ -436,12 +433,6 @@ void TfrmEditorMain::BuildWindow() {
   commands_ = new TEditorCommands(this);
   document_ = new TRomDocument(this);
   checks_ = new TMazeCheckState(this);
-  // A paint stroke is many changes, each of which would pack every maze again: the
-  // checks run once the changes rest for a moment. Saving and playing run them at once.
-  checkTimer_ = new QTimer(this);
-  checkTimer_->setSingleShot(true);
-  checkTimer_->setInterval(kMazeCheckDelayMs);
-  connect(checkTimer_, &QTimer::timeout, checks_, &TMazeCheckState::Recheck);
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("clientArea"));
   central->setFixedSize(kClientWidth, kClientHeight);
@@ -538,7 +529,6 @@ void TfrmEditorMain::BuildWindow() {
           [this](int tile, Qt::MouseButton b, Qt::KeyboardModifiers m) {
             TKorvixApplication::RunReporting([&] { TilesMousePressed(tile, b, m); });
           });
-  ConnectCommands();
   ConnectHistory();
   ConnectDocument();
   for (QToolBar* bar : {toolbar, drawing}) {
@@ -782,19 +772,7 @@ void TfrmEditorMain::SaveMirrorTable() {
 
 void TfrmEditorMain::FreeROM() {
   document_->Close();
-  UpdateCaption();
   EnableROMControls(false);
-}
-
-bool TfrmEditorMain::SaveForQuestion() {
-  // The same question as Ctrl+S asks before a maze with errors is saved; No keeps the
-  // ROM open with its changes, as a failed save does, rather than dropping them.
-  if (!MazeErrorsAccepted()) return false;
-  const TSaveResult saved = document_->Save();
-  if (saved) return true;
-  ShowSaveFailure(saved);
-  UpdateCaption();
-  return false;
 }
 
 bool TfrmEditorMain::CloseROM() {
@@ -807,7 +785,7 @@ bool TfrmEditorMain::CloseROM() {
         return true;
       case TPromptAnswer::Yes:
         // A save that fails keeps the ROM open with its changes, as Cancel does.
-        if (!SaveForQuestion()) return true;
+        if (!save_->SaveForQuestion()) return true;
         break;
       default:
         break;

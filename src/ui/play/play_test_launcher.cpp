@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/exe_folder.h"
+#include "common/maze_check_state.h"
 #include "common/play_key_map.h"
 #include "common/prompt.h"
 #include "common/save_failure_message.h"
@@ -18,22 +19,22 @@
 
 namespace korvix {
 
-TPlayTestLauncher::TPlayTestLauncher(TEditorConfig& config, std::function<const TROMData*()> game,
-                                     QWidget* parent)
-    : QObject(parent), config_(config), game_(std::move(game)), parent_(parent) {}
+TPlayTestLauncher::TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game,
+                                     QWidget* Parent)
+    : QObject(Parent), config_(Config), game_(std::move(Game)), parent_(Parent) {}
 
 TPlayTestLauncher::~TPlayTestLauncher() {
   Close();
 }
 
-QString TPlayTestLauncher::NoCoreMessage(const QString& coreFileName) {
+QString TPlayTestLauncher::NoCoreMessage(const QString& CoreFileName) {
   // The command stands on a line of its own that never wraps, so that the box's word
   // wrap cannot break the package name at its hyphen; the box widens to it instead.
   return QStringLiteral(
              "<p>No emulator core was found at %1.</p><p>Install the Debian package that "
              "has it:</p><p style=\"white-space:pre\">sudo apt-get install %2</p><p>or "
              "choose another libretro NES core in the Preferences.</p>")
-      .arg(coreFileName.toHtmlEscaped(), QLatin1String(kNESCorePackage));
+      .arg(CoreFileName.toHtmlEscaped(), QLatin1String(kNESCorePackage));
 }
 
 QString TPlayTestLauncher::HelperFileName() const {
@@ -49,15 +50,15 @@ bool TPlayTestLauncher::CoreReady() const {
   return false;
 }
 
-TPlayCopy TPlayTestLauncher::MakeCopy(const TROMData& game, int level) {
+TPlayCopy TPlayTestLauncher::MakeCopy(const TROMData& Game, int Level) {
   // The palette routine is read once: every reload after an edit packs a copy.
   if (routine_.empty()) {
     routine_ = ReadWholeFile(ResourcePath(QStringLiteral("palhack.bin")).toStdString());
   }
-  return TPlayCopy::Make(game, level, routine_);
+  return TPlayCopy::Make(Game, Level, routine_);
 }
 
-bool TPlayTestLauncher::PlayTest(const TMayPlay& mayPlay) {
+bool TPlayTestLauncher::PlayTest() {
   const TROMData* game = game_();
   if (!game) return false;
   // Without a core no answer about the mazes could lead to play.
@@ -71,7 +72,14 @@ bool TPlayTestLauncher::PlayTest(const TMayPlay& mayPlay) {
     Prompt().Error(parent_, QString::fromStdString(e.what()));
     return false;
   }
-  if (mayPlay && !mayPlay(copy.Space)) return false;
+  // The copy packed the mazes; the checks take what it found.
+  if (checks_) {
+    checks_->RecheckWith(copy.Space);
+    if (!checks_->MaySave(parent_, config_.MazeErrorSaveWarning(),
+                          QStringLiteral("play anyway?"))) {
+      return false;
+    }
+  }
   if (!copy.Fits) {
     Prompt().Error(parent_, SaveFailureMessage(copy.Result));
     return false;

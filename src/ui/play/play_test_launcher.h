@@ -13,6 +13,7 @@
 namespace korvix {
 
 class TEditorConfig;
+class TMazeCheckState;
 class TROMData;
 class TfrmPlayTest;
 
@@ -26,16 +27,18 @@ class TPlayTestLauncher : public QObject {
   Q_OBJECT
 
  public:
-  // game gives the game the editor shows, nullptr while none is open.
-  TPlayTestLauncher(TEditorConfig& config, std::function<const TROMData*()> game, QWidget* parent);
+  // Game gives the game the editor shows, nullptr while none is open.
+  TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game, QWidget* Parent);
   ~TPlayTestLauncher() override;
 
-  // Asked with what the mazes need and found, before anything is played: false stops
-  // the Play Test (the window asks about maze errors here).
-  using TMayPlay = std::function<bool(const TPackingSpace& space)>;
-  // The Play Test command: the core checked, the game packed once into its copy,
-  // mayPlay asked (when given), then played. True when the window plays the game.
-  bool PlayTest(const TMayPlay& mayPlay = {});
+  // The maze checks that Play Test runs on the copy's packing before anything is
+  // played, asking "N levels have errors: play anyway?" while the preference asks;
+  // none (the default) plays without asking.
+  void CheckMazesWith(TMazeCheckState* checks) { checks_ = checks; }
+  // The Play Test command (F9): the core checked, the game packed once into its copy,
+  // the maze checks run on that packing and their question asked, then played. True
+  // when the window plays the game.
+  bool PlayTest();
   // Whether the core the preferences name is there; when not, says which package to
   // install (NoCoreMessage) and gives false. PlayTest asks it first, and so does the
   // window, before any other question about playing.
@@ -47,7 +50,7 @@ class TPlayTestLauncher : public QObject {
   // Ends the play window and its helper (the editor closes the game or itself).
   void Close();
 
-  static QString NoCoreMessage(const QString& coreFileName);
+  static QString NoCoreMessage(const QString& CoreFileName);
 
  signals:
   // The play window's Preferences button: the editor shows its preferences (modal)
@@ -58,14 +61,15 @@ class TPlayTestLauncher : public QObject {
   void Reload();
   void ChooseCore();
   QString HelperFileName() const;
-  // The copy of game that plays level, with the palette routine of the Resources.
-  TPlayCopy MakeCopy(const TROMData& game, int level);
+  // The copy of Game that plays Level, with the palette routine of the Resources.
+  TPlayCopy MakeCopy(const TROMData& Game, int Level);
 
   TEditorConfig& config_;
   std::function<const TROMData*()> game_;
   QWidget* parent_;
   QPointer<TfrmPlayTest> window_;
   std::vector<uint8_t> routine_;  // palhack.bin, once read
+  TMazeCheckState* checks_ = nullptr;
 };
 
 }  // namespace korvix

@@ -235,6 +235,7 @@ void TToolBox::PickFromSheet(int tile, Qt::MouseButton button, Qt::KeyboardModif
   } else if (button == Qt::LeftButton) {
     tiles_.Left = static_cast<uint8_t>(tile);
   }
+  emit TilesAtHandChanged(true);
 }
 
 }  // namespace korvix
