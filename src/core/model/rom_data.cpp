@@ -25,26 +25,26 @@ constexpr int kStartHitSize = 16;  // the hit box reaches 16 pixels past the cor
 
 }  // namespace
 
-TROMData::TROMData(const std::string& ROMFileName, const std::string& DataFileName)
-    : Image(std::make_unique<TiNESImage>(ROMFileName)),
-      DataFileName(DataFileName),
-      layout_(TGameLayout::Read(TMemINIHexFile(DataFileName), DataFileName)) {
+TROMData::TROMData(const std::string& romFileName, const std::string& dataFileName)
+    : image_(std::make_unique<TiNESImage>(romFileName)),
+      dataFileName_(dataFileName),
+      layout_(TGameLayout::Read(TMemINIHexFile(dataFileName), dataFileName)) {
   Open();
 }
 
-TROMData::TROMData(std::vector<uint8_t> ROMBytes, const std::string& DataFileText,
-                   const std::string& ROMFileName, const std::string& DataFileName)
-    : Image(std::make_unique<TiNESImage>(std::move(ROMBytes), ROMFileName)),
-      DataFileName(DataFileName),
-      layout_(TGameLayout::FromText(DataFileText, DataFileName)) {
+TROMData::TROMData(std::vector<uint8_t> romBytes, const std::string& dataFileText,
+                   const std::string& romFileName, const std::string& dataFileName)
+    : image_(std::make_unique<TiNESImage>(std::move(romBytes), romFileName)),
+      dataFileName_(dataFileName),
+      layout_(TGameLayout::FromText(dataFileText, dataFileName)) {
   Open();
 }
 
-TROMData::TROMData(std::vector<uint8_t> ROMBytes, TGameLayout Layout,
-                   const std::string& ROMFileName, const std::string& DataFileName)
-    : Image(std::make_unique<TiNESImage>(std::move(ROMBytes), ROMFileName)),
-      DataFileName(DataFileName),
-      layout_(std::move(Layout)) {
+TROMData::TROMData(std::vector<uint8_t> romBytes, TGameLayout layout,
+                   const std::string& romFileName, const std::string& dataFileName)
+    : image_(std::make_unique<TiNESImage>(std::move(romBytes), romFileName)),
+      dataFileName_(dataFileName),
+      layout_(std::move(layout)) {
   Open();
 }
 
@@ -52,109 +52,109 @@ TROMData::~TROMData() = default;
 
 void TROMData::Open() {
   LoadDataFile();
-  TGameLayoutCheck::Check(*Image, DataFileName, layout_);
+  TGameLayoutCheck::Check(*image_, dataFileName_, layout_);
   DecodeLevels();
   ReadStartPosition();
-  CurrentLevelIndex = -1;
+  currentLevelIndex_ = -1;
   ReadTitlePalette();
 }
 
 // A level named by a level file operation; its message speaks of the ROM.
-TLevel& TROMData::LevelInFile(int Index) const {
-  if (!Levels || Index < 0 || Index >= Levels->Count()) {
-    throw ERangeError("There is no level " + std::to_string(Index + 1) + " in this ROM.");
+TLevel& TROMData::LevelInFile(int index) const {
+  if (!levels_ || index < 0 || index >= levels_->Count()) {
+    throw ERangeError("There is no level " + std::to_string(index + 1) + " in this ROM.");
   }
-  return *Levels->Items(Index);
+  return *levels_->Items(index);
 }
 
 // --- What the game holds -----------------------------------------------------------
 
 int TROMData::LevelCount() const {
-  return Levels ? Levels->Count() : 0;
+  return levels_ ? levels_->Count() : 0;
 }
 
-TLevel& TROMData::Level(int Index) {
-  return const_cast<TLevel&>(std::as_const(*this).Level(Index));
+TLevel& TROMData::Level(int index) {
+  return const_cast<TLevel&>(std::as_const(*this).Level(index));
 }
 
-const TLevel& TROMData::Level(int Index) const {
-  if (Index < 0 || Index >= LevelCount()) {
-    throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist: the data file " +
+const TLevel& TROMData::Level(int index) const {
+  if (index < 0 || index >= LevelCount()) {
+    throw ERangeError("Level " + std::to_string(index + 1) + " does not exist: the data file " +
                       "gives " + std::to_string(LevelCount()) + " levels.");
   }
-  return *Levels->Items(Index);
+  return *levels_->Items(index);
 }
 
 int TROMData::FreeSpaceCount() const {
-  return FreeSpaces ? FreeSpaces->Count() : 0;
+  return freeSpaces_ ? freeSpaces_->Count() : 0;
 }
 
-const TFreeSpace& TROMData::FreeSpaceRange(int Index) const {
-  if (Index < 0 || Index >= FreeSpaceCount()) {
-    throw ERangeError("Free space range " + std::to_string(Index) + " does not exist.");
+const TFreeSpace& TROMData::FreeSpaceRange(int index) const {
+  if (index < 0 || index >= FreeSpaceCount()) {
+    throw ERangeError("Free space range " + std::to_string(index) + " does not exist.");
   }
-  return *FreeSpaces->Items(Index);
+  return *freeSpaces_->Items(index);
 }
 
-void TROMData::SetStartPosition(TStartPosition Position) {
-  StartX = Position.X;
-  StartY = Position.Y;
+void TROMData::SetStartPosition(TStartPosition position) {
+  startX_ = position.X;
+  startY_ = position.Y;
 }
 
 int TROMData::StartingLives() const {
-  return Image->ReadByte(layout_.StartingLives);
+  return image_->ReadByte(layout_.StartingLives);
 }
-void TROMData::SetStartingLives(int Lives) {
-  Image->WriteByte(layout_.StartingLives, static_cast<uint8_t>(Lives & 0xFF));
+void TROMData::SetStartingLives(int lives) {
+  image_->WriteByte(layout_.StartingLives, static_cast<uint8_t>(lives & 0xFF));
 }
 int TROMData::StartStage() const {
-  return Image->ReadByte(layout_.StartStage);
+  return image_->ReadByte(layout_.StartStage);
 }
-void TROMData::SetStartStage(int Stage) {
-  Image->WriteByte(layout_.StartStage, static_cast<uint8_t>(Stage & 0xFF));
+void TROMData::SetStartStage(int stage) {
+  image_->WriteByte(layout_.StartStage, static_cast<uint8_t>(stage & 0xFF));
 }
 
 TROMSnapshot TROMData::Snapshot() const {
   TROMSnapshot state;
-  const std::span<const uint8_t> bytes = Image->Bytes();
+  const std::span<const uint8_t> bytes = image_->Bytes();
   state.Image.assign(bytes.begin(), bytes.end());
   state.Levels.reserve(static_cast<size_t>(LevelCount()));
-  for (int i = 0; i < LevelCount(); ++i) state.Levels.push_back(Levels->Items(i)->Tiles);
+  for (int i = 0; i < LevelCount(); ++i) state.Levels.push_back(levels_->Items(i)->Tiles);
   state.Start = StartPosition();
-  state.TileCache = TileCache;
-  state.LevelPalette = LevelPalette;
-  state.TitlePalette = TitlePalette;
-  state.SelectedLevel = CurrentLevelIndex;
+  state.TileCache = tileCache_;
+  state.LevelPalette = levelPalette_;
+  state.TitlePalette = titlePalette_;
+  state.SelectedLevel = currentLevelIndex_;
   state.Changed = Changed();
   return state;
 }
 
-void TROMData::Restore(const TROMSnapshot& State) {
-  if (static_cast<int64_t>(State.Image.size()) != Image->Size() ||
-      static_cast<int>(State.Levels.size()) != LevelCount() ||
-      State.SelectedLevel >= LevelCount()) {
-    throw ERangeError("The saved state belongs to another game than \"" + Image->FileName() +
+void TROMData::Restore(const TROMSnapshot& state) {
+  if (static_cast<int64_t>(state.Image.size()) != image_->Size() ||
+      static_cast<int>(state.Levels.size()) != LevelCount() ||
+      state.SelectedLevel >= LevelCount()) {
+    throw ERangeError("The saved state belongs to another game than \"" + image_->FileName() +
                       "\".");
   }
-  Image->LoadFromBytes(State.Image);
-  for (int i = 0; i < LevelCount(); ++i) Levels->Items(i)->Tiles = State.Levels[i];
-  SetStartPosition(State.Start);
-  CurrentLevelIndex = State.SelectedLevel;
-  CurrentLevel = State.SelectedLevel >= 0 ? Levels->Items(State.SelectedLevel) : nullptr;
-  TileCache = State.TileCache;
-  LevelPalette = State.LevelPalette;
-  TitlePalette = State.TitlePalette;
-  if (TileBitmap) RenderTiles();
-  Image->SetChanged(State.Changed);
+  image_->LoadFromBytes(state.Image);
+  for (int i = 0; i < LevelCount(); ++i) levels_->Items(i)->Tiles = state.Levels[i];
+  SetStartPosition(state.Start);
+  currentLevelIndex_ = state.SelectedLevel;
+  currentLevel_ = state.SelectedLevel >= 0 ? levels_->Items(state.SelectedLevel) : nullptr;
+  tileCache_ = state.TileCache;
+  levelPalette_ = state.LevelPalette;
+  titlePalette_ = state.TitlePalette;
+  if (tileBitmap_) RenderTiles();
+  image_->SetChanged(state.Changed);
 }
 
 std::unique_ptr<TROMData> TROMData::Copy() const {
   // The copy takes the layout read at opening: the data file is not read again.
-  const std::span<const uint8_t> image = Image->Bytes();
+  const std::span<const uint8_t> image = image_->Bytes();
   auto copy = std::make_unique<TROMData>(std::vector<uint8_t>(image.begin(), image.end()), layout_,
-                                         Image->FileName(), DataFileName);
-  copy->Image->SetColours(Image->Colours());
-  if (CurrentLevelIndex >= 0) copy->SelectLevel(CurrentLevelIndex);
+                                         image_->FileName(), dataFileName_);
+  copy->image_->SetColours(image_->Colours());
+  if (currentLevelIndex_ >= 0) copy->SelectLevel(currentLevelIndex_);
   copy->Restore(Snapshot());
   return copy;
 }
@@ -165,7 +165,7 @@ void TROMData::LoadDataFile() {
   auto properties = std::make_unique<T1BytePropertyList>(true);
   for (const auto& [key, offset] : layout_.NamedBytes()) {
     properties->Add(
-        std::make_unique<T1ByteProperty>(*Image, std::string(TGameLayout::KeyName(key)), offset));
+        std::make_unique<T1ByteProperty>(*image_, std::string(TGameLayout::KeyName(key)), offset));
   }
   auto levels = std::make_unique<TLevelList>();
   for (int i = 0; i < layout_.Values.NumberOfLevels; ++i)
@@ -174,29 +174,29 @@ void TROMData::LoadDataFile() {
   for (const TFreeSpace& range : layout_.FreeSpaces)
     freeSpaces->Add(std::make_unique<TFreeSpace>(range));
 
-  CurrentLevel = nullptr;
-  Properties = std::move(properties);
-  Levels = std::move(levels);
-  FreeSpaces = std::move(freeSpaces);
+  currentLevel_ = nullptr;
+  properties_ = std::move(properties);
+  levels_ = std::move(levels);
+  freeSpaces_ = std::move(freeSpaces);
 }
 
 bool TROMData::MapperMatchesDataFile() const {
-  return layout_.MapperMatches(*Image);
+  return layout_.MapperMatches(*image_);
 }
 
 void TROMData::RestoreHeader() {
-  Image->WriteBytes(0, layout_.Header());
+  image_->WriteBytes(0, layout_.Header());
 }
 
 // --- Mazes -------------------------------------------------------------------------
 
 void TROMData::DecodeLevels() {
-  TLevelStore::Decode(*Image, layout_.LevelPointers, *Levels, DataFileName);
+  TLevelStore::Decode(*image_, layout_.LevelPointers, *levels_, dataFileName_);
 }
 
 TSaveResult TROMData::PackLevels() {
   TLevelStore::TPackResult result =
-      TLevelStore::Pack(*Image, layout_.LevelPointers, *Levels, *FreeSpaces);
+      TLevelStore::Pack(*image_, layout_.LevelPointers, *levels_, *freeSpaces_);
   if (!result.Fits) {
     // Judged by the packer's own rules the shortfall is at least one byte, also when
     // the mazes would fit in total but the free space is in pieces.
@@ -206,66 +206,66 @@ TSaveResult TROMData::PackLevels() {
   // Only bytes that differ are written, so the changed flag follows the content.
   // Packing touches a few kilobytes of an image that may hold megabytes: blocks that
   // are equal are passed over whole.
-  const std::span<const uint8_t> now = Image->Bytes();
+  const std::span<const uint8_t> now = image_->Bytes();
   constexpr size_t kBlock = 256;
   for (size_t from = 0; from < result.Bytes.size(); from += kBlock) {
     const size_t count = std::min(kBlock, result.Bytes.size() - from);
     if (std::memcmp(now.data() + from, result.Bytes.data() + from, count) == 0) continue;
-    Image->WriteBytes(static_cast<int64_t>(from), std::span(result.Bytes).subspan(from, count));
+    image_->WriteBytes(static_cast<int64_t>(from), std::span(result.Bytes).subspan(from, count));
   }
-  for (int i = 0; i < Levels->Count(); ++i) Levels->Items(i)->PackedSize = result.PackedSizes[i];
+  for (int i = 0; i < levels_->Count(); ++i) levels_->Items(i)->PackedSize = result.PackedSizes[i];
   return TSaveResult::Saved();
 }
 
 TPackingSpace TROMData::PackingSpace() const {
-  return TLevelStore::Space(*Image, layout_.LevelPointers, *Levels, *FreeSpaces);
+  return TLevelStore::Space(*image_, layout_.LevelPointers, *levels_, *freeSpaces_);
 }
 
-int TROMData::LevelOffset(int Index) const {
-  if (Index < 0 || Index >= Levels->Count()) {
-    throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist.");
+int TROMData::LevelOffset(int index) const {
+  if (index < 0 || index >= levels_->Count()) {
+    throw ERangeError("Level " + std::to_string(index + 1) + " does not exist.");
   }
-  return static_cast<int>(TLevelStore::LevelOffset(*Image, layout_.LevelPointers, Index));
+  return static_cast<int>(TLevelStore::LevelOffset(*image_, layout_.LevelPointers, index));
 }
 
 TSaveResult TROMData::Save() {
-  return SaveImageTo(Image->FileName(), WriteOut());
+  return SaveImageTo(image_->FileName(), WriteOut());
 }
 
-TSaveResult TROMData::SaveTo(const std::string& FileName) {
-  return SaveImageTo(FileName, WriteOut());
+TSaveResult TROMData::SaveTo(const std::string& fileName) {
+  return SaveImageTo(fileName, WriteOut());
 }
 
 TSaveResult TROMData::Save(TWrittenImage written) {
-  return SaveImageTo(Image->FileName(), std::move(written));
+  return SaveImageTo(image_->FileName(), std::move(written));
 }
 
-TSaveResult TROMData::SaveImageTo(const std::string& FileName, TWrittenImage written) {
+TSaveResult TROMData::SaveImageTo(const std::string& fileName, TWrittenImage written) {
   if (!written.Result) return written.Result;
-  if (written.Bytes.size() != Image->Bytes().size() ||
-      written.PackedSizes.size() != static_cast<size_t>(Levels->Count())) {
+  if (written.Bytes.size() != image_->Bytes().size() ||
+      written.PackedSizes.size() != static_cast<size_t>(levels_->Count())) {
     throw ERangeError("The image to save was not written out of this game.");
   }
   // Only bytes that differ are written, so the changed flag follows the content.
   // Saving touches a few kilobytes of an image that may hold megabytes: blocks that
   // are equal are passed over whole.
-  const std::span<const uint8_t> now = Image->Bytes();
+  const std::span<const uint8_t> now = image_->Bytes();
   constexpr size_t kBlock = 256;
   for (size_t from = 0; from < written.Bytes.size(); from += kBlock) {
     const size_t count = std::min(kBlock, written.Bytes.size() - from);
     if (std::memcmp(now.data() + from, written.Bytes.data() + from, count) == 0) continue;
-    Image->WriteBytes(static_cast<int64_t>(from), std::span(written.Bytes).subspan(from, count));
+    image_->WriteBytes(static_cast<int64_t>(from), std::span(written.Bytes).subspan(from, count));
   }
-  for (int i = 0; i < Levels->Count(); ++i) Levels->Items(i)->PackedSize = written.PackedSizes[i];
-  return Image->SaveToFile(FileName);
+  for (int i = 0; i < levels_->Count(); ++i) levels_->Items(i)->PackedSize = written.PackedSizes[i];
+  return image_->SaveToFile(fileName);
 }
 
-TWrittenImage TROMData::WriteOut(std::span<const uint8_t> Routine, int StartLevel) const {
-  if (StartLevel >= LevelCount()) {
-    throw ERangeError("Level " + std::to_string(StartLevel + 1) + " does not exist.");
+TWrittenImage TROMData::WriteOut(std::span<const uint8_t> routine, int startLevel) const {
+  if (startLevel >= LevelCount()) {
+    throw ERangeError("Level " + std::to_string(startLevel + 1) + " does not exist.");
   }
   TLevelStore::TPackResult packed =
-      TLevelStore::Pack(*Image, layout_.LevelPointers, *Levels, *FreeSpaces);
+      TLevelStore::Pack(*image_, layout_.LevelPointers, *levels_, *freeSpaces_);
   TWrittenImage written;
   written.Space = packed.Space;
   if (!packed.Fits) {
@@ -276,14 +276,14 @@ TWrittenImage TROMData::WriteOut(std::span<const uint8_t> Routine, int StartLeve
                             static_cast<int>(std::max(packed.Space.Missing, int64_t{1})));
     return written;
   }
-  TiNESImage image(std::move(packed.Bytes), Image->FileName());
-  if (!Routine.empty()) {
-    TPaletteHack::Install(image, Routine, "palhack.bin", layout_.ASMHackInstallOffset,
+  TiNESImage image(std::move(packed.Bytes), image_->FileName());
+  if (!routine.empty()) {
+    TPaletteHack::Install(image, routine, "palhack.bin", layout_.ASMHackInstallOffset,
                           layout_.Values.ASMHackCodeSize, layout_.Values.ASMHackJSR);
   }
   WriteCachesTo(image);
   // The game shows stage n as level n - 1 (stages count from 1).
-  if (StartLevel >= 0) image.WriteByte(layout_.StartStage, static_cast<uint8_t>(StartLevel + 1));
+  if (startLevel >= 0) image.WriteByte(layout_.StartStage, static_cast<uint8_t>(startLevel + 1));
   written.Result = TSaveResult::Saved();
   written.Bytes = image.ReleaseBytes();
   written.PackedSizes = std::move(packed.PackedSizes);
@@ -298,9 +298,9 @@ int64_t TileCacheStart(const TiNESImage& image) {
   return TiNESImage::kHeaderSize + TiNESImage::kPRGBankSize * image.PRGCount();
 }
 
-void CheckPaletteEntry(int Pal, int Idx) {
-  if (Pal < 0 || Pal >= kSubPalettes || Idx < 0 || Idx >= kSubPaletteSize) {
-    throw ERangeError("Palette entry " + std::to_string(Pal) + "/" + std::to_string(Idx) +
+void CheckPaletteEntry(int pal, int idx) {
+  if (pal < 0 || pal >= kSubPalettes || idx < 0 || idx >= kSubPaletteSize) {
+    throw ERangeError("Palette entry " + std::to_string(pal) + "/" + std::to_string(idx) +
                       " does not exist.");
   }
 }
@@ -308,212 +308,212 @@ void CheckPaletteEntry(int Pal, int Idx) {
 }  // namespace
 
 void TROMData::ReadTileCache() {
-  const std::span<const uint8_t> chr = Image->ReadBytes(TileCacheStart(*Image), kTileCacheSize);
-  std::copy(chr.begin(), chr.end(), TileCache.begin());
+  const std::span<const uint8_t> chr = image_->ReadBytes(TileCacheStart(*image_), kTileCacheSize);
+  std::copy(chr.begin(), chr.end(), tileCache_.begin());
 }
 
 void TROMData::WriteTileCache() {
-  Image->WriteBytes(TileCacheStart(*Image), TileCache);
+  image_->WriteBytes(TileCacheStart(*image_), tileCache_);
 }
 
-int64_t TROMData::PaletteBlockOffset(const TiNESImage& Target, int64_t Pointer) {
-  return Target.ReadPointer(Pointer, 0, TLevelStore::kPointerBase);
+int64_t TROMData::PaletteBlockOffset(const TiNESImage& target, int64_t pointer) {
+  return target.ReadPointer(pointer, 0, TLevelStore::kPointerBase);
 }
 
 // Sub-palette 0 comes from the current level's entry of the per-level table, so both
 // directions wait for a selected level: before one, the cache holds nothing read from
 // the image, and writing it would overwrite the game's palettes with zeros.
 void TROMData::ReadLevelPalette() {
-  if (CurrentLevelIndex < 0) return;
-  const int64_t own = layout_.OwnPaletteOffset(CurrentLevelIndex);
-  const int64_t shared = PaletteBlockOffset(*Image, layout_.PalettePointer);
-  const std::span<const uint8_t> first = Image->ReadBytes(own, kSubPaletteSize);
+  if (currentLevelIndex_ < 0) return;
+  const int64_t own = layout_.OwnPaletteOffset(currentLevelIndex_);
+  const int64_t shared = PaletteBlockOffset(*image_, layout_.PalettePointer);
+  const std::span<const uint8_t> first = image_->ReadBytes(own, kSubPaletteSize);
   const std::span<const uint8_t> rest =
-      Image->ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
-  std::copy(first.begin(), first.end(), LevelPalette.begin());
-  std::copy(rest.begin(), rest.end(), LevelPalette.begin() + kSubPaletteSize);
+      image_->ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
+  std::copy(first.begin(), first.end(), levelPalette_.begin());
+  std::copy(rest.begin(), rest.end(), levelPalette_.begin() + kSubPaletteSize);
 }
 
-void TROMData::WriteCachesTo(TiNESImage& Target) const {
-  if (CurrentLevelIndex >= 0) {
-    const int64_t own = layout_.OwnPaletteOffset(CurrentLevelIndex);
-    const int64_t shared = PaletteBlockOffset(Target, layout_.PalettePointer);
-    const std::span<const uint8_t> palette(LevelPalette);
+void TROMData::WriteCachesTo(TiNESImage& target) const {
+  if (currentLevelIndex_ >= 0) {
+    const int64_t own = layout_.OwnPaletteOffset(currentLevelIndex_);
+    const int64_t shared = PaletteBlockOffset(target, layout_.PalettePointer);
+    const std::span<const uint8_t> palette(levelPalette_);
     // Both places are checked before either is written.
-    Target.ReadBytes(own, kSubPaletteSize);
-    Target.ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
-    Target.WriteBytes(own, palette.first(kSubPaletteSize));
-    Target.WriteBytes(shared + kSubPaletteSize, palette.subspan(kSubPaletteSize));
+    target.ReadBytes(own, kSubPaletteSize);
+    target.ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
+    target.WriteBytes(own, palette.first(kSubPaletteSize));
+    target.WriteBytes(shared + kSubPaletteSize, palette.subspan(kSubPaletteSize));
   }
-  Target.WriteBytes(PaletteBlockOffset(Target, layout_.TitlePalettePointer), TitlePalette);
-  Target.WriteByte(layout_.StartingPosX, static_cast<uint8_t>(StartX & 0xFF));
-  Target.WriteByte(layout_.StartingPosY, static_cast<uint8_t>((StartY + kStartYBias) & 0xFF));
+  target.WriteBytes(PaletteBlockOffset(target, layout_.TitlePalettePointer), titlePalette_);
+  target.WriteByte(layout_.StartingPosX, static_cast<uint8_t>(startX_ & 0xFF));
+  target.WriteByte(layout_.StartingPosY, static_cast<uint8_t>((startY_ + kStartYBias) & 0xFF));
 }
 
 void TROMData::WriteLevelPalette() {
-  if (CurrentLevelIndex < 0) return;
-  const int64_t own = layout_.OwnPaletteOffset(CurrentLevelIndex);
-  const int64_t shared = PaletteBlockOffset(*Image, layout_.PalettePointer);
-  const std::span<const uint8_t> palette(LevelPalette);
+  if (currentLevelIndex_ < 0) return;
+  const int64_t own = layout_.OwnPaletteOffset(currentLevelIndex_);
+  const int64_t shared = PaletteBlockOffset(*image_, layout_.PalettePointer);
+  const std::span<const uint8_t> palette(levelPalette_);
   // Both places are checked before either is written.
-  Image->ReadBytes(own, kSubPaletteSize);
-  Image->ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
-  Image->WriteBytes(own, palette.first(kSubPaletteSize));
-  Image->WriteBytes(shared + kSubPaletteSize, palette.subspan(kSubPaletteSize));
+  image_->ReadBytes(own, kSubPaletteSize);
+  image_->ReadBytes(shared + kSubPaletteSize, kPaletteSize - kSubPaletteSize);
+  image_->WriteBytes(own, palette.first(kSubPaletteSize));
+  image_->WriteBytes(shared + kSubPaletteSize, palette.subspan(kSubPaletteSize));
 }
 
 void TROMData::ReadTitlePalette() {
-  const int64_t at = PaletteBlockOffset(*Image, layout_.TitlePalettePointer);
-  const std::span<const uint8_t> bytes = Image->ReadBytes(at, kPaletteSize);
-  std::copy(bytes.begin(), bytes.end(), TitlePalette.begin());
+  const int64_t at = PaletteBlockOffset(*image_, layout_.TitlePalettePointer);
+  const std::span<const uint8_t> bytes = image_->ReadBytes(at, kPaletteSize);
+  std::copy(bytes.begin(), bytes.end(), titlePalette_.begin());
 }
 
 void TROMData::WriteTitlePalette() {
-  const int64_t at = PaletteBlockOffset(*Image, layout_.TitlePalettePointer);
-  Image->WriteBytes(at, TitlePalette);
+  const int64_t at = PaletteBlockOffset(*image_, layout_.TitlePalettePointer);
+  image_->WriteBytes(at, titlePalette_);
 }
 
-uint8_t TROMData::LevelPaletteEntry(int Pal, int Idx) const {
-  CheckPaletteEntry(Pal, Idx);
-  return LevelPalette[kSubPaletteSize * Pal + Idx];
+uint8_t TROMData::LevelPaletteEntry(int pal, int idx) const {
+  CheckPaletteEntry(pal, idx);
+  return levelPalette_[kSubPaletteSize * pal + idx];
 }
 
-void TROMData::SetLevelPaletteEntry(int Pal, int Idx, uint8_t Value) {
-  CheckPaletteEntry(Pal, Idx);
-  LevelPalette[kSubPaletteSize * Pal + Idx] = Value;
+void TROMData::SetLevelPaletteEntry(int pal, int idx, uint8_t value) {
+  CheckPaletteEntry(pal, idx);
+  levelPalette_[kSubPaletteSize * pal + idx] = value;
 }
 
-uint8_t TROMData::TitlePaletteEntry(int Pal, int Idx) const {
-  CheckPaletteEntry(Pal, Idx);
-  return TitlePalette[kSubPaletteSize * Pal + Idx];
+uint8_t TROMData::TitlePaletteEntry(int pal, int idx) const {
+  CheckPaletteEntry(pal, idx);
+  return titlePalette_[kSubPaletteSize * pal + idx];
 }
 
-void TROMData::SetTitlePaletteEntry(int Pal, int Idx, uint8_t Value) {
-  CheckPaletteEntry(Pal, Idx);
-  TitlePalette[kSubPaletteSize * Pal + Idx] = Value;
+void TROMData::SetTitlePaletteEntry(int pal, int idx, uint8_t value) {
+  CheckPaletteEntry(pal, idx);
+  titlePalette_[kSubPaletteSize * pal + idx] = value;
 }
 
 // --- Current level -----------------------------------------------------------------
 
-void TROMData::SelectLevel(int Index) {
-  if (Index < 0 || Index >= Levels->Count()) {
-    throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist: the data file " +
-                      "gives " + std::to_string(Levels->Count()) + " levels.");
+void TROMData::SelectLevel(int index) {
+  if (index < 0 || index >= levels_->Count()) {
+    throw ERangeError("Level " + std::to_string(index + 1) + " does not exist: the data file " +
+                      "gives " + std::to_string(levels_->Count()) + " levels.");
   }
-  CurrentLevelIndex = Index;
-  CurrentLevel = Levels->Items(Index);
-  if (!TileBitmap) TileBitmap = std::make_unique<TBitmap32>();
-  TileBitmap->SetSize(kTileBitmapWidth, kTileBitmapHeight);
+  currentLevelIndex_ = index;
+  currentLevel_ = levels_->Items(index);
+  if (!tileBitmap_) tileBitmap_ = std::make_unique<TBitmap32>();
+  tileBitmap_->SetSize(kTileBitmapWidth, kTileBitmapHeight);
   ReadTileCache();
   ReadLevelPalette();
   RenderTiles();
 }
 
-void TROMData::RenderTile(int Index) {
-  TLevelRenderer::RenderTile(*Image, TileCache, std::span(LevelPalette).first(4), TileBitmap.get(),
-                             Index);
+void TROMData::RenderTile(int index) {
+  TLevelRenderer::RenderTile(*image_, tileCache_, std::span(levelPalette_).first(4),
+                             tileBitmap_.get(), index);
 }
 
 void TROMData::RenderTiles() {
-  TLevelRenderer::RenderTiles(*Image, TileCache, std::span(LevelPalette).first(4),
-                              TileBitmap.get());
+  TLevelRenderer::RenderTiles(*image_, tileCache_, std::span(levelPalette_).first(4),
+                              tileBitmap_.get());
 }
 
 void TROMData::RefreshTiles() {
   RenderTiles();
 }
 
-void TROMData::DrawLevel(TBitmap32& Bitmap, bool ShowStart, const TIconList& Icons) const {
-  TLevelRenderer::DrawLevel(TileBitmap.get(), CurrentLevel, StartX, StartY, ShowStart, Icons,
-                            Bitmap);
+void TROMData::DrawLevel(TBitmap32& bitmap, bool showStart, const TIconList& icons) const {
+  TLevelRenderer::DrawLevel(tileBitmap_.get(), currentLevel_, startX_, startY_, showStart, icons,
+                            bitmap);
 }
 
-void TROMData::DrawTiles(TBitmap32& Bitmap, std::span<const uint8_t> Cells) const {
-  TLevelRenderer::DrawTiles(TileBitmap.get(), Cells, Bitmap);
+void TROMData::DrawTiles(TBitmap32& bitmap, std::span<const uint8_t> cells) const {
+  TLevelRenderer::DrawTiles(tileBitmap_.get(), cells, bitmap);
 }
 
-std::array<uint8_t, 4> TROMData::LevelOwnSubPalette(int Index) const {
+std::array<uint8_t, 4> TROMData::LevelOwnSubPalette(int index) const {
   std::array<uint8_t, kSubPaletteSize> palette{};
-  if (Index == CurrentLevelIndex) {
-    std::copy_n(LevelPalette.begin(), kSubPaletteSize, palette.begin());
+  if (index == currentLevelIndex_) {
+    std::copy_n(levelPalette_.begin(), kSubPaletteSize, palette.begin());
     return palette;
   }
-  if (Index < 0 || Index >= Levels->Count()) {
-    throw ERangeError("Level " + std::to_string(Index + 1) + " does not exist.");
+  if (index < 0 || index >= levels_->Count()) {
+    throw ERangeError("Level " + std::to_string(index + 1) + " does not exist.");
   }
-  const int64_t at = layout_.OwnPaletteOffset(Index);
-  const std::span<const uint8_t> bytes = Image->ReadBytes(at, kSubPaletteSize);
+  const int64_t at = layout_.OwnPaletteOffset(index);
+  const std::span<const uint8_t> bytes = image_->ReadBytes(at, kSubPaletteSize);
   std::copy(bytes.begin(), bytes.end(), palette.begin());
   return palette;
 }
 
-void TROMData::DrawLevelInOwnColours(int Index, TBitmap32& Bitmap) const {
-  const std::array<uint8_t, kSubPaletteSize> palette = LevelOwnSubPalette(Index);
+void TROMData::DrawLevelInOwnColours(int index, TBitmap32& bitmap) const {
+  const std::array<uint8_t, kSubPaletteSize> palette = LevelOwnSubPalette(index);
   TBitmap32 strip(kTileBitmapWidth, kTileBitmapHeight);
-  TLevelRenderer::RenderTiles(*Image, TileCache, palette, &strip);
-  TLevelRenderer::DrawLevel(&strip, &Level(Index), 0, 0, false, {}, Bitmap);
+  TLevelRenderer::RenderTiles(*image_, tileCache_, palette, &strip);
+  TLevelRenderer::DrawLevel(&strip, &Level(index), 0, 0, false, {}, bitmap);
 }
 
-void TROMData::DrawTileSheet(TBitmap32& Bitmap) const {
-  TLevelRenderer::DrawTileSheet(TileBitmap.get(), Bitmap);
+void TROMData::DrawTileSheet(TBitmap32& bitmap) const {
+  TLevelRenderer::DrawTileSheet(tileBitmap_.get(), bitmap);
 }
 
-TRect TROMData::TileSheetRect(uint8_t Tile) {
-  return TLevelRenderer::TileSheetRect(Tile);
+TRect TROMData::TileSheetRect(uint8_t tile) {
+  return TLevelRenderer::TileSheetRect(tile);
 }
 
-void TROMData::ExportLevel(const std::string& FileName, int LevelIndex, const std::string& Name,
-                           const std::string& Description, const std::string& Author,
-                           const std::string& Homepage) const {
-  ExportLevel(FileName, LevelIndex, TLevelHeaderInfo{Name, Description, Author, Homepage});
+void TROMData::ExportLevel(const std::string& fileName, int levelIndex, const std::string& name,
+                           const std::string& description, const std::string& author,
+                           const std::string& homepage) const {
+  ExportLevel(fileName, levelIndex, TLevelHeaderInfo{name, description, author, homepage});
 }
 
-void TROMData::ExportLevel(const std::string& FileName, int LevelIndex,
-                           const TLevelHeaderInfo& Header) const {
-  std::array<uint8_t, kLevelCells> cells = LevelInFile(LevelIndex).Tiles;
+void TROMData::ExportLevel(const std::string& fileName, int levelIndex,
+                           const TLevelHeaderInfo& header) const {
+  std::array<uint8_t, kLevelCells> cells = LevelInFile(levelIndex).Tiles;
   for (uint8_t& cell : cells) cell &= kTileMask;
   // The file's name leads the message of a text that cannot be stored, before
   // anything is written.
   std::vector<uint8_t> bytes;
   try {
-    bytes = TLevelFile::Compose(Header, cells);
+    bytes = TLevelFile::Compose(header, cells);
   } catch (const ETextEncodingError& e) {
-    throw ETextEncodingError("\"" + FileName + "\": " + e.what());
+    throw ETextEncodingError("\"" + fileName + "\": " + e.what());
   } catch (const ERangeError& e) {
-    throw ERangeError("\"" + FileName + "\": " + e.what());
+    throw ERangeError("\"" + fileName + "\": " + e.what());
   }
-  WriteFileAtomic(FileName, bytes);
+  WriteFileAtomic(fileName, bytes);
 }
 
-int TROMData::ImportLevel(const std::string& FileName, int LevelIndex) {
-  const TLevelFile file = TLevelFile::Parse(ReadWholeFile(FileName));
-  if (!file.Accepted() || LevelIndex < 0) return file.Result();
-  LevelInFile(LevelIndex).Tiles = file.Cells();
+int TROMData::ImportLevel(const std::string& fileName, int levelIndex) {
+  const TLevelFile file = TLevelFile::Parse(ReadWholeFile(fileName));
+  if (!file.Accepted() || levelIndex < 0) return file.Result();
+  LevelInFile(levelIndex).Tiles = file.Cells();
   // An imported maze is an unsaved change like any other edit of a maze.
   SetChanged(true);
   return TLevelFile::kAccepted;
 }
 
-TLevelHeaderInfo TROMData::ReadLevelHeader(const std::string& FileName) {
-  return TLevelFile::Parse(ReadWholeFile(FileName)).Header();
+TLevelHeaderInfo TROMData::ReadLevelHeader(const std::string& fileName) {
+  return TLevelFile::Parse(ReadWholeFile(fileName)).Header();
 }
 
-void TROMData::DrawLevelFile(TBitmap32& Bitmap, const std::string& FileName) const {
-  const TLevelFile file = TLevelFile::Parse(ReadWholeFile(FileName));
-  if (file.Accepted()) TLevelRenderer::DrawTiles(TileBitmap.get(), file.Cells(), Bitmap);
+void TROMData::DrawLevelFile(TBitmap32& bitmap, const std::string& fileName) const {
+  const TLevelFile file = TLevelFile::Parse(ReadWholeFile(fileName));
+  if (file.Accepted()) TLevelRenderer::DrawTiles(tileBitmap_.get(), file.Cells(), bitmap);
 }
 
-void TROMData::ExportLevelAtOffset(int64_t Offset) const {
-  ExportLevelAtOffset(Offset, TLevelFile::kOffsetExportFileName);
+void TROMData::ExportLevelAtOffset(int64_t offset) const {
+  ExportLevelAtOffset(offset, TLevelFile::kOffsetExportFileName);
 }
 
-void TROMData::ExportLevelAtOffset(int64_t Offset, const std::string& FileName) const {
+void TROMData::ExportLevelAtOffset(int64_t offset, const std::string& fileName) const {
   const TLevelHeaderInfo header{"Offset Export", "n/a", "Korvix", kKorvixHomepage};
-  WriteFileAtomic(FileName, TLevelFile::Compose(header, TLevelFile::UnpackAt(*Image, Offset)));
+  WriteFileAtomic(fileName, TLevelFile::Compose(header, TLevelFile::UnpackAt(*image_, offset)));
 }
 
-bool TROMData::InstallPaletteHack(const std::string& RoutineFileName) {
-  return TPaletteHack::InstallFromFile(*Image, RoutineFileName, layout_.ASMHackInstallOffset,
+bool TROMData::InstallPaletteHack(const std::string& routineFileName) {
+  return TPaletteHack::InstallFromFile(*image_, routineFileName, layout_.ASMHackInstallOffset,
                                        layout_.Values.ASMHackCodeSize, layout_.Values.ASMHackJSR);
 }
 
@@ -526,59 +526,59 @@ TLevel& Selected(TLevel* level) {
 
 }  // namespace
 
-uint8_t TROMData::GetTile(int X, int Y) const {
-  return Selected(CurrentLevel).GetTile(X + kLevelColumns * Y);
+uint8_t TROMData::GetTile(int x, int y) const {
+  return Selected(currentLevel_).GetTile(x + kLevelColumns * y);
 }
 
-void TROMData::SetTile(int X, int Y, uint8_t Tile) {
-  Selected(CurrentLevel).SetTile(X + kLevelColumns * Y, Tile);
-  Image->SetChanged(true);
+void TROMData::SetTile(int x, int y, uint8_t tile) {
+  Selected(currentLevel_).SetTile(x + kLevelColumns * y, tile);
+  image_->SetChanged(true);
 }
 
-int TROMData::MirrorColumn(int X) const {
-  const int partner = layout_.Values.MirrorColumnSum - X;
-  return partner >= 0 && partner < kLevelColumns && partner != X ? partner : -1;
+int TROMData::MirrorColumn(int x) const {
+  const int partner = layout_.Values.MirrorColumnSum - x;
+  return partner >= 0 && partner < kLevelColumns && partner != x ? partner : -1;
 }
 
-void TROMData::SetChanged(bool Value) {
-  Image->SetChanged(Value);
+void TROMData::SetChanged(bool value) {
+  image_->SetChanged(value);
 }
 bool TROMData::Changed() const {
-  return Image->Changed();
+  return image_->Changed();
 }
 
 // --- Image forwarders --------------------------------------------------------------
 
 std::string TROMData::FileName() const {
-  return Image->FileName();
+  return image_->FileName();
 }
 int TROMData::FileSize() const {
-  return static_cast<int>(Image->Size());
+  return static_cast<int>(image_->Size());
 }
 int TROMData::PRGCount() const {
-  return Image->PRGCount();
+  return image_->PRGCount();
 }
 int TROMData::CHRCount() const {
-  return Image->CHRCount();
+  return image_->CHRCount();
 }
 int TROMData::MapperNumber() const {
-  return Image->MapperNumber();
+  return image_->MapperNumber();
 }
 std::string TROMData::MapperName() const {
-  return Image->MapperName();
+  return image_->MapperName();
 }
 bool TROMData::HasDiskDudeTag() const {
-  return Image->HasDiskDudeTag();
+  return image_->HasDiskDudeTag();
 }
 
-TColor32 TROMData::Colour(int Index) const {
-  return Image->Colour(Index);
+TColor32 TROMData::Colour(int index) const {
+  return image_->Colour(index);
 }
-void TROMData::LoadPaletteFile(const std::string& FileName) {
-  Image->LoadColoursFromFile(FileName);
+void TROMData::LoadPaletteFile(const std::string& fileName) {
+  image_->LoadColoursFromFile(fileName);
 }
 void TROMData::LoadDefaultPalette() {
-  Image->LoadDefaultColours();
+  image_->LoadDefaultColours();
 }
 
 // --- Tile codec --------------------------------------------------------------------
@@ -595,25 +595,25 @@ size_t TileStart(int index) {
 
 }  // namespace
 
-void TROMData::GetTilePixels(int Index, TTilePixels& Pixels) const {
-  const uint8_t* tile = TileCache.data() + TileStart(Index);
+void TROMData::GetTilePixels(int index, TTilePixels& pixels) const {
+  const uint8_t* tile = tileCache_.data() + TileStart(index);
   for (int r = 0; r < 8; ++r) {
     for (int c = 0; c < 8; ++c) {
       const int lo = (tile[r] >> (7 - c)) & 1;
       const int hi = (tile[r + 8] >> (7 - c)) & 1;
-      Pixels[r * 8 + c] = static_cast<uint8_t>(lo + 2 * hi);
+      pixels[r * 8 + c] = static_cast<uint8_t>(lo + 2 * hi);
     }
   }
 }
 
-void TROMData::SetTilePixels(int Index, const TTilePixels& Pixels) {
-  uint8_t* tile = TileCache.data() + TileStart(Index);
+void TROMData::SetTilePixels(int index, const TTilePixels& pixels) {
+  uint8_t* tile = tileCache_.data() + TileStart(index);
   for (int r = 0; r < 8; ++r) {
     uint8_t lo = 0;
     uint8_t hi = 0;
     for (int c = 0; c < 8; ++c) {
-      lo |= static_cast<uint8_t>((Pixels[r * 8 + c] & 1) << (7 - c));
-      hi |= static_cast<uint8_t>(((Pixels[r * 8 + c] >> 1) & 1) << (7 - c));
+      lo |= static_cast<uint8_t>((pixels[r * 8 + c] & 1) << (7 - c));
+      hi |= static_cast<uint8_t>(((pixels[r * 8 + c] >> 1) & 1) << (7 - c));
     }
     tile[r] = lo;
     tile[r + 8] = hi;
@@ -623,17 +623,18 @@ void TROMData::SetTilePixels(int Index, const TTilePixels& Pixels) {
 // --- Start position and starting score ---------------------------------------------
 
 void TROMData::ReadStartPosition() {
-  StartX = Image->ReadByte(layout_.StartingPosX);
-  StartY = Image->ReadByte(layout_.StartingPosY) - kStartYBias;
+  startX_ = image_->ReadByte(layout_.StartingPosX);
+  startY_ = image_->ReadByte(layout_.StartingPosY) - kStartYBias;
 }
 
 void TROMData::WriteStartPosition() {
-  Image->WriteByte(layout_.StartingPosX, static_cast<uint8_t>(StartX & 0xFF));
-  Image->WriteByte(layout_.StartingPosY, static_cast<uint8_t>((StartY + kStartYBias) & 0xFF));
+  image_->WriteByte(layout_.StartingPosX, static_cast<uint8_t>(startX_ & 0xFF));
+  image_->WriteByte(layout_.StartingPosY, static_cast<uint8_t>((startY_ + kStartYBias) & 0xFF));
 }
 
-TStartHit TROMData::HitTestStart(int X, int Y) const {
-  if (X >= StartX && X <= StartX + kStartHitSize && Y >= StartY && Y <= StartY + kStartHitSize) {
+TStartHit TROMData::HitTestStart(int x, int y) const {
+  if (x >= startX_ && x <= startX_ + kStartHitSize && y >= startY_ &&
+      y <= startY_ + kStartHitSize) {
     return TStartHit{1, 0};
   }
   return TStartHit{-1, -1};
@@ -641,22 +642,22 @@ TStartHit TROMData::HitTestStart(int X, int Y) const {
 
 namespace {
 
-void CheckDigit(int Digit) {
-  if (Digit < 0 || Digit >= kScoreDigits) {
-    throw ERangeError("Score digit " + std::to_string(Digit) + " does not exist.");
+void CheckDigit(int digit) {
+  if (digit < 0 || digit >= kScoreDigits) {
+    throw ERangeError("Score digit " + std::to_string(digit) + " does not exist.");
   }
 }
 
 }  // namespace
 
-uint8_t TROMData::ScoreDigit(int Digit) const {
-  CheckDigit(Digit);
-  return Image->ReadByte(layout_.StartingScore + Digit);
+uint8_t TROMData::ScoreDigit(int digit) const {
+  CheckDigit(digit);
+  return image_->ReadByte(layout_.StartingScore + digit);
 }
 
-void TROMData::SetScoreDigit(int Digit, int Value) {
-  CheckDigit(Digit);
-  Image->WriteByte(layout_.StartingScore + Digit, static_cast<uint8_t>(Value & 0xFF));
+void TROMData::SetScoreDigit(int digit, int value) {
+  CheckDigit(digit);
+  image_->WriteByte(layout_.StartingScore + digit, static_cast<uint8_t>(value & 0xFF));
 }
 
 }  // namespace korvix

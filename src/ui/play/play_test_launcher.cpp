@@ -19,22 +19,22 @@
 
 namespace korvix {
 
-TPlayTestLauncher::TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game,
-                                     QWidget* Parent)
-    : QObject(Parent), config_(Config), game_(std::move(Game)), parent_(Parent) {}
+TPlayTestLauncher::TPlayTestLauncher(TEditorConfig& config, std::function<const TROMData*()> game,
+                                     QWidget* parent)
+    : QObject(parent), config_(config), game_(std::move(game)), parent_(parent) {}
 
 TPlayTestLauncher::~TPlayTestLauncher() {
   Close();
 }
 
-QString TPlayTestLauncher::NoCoreMessage(const QString& CoreFileName) {
+QString TPlayTestLauncher::NoCoreMessage(const QString& coreFileName) {
   // The command stands on a line of its own that never wraps, so that the box's word
   // wrap cannot break the package name at its hyphen; the box widens to it instead.
   return QStringLiteral(
              "<p>No emulator core was found at %1.</p><p>Install the Debian package that "
              "has it:</p><p style=\"white-space:pre\">sudo apt-get install %2</p><p>or "
              "choose another libretro NES core in the Preferences.</p>")
-      .arg(CoreFileName.toHtmlEscaped(), QLatin1String(kNESCorePackage));
+      .arg(coreFileName.toHtmlEscaped(), QLatin1String(kNESCorePackage));
 }
 
 QString TPlayTestLauncher::HelperFileName() const {
@@ -50,12 +50,12 @@ bool TPlayTestLauncher::CoreReady() const {
   return false;
 }
 
-TPlayCopy TPlayTestLauncher::MakeCopy(const TROMData& Game, int Level) {
+TPlayCopy TPlayTestLauncher::MakeCopy(const TROMData& game, int level) {
   // The palette routine is read once: every reload after an edit packs a copy.
   if (routine_.empty()) {
     routine_ = ReadWholeFile(ResourcePath(QStringLiteral("palhack.bin")).toStdString());
   }
-  return TPlayCopy::Make(Game, Level, routine_);
+  return TPlayCopy::Make(game, level, routine_);
 }
 
 bool TPlayTestLauncher::PlayTest() {

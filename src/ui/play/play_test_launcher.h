@@ -27,8 +27,8 @@ class TPlayTestLauncher : public QObject {
   Q_OBJECT
 
  public:
-  // Game gives the game the editor shows, nullptr while none is open.
-  TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game, QWidget* Parent);
+  // game gives the game the editor shows, nullptr while none is open.
+  TPlayTestLauncher(TEditorConfig& config, std::function<const TROMData*()> game, QWidget* parent);
   ~TPlayTestLauncher() override;
 
   // The maze checks that Play Test runs on the copy's packing before anything is
@@ -50,7 +50,7 @@ class TPlayTestLauncher : public QObject {
   // Ends the play window and its helper (the editor closes the game or itself).
   void Close();
 
-  static QString NoCoreMessage(const QString& CoreFileName);
+  static QString NoCoreMessage(const QString& coreFileName);
 
  signals:
   // The play window's Preferences button: the editor shows its preferences (modal)
@@ -61,8 +61,8 @@ class TPlayTestLauncher : public QObject {
   void Reload();
   void ChooseCore();
   QString HelperFileName() const;
-  // The copy of Game that plays Level, with the palette routine of the Resources.
-  TPlayCopy MakeCopy(const TROMData& Game, int Level);
+  // The copy of game that plays level, with the palette routine of the Resources.
+  TPlayCopy MakeCopy(const TROMData& game, int level);
 
   TEditorConfig& config_;
   std::function<const TROMData*()> game_;

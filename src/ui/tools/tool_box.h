@@ -35,7 +35,7 @@ class TToolBox : public QObject {
   // (Describe()) and how to make one.
   struct TDrawingToolEntry {
     TToolDescription Description;
-    std::function<TEditTool*(TToolContext& Context, QObject* Parent)> Make;
+    std::function<TEditTool*(TToolContext& context, QObject* parent)> Make;
   };
   template <class TTool>
   static TDrawingToolEntry DrawingToolEntry() {
@@ -53,16 +53,16 @@ class TToolBox : public QObject {
   }
   static void AddDrawingTool(TDrawingToolEntry entry);
 
-  // StartShown tells whether the start marker is shown.
-  TToolBox(TRomDocument& Document, const TEditorConfig& Config, const TMirrorConfiguration& Mirror,
-           std::function<bool()> StartShown, QObject* Parent);
+  // startShown tells whether the start marker is shown.
+  TToolBox(TRomDocument& document, const TEditorConfig& config, const TMirrorConfiguration& mirror,
+           std::function<bool()> startShown, QObject* parent);
   ~TToolBox() override;
 
   TTilesAtHand& Tiles() { return tiles_; }
   const TTilesAtHand& Tiles() const { return tiles_; }
 
   TMode Mode() const { return mode_; }
-  void SetMode(TMode Mode);
+  void SetMode(TMode mode);
   TEditTool& ActiveTool() const { return *active_; }
   TBrushTool& Brush() const { return *brush_; }
   TStartMarkerTool& StartMarker() const { return *startMarker_; }
@@ -70,8 +70,8 @@ class TToolBox : public QObject {
 
   // The drawing tool map editing uses; choosing one switches to map editing.
   TDrawingTool DrawingTool() const { return static_cast<TDrawingTool>(drawing_); }
-  void SetDrawingTool(TDrawingTool Tool) { SetDrawingTool(static_cast<int>(Tool)); }
-  TEditTool& Tool(TDrawingTool Tool) const { return *drawingTools_.at(static_cast<size_t>(Tool)); }
+  void SetDrawingTool(TDrawingTool tool) { SetDrawingTool(static_cast<int>(tool)); }
+  TEditTool& Tool(TDrawingTool tool) const { return *drawingTools_.at(static_cast<size_t>(tool)); }
   // The same by position in DrawingTools().
   int DrawingToolIndex() const { return drawing_; }
   void SetDrawingTool(int index);
@@ -89,19 +89,19 @@ class TToolBox : public QObject {
   // How many view pixels one maze-bitmap pixel covers (the window's zoom, 2 unless
   // set): the cell and pixel under a mouse point follow it.
   int Zoom() const { return zoom_; }
-  void SetZoom(int Zoom);
+  void SetZoom(int zoom);
   // The cell (column, row) under a point of the maze view, or nothing off the maze.
-  std::optional<QPoint> CellAt(QPoint Point) const;
+  std::optional<QPoint> CellAt(QPoint point) const;
 
   // The maze view's mouse, in its own pixels; nothing happens while no ROM is open.
-  void MousePressed(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
-  void MouseMoved(QPoint Point, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers);
-  void MouseReleased(QPoint Point, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+  void MousePressed(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void MouseMoved(QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+  void MouseReleased(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
   // A key that reached the window; true when the active tool used it. Nothing
   // happens while no ROM is open.
-  bool KeyPressed(int Key, Qt::KeyboardModifiers Modifiers);
-  bool KeyReleased(int Key, Qt::KeyboardModifiers Modifiers);
+  bool KeyPressed(int key, Qt::KeyboardModifiers modifiers);
+  bool KeyReleased(int key, Qt::KeyboardModifiers modifiers);
 
   // The class the tools paint (the class strip), or none to paint tiles.
   std::optional<TTileClass> Class() const { return class_; }
@@ -110,18 +110,18 @@ class TToolBox : public QObject {
   // A press on the tile sheet (back to painting tiles): Shift with the left button, or the middle
   // button, takes the tile as the middle tile; the left button as the left tile. The
   // sheet shows it at once (TilesAtHandChanged).
-  void PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+  void PickFromSheet(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
  signals:
-  // The tiles at hand changed; Shown: the tile sheet redraws now.
-  void TilesAtHandChanged(bool Shown);
+  // The tiles at hand changed; shown: the tile sheet redraws now.
+  void TilesAtHandChanged(bool shown);
   void PreviewChanged();
   void DrawingToolChanged();
 
  private:
-  void Activate(TEditTool& Tool);
-  TToolEvent Event(QPoint Point, Qt::MouseButton Button, Qt::MouseButtons Buttons,
-                   Qt::KeyboardModifiers Modifiers) const;
+  void Activate(TEditTool& tool);
+  TToolEvent Event(QPoint point, Qt::MouseButton button, Qt::MouseButtons buttons,
+                   Qt::KeyboardModifiers modifiers) const;
 
   TRomDocument& document_;
   TTilesAtHand tiles_;
