@@ -197,9 +197,10 @@ class TfrmEditorMain : public QMainWindow {
   // Undo and Redo follow the document's history: enabled with a step to take, their
   // captions naming it.
   void ConnectHistory();
+  // The views and the title follow the document's signals, connected once here.
   void ConnectDocument();
-  // The maze view's mouse goes to the tools; the title follows a press (and the
-  // release of a marker drag), the tile sheet a pick, the maze a tool's preview.
+  // The maze view's mouse goes to the tools; the tile sheet follows a pick, the maze
+  // a tool's preview (what a tool writes reaches the views through the document).
   void ConnectTools();
   // The widths of the three panels while a ROM is open: each text whole, the rest
   // of the bar for the maze checks' summary.
