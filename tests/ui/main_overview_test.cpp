@@ -93,7 +93,6 @@ class MainOverviewTest : public QObject, public TMainWindowFixture {
       R().SetChanged(true);
       return true;
     });
-    W().RefreshView();
     QCOMPARE(Overview()->Label(2), QStringLiteral("3 = 1"));
     QCOMPARE(Overview()->Label(0), QStringLiteral("1"));
     W().Document().UndoStack()->undo();

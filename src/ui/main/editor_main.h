@@ -119,8 +119,6 @@ class TfrmEditorMain : public QMainWindow {
   // --- View (editor_view.cpp) -----------------------------------------------------
   void RedrawScreen();
   void RedrawTileSheet();
-  void RefreshView();
-  void ApplyIconTransparency();
   // The zoom of the maze, 1..6 (TEditorConfig::Zoom): the window takes the size it
   // needs, or where that would not fit the screen, scrolls the maze.
   int Zoom() const;
@@ -161,6 +159,10 @@ class TfrmEditorMain : public QMainWindow {
   void OpenDropped(const QString& fileName);
 
   // --- View (editor_view.cpp) -----------------------------------------------------
+  // Everything drawn again: another level is shown, or an undo changed what is shown.
+  void RefreshView();
+  // The start marker drawn as the preferences say (transparent, how opaque).
+  void ApplyIconTransparency();
   void ShowLevelNumber();
   void ShowPelletCount();
   void ToggleGridlines();
