@@ -19,6 +19,7 @@
 #include "common/exe_folder.h"
 #include "dialog_test_support.h"
 #include "dialogs/open_dialog.h"
+#include "document_test_support.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
