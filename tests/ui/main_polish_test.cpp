@@ -22,6 +22,7 @@
 #include "dialogs/preferences.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
+#include "main/emulator_launcher.h"
 #include "main/maze_view.h"
 #include "main/tile_sheet_view.h"
 #include "main_test_support.h"
@@ -47,6 +48,10 @@ bool SamePicture(const TBitmap32& a, const TBitmap32& b) {
 
 class MainPolishTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
+
+  // The window's emulator command, whose item tests bring up to date after changing
+  // the preferences (the preferences dialog does that in the program).
+  TEmulatorLauncher& Emulator() { return *W().findChild<TEmulatorLauncher*>(); }
 
   // An executable that does nothing, for the emulator setting.
   QString QuietProgram() {
@@ -268,7 +273,7 @@ class MainPolishTest : public QObject, public TMainWindowFixture {
     OpenDemo();
     W().Config().SetEmulatorPath(QuietProgram().toStdString());
     W().Config().SetEmuDisplaySaveWarning(false);
-    W().UpdateEmulatorItem();
+    Emulator().UpdateItem();
     Paint();
     QVERIFY(TitleMarked());
     QTest::keyClick(&W(), Qt::Key_F12);

@@ -6,18 +6,22 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 #include "common/korvix_application.h"
+#include "common/maze_check_state.h"
 #include "config/editor_config.h"
+#include "document/rom_document.h"
 #include "fault_fixtures.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
 #include "main/maze_view.h"
 #include "main_test_support.h"
+#include "model/level_store.h"
 #include "model/rom_data.h"
 #include "rom/errors.h"
 #include "session/backup_writer.h"
@@ -81,6 +85,10 @@ QStringList Backups(const QString& folder) {
 class MainSaveTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
+  // The window's emulator command, whose item tests bring up to date after changing
+  // the preferences (the preferences dialog does that in the program).
+  TEmulatorLauncher& Emulator() { return *W().findChild<TEmulatorLauncher*>(); }
+
   // Bytes of each free-space range of the opened ROM, in data file order.
   QList<int64_t> RangeSizes() {
     QList<int64_t> sizes;
@@ -117,7 +125,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     W().OpenROM(rom, folder_->DataFile(), false);
     W().Config().SetBackup(false);
     if (!breakFolder(QFileInfo(rom).absolutePath())) return QString();
-    W().SaveROM();
+    C().actSaveROM->trigger();
     return rom;
   }
 
@@ -164,9 +172,9 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     const QString emulator = FakeEmulator();
     W().Config().SetEmulatorPath(emulator.toStdString());
     W().Config().SetEmuDisplaySaveWarning(false);
-    W().UpdateEmulatorItem();
+    Emulator().UpdateItem();
     Paint();
-    W().LaunchEmulator();
+    Emulator().Launch();
     QCOMPARE(EmulatorArguments(emulator), QStringList{folder_->Rom()});
     QVERIFY(!R().Changed());
     QCOMPARE(Backups(folder_->Path()), QStringList());
@@ -174,6 +182,72 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     Paint();
     QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(Backups(folder_->Path()).size(), 1);
+  }
+
+  // Every route that writes the game packs the mazes once: the maze checks before
+  // the question about errors take the packing that is then saved.
+  void everySavePacksTheMazesOnceForTheChecksAndTheFile_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Save ROM") << "save";
+    QTest::newRow("the changes question") << "question";
+    QTest::newRow("the emulator launch") << "emulator";
+  }
+  void everySavePacksTheMazesOnceForTheChecksAndTheFile() {
+    QFETCH(QString, route);
+    W().Config().SetBackup(false);
+    const QString emulator = FakeEmulator();
+    W().Config().SetEmulatorPath(emulator.toStdString());
+    W().Config().SetEmuDisplaySaveWarning(false);
+    Emulator().UpdateItem();
+    Paint();
+    const uint8_t painted = R().GetTile(6, 2);
+    // The checks a paint starts later would pack on their own; a save checks at once.
+    QSignalSpy checked(W().findChild<TMazeCheckState*>(), &TMazeCheckState::Checked);
+    const uint64_t runs = TLevelStore::PackRuns();
+    if (route == "save") {
+      QTest::keyClick(&W(), Qt::Key_S, Qt::ControlModifier);
+      QCOMPARE(prompt_->messages, QStringList{"Changes saved."});
+    } else if (route == "question") {
+      prompt_->answers = {TPromptAnswer::Yes};
+      QVERIFY(!W().CloseROM());
+      QVERIFY(!W().ROM());
+    } else {
+      QTest::keyClick(&W(), Qt::Key_F12);
+      QCOMPARE(EmulatorArguments(emulator), QStringList{folder_->Rom()});
+    }
+    QCOMPARE(TLevelStore::PackRuns() - runs, uint64_t{1});
+    // The checks ran, on what the save packed; a game that closes is checked once
+    // more, with no game to pack.
+    QCOMPARE(checked.count(), route == "question" ? 2 : 1);
+    QVERIFY(prompt_->errors.isEmpty());
+    // What was written is the game with its paint.
+    const TROMData saved(folder_->Rom().toStdString(), folder_->DataFile().toStdString());
+    QCOMPARE(saved.Level(0).GetTile(2 * kLevelColumns + 6), painted);
+  }
+
+  // A save prepared before the game changed (a script that ends while the question
+  // about errors is open) is packed again: the file gets the change as well.
+  void aSavePreparedBeforeAChangeWritesTheChange() {
+    TRomDocument& document = W().Document();
+    TRomDocument::TPreparedSave prepared = document.PrepareSave();
+    QVERIFY(prepared.Written.Fits());
+    const uint64_t runs = TLevelStore::PackRuns();
+    Paint();
+    const uint8_t painted = R().GetTile(6, 2);
+    QVERIFY(document.Save(std::move(prepared)));
+    QCOMPARE(TLevelStore::PackRuns() - runs, uint64_t{1});
+    QVERIFY(!R().Changed());
+    const TROMData saved(folder_->Rom().toStdString(), folder_->DataFile().toStdString());
+    QCOMPARE(saved.Level(0).GetTile(2 * kLevelColumns + 6), painted);
+    // Unchanged since, it is written as it was prepared, without packing again.
+    Paint();
+    const uint8_t again = R().GetTile(6, 2);
+    prepared = document.PrepareSave();
+    const uint64_t before = TLevelStore::PackRuns();
+    QVERIFY(document.Save(std::move(prepared)));
+    QCOMPARE(TLevelStore::PackRuns(), before);
+    const TROMData resaved(folder_->Rom().toStdString(), folder_->DataFile().toStdString());
+    QCOMPARE(resaved.Level(0).GetTile(2 * kLevelColumns + 6), again);
   }
 
   void backupNamesNeverClash() {
@@ -214,11 +288,11 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
 
   void withoutBackupNoFolderIsMade() {
     W().Config().SetBackup(false);
-    W().SaveROM();
+    C().actSaveROM->trigger();
     QCOMPARE(prompt_->messages, QStringList{"Changes saved."});
     QVERIFY(!QFileInfo::exists(folder_->File("Backups")));
     // Saving without changes still writes and says so.
-    W().SaveROM();
+    C().actSaveROM->trigger();
     QCOMPARE(prompt_->messages.size(), 2);
   }
 
@@ -238,7 +312,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     // These mazes have no pellets; the question the maze checks ask first is not what
     // this test is about.
     W().Config().SetMazeErrorSaveWarning(false);
-    W().SaveROM();
+    C().actSaveROM->trigger();
     QCOMPARE(prompt_->errors,
              QStringList{"The mazes do not fit into the free space of this ROM: 492 more bytes are "
                          "needed.\nLevel 8 (594 bytes packed) finds no room; the free space lacks "
@@ -264,7 +338,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     // These mazes have no pellets; the question the maze checks ask first is not what
     // this test is about.
     W().Config().SetMazeErrorSaveWarning(false);
-    W().SaveROM();
+    C().actSaveROM->trigger();
     QCOMPARE(prompt_->errors,
              QStringList{"The mazes do not fit into the free space of this ROM: 60 more bytes are "
                          "needed.\nLevel 8 (162 bytes packed) finds no room; the free space lacks "
@@ -275,7 +349,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     W().Config().SetBackup(false);
     QVERIFY(QFile::remove(folder_->Rom()));
     QVERIFY(QDir().mkdir(folder_->Rom()));  // a folder where the ROM was
-    W().SaveROM();
+    C().actSaveROM->trigger();
     // Today's message, and the operating system's reason on a second line.
     QCOMPARE(prompt_->errors,
              QStringList{"ROM cannot be saved. Another program is probably using the file.\n"
@@ -292,7 +366,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QFile file(folder_->File("gone"));  // a file where the ROM's folder was
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    W().SaveROM();
+    C().actSaveROM->trigger();
     QCOMPARE(prompt_->errors,
              QStringList{"ROM cannot be saved. Another program is probably using the file.\n"
                          "Cannot write \"" +
@@ -366,10 +440,10 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     const QString emulator = FakeEmulator();
     W().Config().SetEmulatorPath(emulator.toStdString());
     W().Config().SetEmuDisplaySaveWarning(false);
-    W().UpdateEmulatorItem();
+    Emulator().UpdateItem();
     QVERIFY(QFile::remove(folder_->Rom()));
     QVERIFY(QDir().mkdir(folder_->Rom()));  // a folder where the ROM was
-    W().LaunchEmulator();
+    Emulator().Launch();
     QCOMPARE(prompt_->errors,
              QStringList{"The ROM could not be saved, so the emulator was not started.\n"
                          "Cannot write \"" +
@@ -379,7 +453,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
 
     // Once the ROM can be written again the same launch starts the emulator.
     QVERIFY(QDir().rmdir(folder_->Rom()));
-    W().LaunchEmulator();
+    Emulator().Launch();
     QCOMPARE(EmulatorArguments(emulator), QStringList{folder_->Rom()});
     QCOMPARE(prompt_->errors.size(), 1);
   }
@@ -404,7 +478,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QVERIFY(!item->isEnabled());
     const QString emulator = FakeEmulator();
     W().Config().SetEmulatorPath(emulator.toStdString());
-    W().UpdateEmulatorItem();
+    Emulator().UpdateItem();
     QCOMPARE(item->text(), QStringLiteral("Launch fake-emu.sh"));
     QVERIFY(item->isEnabled());
     QFile::remove(emulator);
@@ -434,7 +508,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     W().Config().SetEmulatorPath(emulator.toStdString());
     W().Config().SetEmuFileSettings(uint8_t(setting));
     W().Config().SetEmuDisplaySaveWarning(false);
-    W().UpdateEmulatorItem();
+    Emulator().UpdateItem();
     QVERIFY(R().Changed());
     QTest::keyClick(&W(), Qt::Key_F12);
     QVERIFY(!R().Changed());  // the launch saved the ROM first, without a message
@@ -446,9 +520,9 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
   void emulatorWarningCanStopTheLaunch() {
     const QString emulator = FakeEmulator();
     W().Config().SetEmulatorPath(emulator.toStdString());
-    W().UpdateEmulatorItem();
+    Emulator().UpdateItem();
     prompt_->answers = {TPromptAnswer::No, TPromptAnswer::Yes};
-    W().LaunchEmulator();
+    Emulator().Launch();
     QCOMPARE(prompt_->questions.value(0),
              QStringLiteral("Warning: This will save all currently made changes to the ROM. Do you "
                             "wish to proceed?\n\nPlease note, this warning can be disabled in the "
@@ -456,7 +530,7 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QCOMPARE(prompt_->warningQuestions.value(0), prompt_->questions.value(0));
     QVERIFY(R().Changed());
     QVERIFY(!QTest::qWaitFor([&] { return QFileInfo::exists(emulator + ".args"); }, 300));
-    W().LaunchEmulator();
+    Emulator().Launch();
     QCOMPARE(EmulatorArguments(emulator), QStringList{folder_->Rom()});
     QVERIFY(!R().Changed());
   }

@@ -599,7 +599,7 @@ class MainWindowTest : public QObject, public TMainWindowFixture {
     QVERIFY(W().BalloonHint()->isVisible());
     W().BalloonHint()->hide();
     W().Config().SetBackup(false);
-    W().SaveROM();
+    C().actSaveROM->trigger();
     W().CloseROM();
     W().OpenROM(folder_->Rom(), folder_->DataFile(), false);
     QVERIFY(W().ROM());

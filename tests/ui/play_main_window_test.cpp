@@ -218,7 +218,7 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
     QVERIFY(play);
     QSignalSpy reloads(play, &TfrmPlayTest::reloadRequested);
     QSignalSpy changes(&W().Document(), &TRomDocument::GameChanged);
-    W().SaveROM();
+    C().actSaveROM->trigger();
     QVERIFY(!TitleMarked());
     QCOMPARE(prompt_->messages.last(), QStringLiteral("Changes saved."));
     QTest::qWait(500);

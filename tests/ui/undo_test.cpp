@@ -519,7 +519,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
     QCOMPARE(Stack().count(), 1);
     // Saving keeps it; opening another ROM drops it without asking about it.
-    W().SaveROM();
+    C().actSaveROM->trigger();
     QCOMPARE(Stack().count(), 1);
     QVERIFY(Undo()->isEnabled());
     W().OpenROM(folder_->CopyRom("other.nes"), folder_->DataFile(), false);
@@ -543,13 +543,13 @@ class UndoTest : public QObject, public TMainWindowFixture {
     const TCells original = Cells(0);
     W().Tools().Tiles().Left = FreshTile(2);
     QTest::mouseClick(Screen(), Qt::LeftButton, {}, CellPoint(6, 2));
-    W().SaveROM();
+    C().actSaveROM->trigger();
     QVERIFY(!R().Changed());
     CtrlZ();
     // Undo after a save is a change like any other.
     QVERIFY(R().Changed());
     QVERIFY(TitleMarked());
-    W().SaveROM();
+    C().actSaveROM->trigger();
     QVERIFY(!R().Changed());
     const TROMData saved(folder_->Rom().toStdString(), folder_->DataFile().toStdString());
     QVERIFY(saved.Level(0).Tiles == original);

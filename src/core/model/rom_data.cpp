@@ -229,16 +229,23 @@ int TROMData::LevelOffset(int Index) const {
 }
 
 TSaveResult TROMData::Save() {
-  return SaveImageTo(Image->FileName());
+  return SaveImageTo(Image->FileName(), WriteOut());
 }
 
 TSaveResult TROMData::SaveTo(const std::string& FileName) {
-  return SaveImageTo(FileName);
+  return SaveImageTo(FileName, WriteOut());
 }
 
-TSaveResult TROMData::SaveImageTo(const std::string& FileName) {
-  TWrittenImage written = WriteOut();
+TSaveResult TROMData::Save(TWrittenImage written) {
+  return SaveImageTo(Image->FileName(), std::move(written));
+}
+
+TSaveResult TROMData::SaveImageTo(const std::string& FileName, TWrittenImage written) {
   if (!written.Result) return written.Result;
+  if (written.Bytes.size() != Image->Bytes().size() ||
+      written.PackedSizes.size() != static_cast<size_t>(Levels->Count())) {
+    throw ERangeError("The image to save was not written out of this game.");
+  }
   // Only bytes that differ are written, so the changed flag follows the content.
   // Saving touches a few kilobytes of an image that may hold megabytes: blocks that
   // are equal are passed over whole.

@@ -74,6 +74,11 @@ class TROMData {
   [[nodiscard]] TSaveResult Save();
   // The same, written to FileName instead of the ROM's own file.
   [[nodiscard]] TSaveResult SaveTo(const std::string& FileName);
+  // Save with the write-out made of the game as it is now (WriteOut() without a
+  // routine or start level), so that what asked about its packing space first does
+  // not pack the mazes a second time. A write-out of a game that changed since is
+  // the caller's fault: it would be written as it is.
+  [[nodiscard]] TSaveResult Save(TWrittenImage written);
   // What the mazes need and what the free space gives them, by the rules PackLevels
   // follows; after a NoRoom failure Missing tells at least how many bytes more the
   // free space would need. Nothing is changed.
@@ -283,7 +288,7 @@ class TROMData {
   void WriteCachesTo(TiNESImage& Target) const;
   // WriteOut, applied to the image (only the bytes that differ), then the image
   // written to FileName.
-  TSaveResult SaveImageTo(const std::string& FileName);
+  TSaveResult SaveImageTo(const std::string& FileName, TWrittenImage written);
 };
 
 }  // namespace korvix

@@ -8,7 +8,11 @@
 
 namespace korvix {
 
-TMazeCheckState::TMazeCheckState(QObject* parent) : QObject(parent), checker_(TTileClasses()) {}
+TMazeCheckState::TMazeCheckState(QObject* parent) : QObject(parent), checker_(TTileClasses()) {
+  delay_.setSingleShot(true);
+  delay_.setInterval(kRecheckDelayMs);
+  connect(&delay_, &QTimer::timeout, this, &TMazeCheckState::Recheck);
+}
 
 void TMazeCheckState::SetGame(const TROMData* rom) {
   rom_ = rom;
@@ -25,12 +29,18 @@ void TMazeCheckState::SetGame(const TROMData* rom) {
   Recheck();
 }
 
+void TMazeCheckState::ScheduleRecheck() {
+  if (rom_) delay_.start();
+}
+
 void TMazeCheckState::Recheck() {
+  delay_.stop();
   report_ = rom_ ? checker_.Check(*rom_) : TMazeReport();
   emit Checked();
 }
 
 void TMazeCheckState::RecheckWith(const TPackingSpace& space) {
+  delay_.stop();
   report_ = rom_ ? checker_.Check(TMazeChecker::InputOf(*rom_, space)) : TMazeReport();
   emit Checked();
 }

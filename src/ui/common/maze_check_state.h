@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <optional>
 
 #include "check/maze_checker.h"
@@ -29,9 +30,15 @@ class TMazeCheckState : public QObject {
   const TROMData* Game() const { return rom_; }
   // Runs every check on the game as it is now and announces the new report.
   void Recheck();
-  // The same with the packing space known already (a play copy just made packed the
-  // mazes), so that they are not packed again.
+  // The same with the packing space known already (a play copy or a save just packed
+  // the mazes), so that they are not packed again.
   void RecheckWith(const TPackingSpace& space);
+  // Runs the checks once the current burst of changes has rested for
+  // kRecheckDelayMs: a paint stroke is many changes, each of which would pack every
+  // maze again. SetGame, Recheck and RecheckWith run them at once and drop the
+  // pending run.
+  void ScheduleRecheck();
+  static constexpr int kRecheckDelayMs = 150;
 
   const TMazeReport& Report() const { return report_; }
   const TTileClasses& Classes() const { return checker_.Classes(); }
@@ -56,6 +63,7 @@ class TMazeCheckState : public QObject {
   TMazeChecker checker_;
   TMazeReport report_;
   QString classesProblem_;
+  QTimer delay_;
 };
 
 }  // namespace korvix

@@ -33,6 +33,11 @@ TRomDocument::TRomDocument(QObject* Parent) : QObject(Parent) {
   recoveryTimer_.setInterval(kRecoveryDelayMs);
   connect(&recoveryTimer_, &QTimer::timeout, this, &TRomDocument::WriteRecoveryNow);
   connect(this, &TRomDocument::ModifiedChanged, this, &TRomDocument::FollowChangedFlag);
+  for (auto changed :
+       {&TRomDocument::Opened, &TRomDocument::Closed, &TRomDocument::MazeChanged,
+        &TRomDocument::ViewChanged, &TRomDocument::GameChanged, &TRomDocument::ModifiedChanged}) {
+    connect(this, changed, this, [this] { ++revision_; });
+  }
 }
 
 TRomDocument::~TRomDocument() {
@@ -107,8 +112,19 @@ void TRomDocument::SetChanged(bool Value) {
 }
 
 TSaveResult TRomDocument::Save() {
+  return Save(PrepareSave());
+}
+
+TRomDocument::TPreparedSave TRomDocument::PrepareSave() const {
+  if (!rom_) return {};
+  return {rom_->WriteOut(), revision_};
+}
+
+TSaveResult TRomDocument::Save(TPreparedSave prepared) {
   if (!rom_) return TSaveResult::WriteFailed("No ROM is open.");
-  TSaveResult saved = rom_->Save();
+  // Opening a game counts as a change: nothing prepared before it matches.
+  if (prepared.Revision != revision_) prepared = PrepareSave();
+  TSaveResult saved = rom_->Save(std::move(prepared.Written));
   if (saved) {
     try {
       diskFingerprint_ = TRecoveryFile::TFingerprint::Of(rom_->FileName());

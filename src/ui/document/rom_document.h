@@ -16,6 +16,7 @@
 #include "document/undo_target.h"
 #include "model/rom_snapshot.h"
 #include "model/wall_tiler.h"
+#include "model/written_image.h"
 #include "rom/save_result.h"
 #include "session/program_folders.h"
 #include "session/recovery_file.h"
@@ -76,6 +77,17 @@ class TRomDocument : public QObject, private TUndoTarget {
 
   // Packs and writes the open game to its file; the result says why it failed.
   TSaveResult Save();
+  // The open game written out as Save writes it (one packing run), with the state of
+  // the game it was made of: its Space answers the maze checks before a save, and
+  // Save(Prepared) then writes these bytes without packing the mazes again.
+  struct TPreparedSave {
+    TWrittenImage Written;
+    uint64_t Revision = 0;
+  };
+  TPreparedSave PrepareSave() const;
+  // Save with what PrepareSave gave; when the game changed in between (a script
+  // that ended while a question was open), it is packed afresh.
+  TSaveResult Save(TPreparedSave prepared);
   // Writes one dated ZIP copy of the ROM file as it is on disk into BackupFolder.
   void MakeBackup(const QString& BackupFolder) const;
 
@@ -194,6 +206,9 @@ class TRomDocument : public QObject, private TUndoTarget {
   // removed; and whether closing leaves the file (KeepRecoveryOnClose).
   bool wroteRecovery_ = false;
   bool keepRecoveryOnClose_ = false;
+  // Counts every change the document announces, so that a prepared save knows
+  // whether the game is still the one it was written out of.
+  uint64_t revision_ = 0;
   // One thread, so that writes and removals run in the order they were queued.
   QThreadPool* recoveryWriter_ = nullptr;
 };

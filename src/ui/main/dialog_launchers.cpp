@@ -214,7 +214,7 @@ void PlaceBeside(QWidget* panel, const QWidget* window) {
 
 void TfrmEditorMain::ShowMazeCheck() {
   if (!ROM()) return;
-  CheckMazesNow();
+  checks_->Recheck();
   if (!checkPanel_) {
     checkPanel_ = new TfrmMazeCheck(*checks_, this);
     connect(checkPanel_, &TfrmMazeCheck::FindingChosen, this,

@@ -8,6 +8,7 @@
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
+#include "main/emulator_launcher.h"
 #include "model/rom_data.h"
 #include "session/rom_opener.h"
 #include "tools/tool_box.h"
@@ -114,7 +115,7 @@ bool TfrmEditorMain::ApplyPreferences(const TModelEdit& edit) {
 }
 
 void TfrmEditorMain::FollowPreferences() {
-  UpdateEmulatorItem();
+  emulator_->UpdateItem();
   // "Restore Defaults" turns mirror painting off; the command shows what painting
   // does, also when a palette file below fails to load.
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());

@@ -36,8 +36,10 @@
 #include "document/rom_document.h"
 #include "main/class_strip.h"
 #include "main/editor_commands.h"
+#include "main/emulator_launcher.h"
 #include "main/level_overview_view.h"
 #include "main/maze_view.h"
+#include "main/save_command.h"
 #include "main/tile_sheet_view.h"
 #include "model/homepage.h"
 #include "model/mirror_configuration.h"
@@ -54,9 +56,6 @@
 
 namespace korvix {
 namespace {
-
-// How long the game rests unchanged before the maze checks run again.
-constexpr int kMazeCheckDelayMs = 150;
 
 // Status bar panels, left to right: the designed width while a ROM is open, the
 // alignment, and the longest texts the panel shows (the mode, the level of 255, a maze
@@ -182,7 +181,7 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
                                 commands_->mnuRecentScripts);
   // A script's own maze checks show in the panel as soon as it ends.
   connect(scripts_, &TScriptSession::Finished, this, [this] {
-    CheckMazesNow();
+    checks_->Recheck();
     UpdateCaption();
   });
 #else
@@ -190,6 +189,16 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   commands_->actRunScript->setVisible(false);
   commands_->mnuRecentScripts->menuAction()->setVisible(false);
 #endif
+  // Saving, the emulator and Play Test: each command asks the maze checks itself,
+  // on the one packing it makes.
+  save_ = new TSaveCommand(*config_, *document_, *checks_, this);
+  emulator_ = new TEmulatorLauncher(*config_, *document_, *save_,
+                                    commands_->mnuLaunchAssociatedEmulator, this);
+  playTest_ = new TPlayTestLauncher(
+      *config_, [this] { return ROM(); }, this);
+  playTest_->CheckMazesWith(checks_);
+  connect(playTest_, &TPlayTestLauncher::PreferencesRequested, this,
+          [this] { TKorvixApplication::RunReporting([&] { ShowPreferences(); }); });
   // The zoom the last run left, and the window centred on the screen at its size.
   ShowZoom(config_->Zoom());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -202,7 +211,7 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   EnableROMControls(false);
   setWindowTitle(ApplicationTitle());
   UpdateRecentMenu();
-  UpdateEmulatorItem();
+  emulator_->UpdateItem();
   UpdateCaption();
   commands_->actEnableGridlines->setChecked(config_->ShowGridlines());
   commands_->actMirroringMode->setChecked(config_->MirrorLevels());
@@ -244,7 +253,7 @@ void TfrmEditorMain::ConnectCommands() {
   TEditorCommands& c = *commands_;
   TRomDocument* d = document_;
   on(c.actOpenROM, [this] { OpenROMCommand(); });
-  on(c.actSaveROM, [this] { SaveROM(); });
+  on(c.actSaveROM, [this] { save_->Run(); });
   on(c.actCloseROM, [this] { CloseROM(); });
   on(c.actDistributeHack, [this] { ShowDistributeHack(); });
   on(c.actApplyPatch, [this] { ShowApplyPatch(); });
@@ -304,14 +313,14 @@ void TfrmEditorMain::ConnectCommands() {
     if (tools_->Mode() != TToolBox::TMode::MapEditing) SetMapEditingMode();
     tools_->SelectAll();
   });
-  on(c.actPlayTest, [this] { PlayTest(); });
+  on(c.actPlayTest, [this] { playTest_->PlayTest(); });
   on(c.actUndo, [d] { d->UndoStack()->undo(); });
   on(c.actRedo, [d] { d->UndoStack()->redo(); });
 
   for (int i = 0; i < TEditorCommands::kRecentItems; ++i) {
     on(c.mnuRecentItem[i], [this, i] { OpenRecent(i); });
   }
-  on(c.mnuLaunchAssociatedEmulator, [this] { LaunchEmulator(); });
+  on(c.mnuLaunchAssociatedEmulator, [this] { emulator_->Launch(); });
   on(c.mnuStartPosition, [this] { ToggleStartPosition(); });
   on(c.mnuExit, [this] { close(); });
   on(c.mnuVisitHomepage, [this] { VisitHomepage(); });
@@ -402,27 +411,17 @@ void TfrmEditorMain::ConnectDocument() {
   // reloads when the user asked it to); it plays the game that goes when the game is
   // closed.
   for (auto changed : {&TRomDocument::GameChanged, &TRomDocument::ViewChanged}) {
-    connect(document_, changed, this, [this] {
-      if (playTest_) playTest_->GameChanged();
-    });
+    connect(document_, changed, this, [this] { playTest_->GameChanged(); });
   }
-  connect(document_, &TRomDocument::Closed, this, [this] {
-    if (playTest_) playTest_->Close();
-  });
-  // The maze checks follow the game: read afresh for each game, run again after
-  // every change, the status bar and the outline following their report.
+  connect(document_, &TRomDocument::Closed, this, [this] { playTest_->Close(); });
+  // The maze checks follow the game: read afresh for each game, run again once a
+  // burst of changes rests, the status bar and the outline following their report.
   connect(document_, &TRomDocument::Opened, this, [this] { checks_->SetGame(ROM()); });
-  connect(document_, &TRomDocument::Closed, this, [this] {
-    checkTimer_->stop();
-    checks_->SetGame(nullptr);
-  });
-  connect(document_, &TRomDocument::GameChanged, this, [this] { ScheduleMazeCheck(); });
-  connect(document_, &TRomDocument::ViewChanged, this, [this] { ScheduleMazeCheck(); });
+  connect(document_, &TRomDocument::Closed, this, [this] { checks_->SetGame(nullptr); });
+  for (auto changed : {&TRomDocument::GameChanged, &TRomDocument::ViewChanged}) {
+    connect(document_, changed, checks_, &TMazeCheckState::ScheduleRecheck);
+  }
   connect(checks_, &TMazeCheckState::Checked, this, [this] { UpdateMazeCheckStatus(); });
-}
-
-void TfrmEditorMain::ScheduleMazeCheck() {
-  if (ROM()) checkTimer_->start();
 }
 
 void TfrmEditorMain::BuildWindow() {
@@ -436,12 +435,6 @@ void TfrmEditorMain::BuildWindow() {
   commands_ = new TEditorCommands(this);
   document_ = new TRomDocument(this);
   checks_ = new TMazeCheckState(this);
-  // A paint stroke is many changes, each of which would pack every maze again: the
-  // checks run once the changes rest for a moment. Saving and playing run them at once.
-  checkTimer_ = new QTimer(this);
-  checkTimer_->setSingleShot(true);
-  checkTimer_->setInterval(kMazeCheckDelayMs);
-  connect(checkTimer_, &QTimer::timeout, checks_, &TMazeCheckState::Recheck);
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("clientArea"));
   central->setFixedSize(kClientWidth, kClientHeight);
@@ -786,17 +779,6 @@ void TfrmEditorMain::FreeROM() {
   EnableROMControls(false);
 }
 
-bool TfrmEditorMain::SaveForQuestion() {
-  // The same question as Ctrl+S asks before a maze with errors is saved; No keeps the
-  // ROM open with its changes, as a failed save does, rather than dropping them.
-  if (!MazeErrorsAccepted()) return false;
-  const TSaveResult saved = document_->Save();
-  if (saved) return true;
-  ShowSaveFailure(saved);
-  UpdateCaption();
-  return false;
-}
-
 bool TfrmEditorMain::CloseROM() {
   SaveSettingsReporting();
   if (!ROM()) return false;
@@ -807,7 +789,7 @@ bool TfrmEditorMain::CloseROM() {
         return true;
       case TPromptAnswer::Yes:
         // A save that fails keeps the ROM open with its changes, as Cancel does.
-        if (!SaveForQuestion()) return true;
+        if (!save_->SaveForQuestion()) return true;
         break;
       default:
         break;

@@ -33,7 +33,8 @@ class TMazeView;
 class TMirrorConfiguration;
 class TROMData;
 class TRomDocument;
-class TSaveResult;
+class TSaveCommand;
+class TEmulatorLauncher;
 class TTileSheetView;
 class TClassStrip;
 class TToolBox;
@@ -50,8 +51,9 @@ class TToolBox;
 //
 // The operations are defined by topic, each group in the file its heading names:
 // editor_main.cpp (construction, the command wiring, window state, closing, the
-// keyboard and drops), editor_open.cpp, editor_view.cpp, editor_edit.cpp,
-// editor_save.cpp and dialog_launchers.cpp.
+// keyboard and drops), editor_open.cpp, editor_view.cpp, editor_edit.cpp and
+// dialog_launchers.cpp. Saving, the emulator and Play Test are commands of their own
+// (TSaveCommand, TEmulatorLauncher, TPlayTestLauncher), made and wired here.
 class TfrmEditorMain : public QMainWindow {
   Q_OBJECT
  public:
@@ -179,14 +181,6 @@ class TfrmEditorMain : public QMainWindow {
   bool ApplyPreferences(const TModelEdit& edit);  // preferences (the model's colours)
   bool ApplyMirrorTable(const TModelEdit& edit);  // mirror editor
 
-  // --- Saving and the emulator (editor_save.cpp) ----------------------------------
-  void SaveROM();
-  void MakeBackup();
-  void UpdateEmulatorItem();
-  void LaunchEmulator();
-  // Play Test (F9): the level on screen, unsaved changes included, in the play window.
-  void PlayTest();
-
   // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
   void ShowDistributeHack();
   // Applies a patch to a file; the open ROM's file is the default input, never the output.
@@ -254,10 +248,6 @@ class TfrmEditorMain : public QMainWindow {
   // The maze view's pointer moved to Point (view pixels), or left it (nothing).
   void FollowPointer(std::optional<QPoint> point);
   void FreeROM();
-  // Saves the open ROM for the unsaved-changes question, asking first about mazes
-  // with errors as Save does; false when that answer was No or (after saying why)
-  // the ROM could not be saved, so that the caller keeps the ROM open.
-  bool SaveForQuestion();
   // Asks about unsaved changes before the open ROM goes; true when it may go.
   bool MayDropROM();
   void SaveSettingsReporting();
@@ -268,20 +258,10 @@ class TfrmEditorMain : public QMainWindow {
   // and grid-line commands, the colours and the marker draw mode. A palette file
   // that is not there gives the built-in colours, as when opening.
   void FollowPreferences();
-  void ShowSaveFailure(const TSaveResult& Result);
   void ShowPaletteNotice();
   // Why no data file could be found for the ROM, and how to choose one.
   QString MissingDataFileMessage(const QString& romFileName, const QString& dataFileName,
                                  bool autoCheck) const;
-  bool StartSaveWarningAccepted();
-  // The maze checks run again once the current burst of changes is over.
-  void ScheduleMazeCheck();
-  // The maze checks run now, for what needs their report at once.
-  void CheckMazesNow();
-  // Before the game is written or played: when a maze has an error (and the
-  // preference asks) "N levels have errors: <Going>" ("save anyway?"); true when
-  // saving or playing may go on.
-  bool MazeErrorsAccepted(const QString& Going = QStringLiteral("save anyway?"));
 
   std::unique_ptr<TEditorConfig> config_;
   std::unique_ptr<TMirrorConfiguration> mirror_;
@@ -306,10 +286,12 @@ class TfrmEditorMain : public QMainWindow {
   QString toolMessage_;
   // The ROM whose edits OfferRecovery restored, until the command line has run.
   QString restoredRom_;
+  // Save ROM and the saves of the other commands; the emulator command; Play Test.
+  TSaveCommand* save_ = nullptr;
+  TEmulatorLauncher* emulator_ = nullptr;
   TPlayTestLauncher* playTest_ = nullptr;
   TMazeCheckState* checks_ = nullptr;
   TScriptSession* scripts_ = nullptr;
-  QTimer* checkTimer_ = nullptr;
   // A child of the window, made on first use and kept (closing only hides it).
   TfrmMazeCheck* checkPanel_ = nullptr;
   QLabel* lblMazeCheck_ = nullptr;

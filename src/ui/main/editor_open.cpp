@@ -21,6 +21,8 @@
 #include "document/rom_document.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
+#include "main/emulator_launcher.h"
+#include "main/save_command.h"
 #include "model/rom_data.h"
 #include "platform/process_info.h"
 #include "session/recovery_file.h"
@@ -105,7 +107,7 @@ bool TfrmEditorMain::MayDropROM() {
   switch (Prompt().Confirm(this, QStringLiteral("This ROM has some changes. Do you wish to save?"),
                            true)) {
     case TPromptAnswer::Yes:
-      return SaveForQuestion();
+      return save_->SaveForQuestion();
     case TPromptAnswer::No:
       return true;
     default:
@@ -177,7 +179,7 @@ void TfrmEditorMain::OpenROM(const QString& romPath, const QString& dataPath, bo
   EnableROMControls(true);
   SetMapEditingMode();
   ApplyIconTransparency();
-  UpdateEmulatorItem();
+  emulator_->UpdateItem();
   RefreshView();
   UpdateCaption();
   // A file cut short (inside its CHR data, say) opens, but not without a word.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "common/exe_folder.h"
+#include "common/maze_check_state.h"
 #include "common/play_key_map.h"
 #include "common/prompt.h"
 #include "common/save_failure_message.h"
@@ -57,7 +58,7 @@ TPlayCopy TPlayTestLauncher::MakeCopy(const TROMData& Game, int Level) {
   return TPlayCopy::Make(Game, Level, routine_);
 }
 
-bool TPlayTestLauncher::PlayTest(const TMayPlay& MayPlay) {
+bool TPlayTestLauncher::PlayTest() {
   const TROMData* game = game_();
   if (!game) return false;
   // Without a core no answer about the mazes could lead to play.
@@ -71,7 +72,14 @@ bool TPlayTestLauncher::PlayTest(const TMayPlay& MayPlay) {
     Prompt().Error(parent_, QString::fromStdString(e.what()));
     return false;
   }
-  if (MayPlay && !MayPlay(copy.Space)) return false;
+  // The copy packed the mazes; the checks take what it found.
+  if (checks_) {
+    checks_->RecheckWith(copy.Space);
+    if (!checks_->MaySave(parent_, config_.MazeErrorSaveWarning(),
+                          QStringLiteral("play anyway?"))) {
+      return false;
+    }
+  }
   if (!copy.Fits) {
     Prompt().Error(parent_, SaveFailureMessage(copy.Result));
     return false;

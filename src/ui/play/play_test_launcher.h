@@ -13,6 +13,7 @@
 namespace korvix {
 
 class TEditorConfig;
+class TMazeCheckState;
 class TROMData;
 class TfrmPlayTest;
 
@@ -30,12 +31,14 @@ class TPlayTestLauncher : public QObject {
   TPlayTestLauncher(TEditorConfig& Config, std::function<const TROMData*()> Game, QWidget* Parent);
   ~TPlayTestLauncher() override;
 
-  // Asked with what the mazes need and found, before anything is played: false stops
-  // the Play Test (the window asks about maze errors here).
-  using TMayPlay = std::function<bool(const TPackingSpace& Space)>;
-  // The Play Test command: the core checked, the game packed once into its copy,
-  // MayPlay asked (when given), then played. True when the window plays the game.
-  bool PlayTest(const TMayPlay& MayPlay = {});
+  // The maze checks that Play Test runs on the copy's packing before anything is
+  // played, asking "N levels have errors: play anyway?" while the preference asks;
+  // none (the default) plays without asking.
+  void CheckMazesWith(TMazeCheckState* checks) { checks_ = checks; }
+  // The Play Test command (F9): the core checked, the game packed once into its copy,
+  // the maze checks run on that packing and their question asked, then played. True
+  // when the window plays the game.
+  bool PlayTest();
   // Whether the core the preferences name is there; when not, says which package to
   // install (NoCoreMessage) and gives false. PlayTest asks it first, and so does the
   // window, before any other question about playing.
@@ -66,6 +69,7 @@ class TPlayTestLauncher : public QObject {
   QWidget* parent_;
   QPointer<TfrmPlayTest> window_;
   std::vector<uint8_t> routine_;  // palhack.bin, once read
+  TMazeCheckState* checks_ = nullptr;
 };
 
 }  // namespace korvix
