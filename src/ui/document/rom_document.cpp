@@ -317,9 +317,16 @@ void TRomDocument::EraseLevel(uint8_t Tile) {
 // --- Edits by a dialog ------------------------------------------------------------------
 
 bool TRomDocument::EditPalettes(const TModelEdit& edit) {
-  if (!rom_ || !Run(TEditStep::EditPalettes, edit)) return false;
-  RefreshTiles();
-  return true;
+  if (!rom_) return false;
+  // The tiles take the new colours inside the step, so that the game is whole when
+  // the step tells of it.
+  const bool done = Run(TEditStep::EditPalettes, [&] {
+    if (!edit()) return false;
+    rom_->RefreshTiles();
+    return true;
+  });
+  if (done) emit TilesChanged();
+  return done;
 }
 
 bool TRomDocument::EditTile(const TModelEdit& edit) {
