@@ -20,6 +20,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/open_dialog.h"
 #include "document/rom_document.h"
+#include "document_test_support.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
