@@ -2,10 +2,12 @@
 // window: every kind of step, as one table, taken back and made again restores the
 // exact cells, start position, image bytes and tile cache; strokes are one step;
 // edits that change nothing are none; a step on another level shows that level;
-// every step made, undone or redone tells that the game changed, a save does not.
+// every step made, undone or redone tells that the game changed, a save does not;
+// the dialogs' edits tell the views what to redraw.
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 #include "fixtures/rom_fixture.h"
 #include "fixtures/temp_dir.h"
 #include "model/level_list.h"
+#include "model/level_renderer.h"
 #include "rom/byte_property_list.h"
 
 using namespace korvix;
@@ -135,12 +138,11 @@ class DocumentUndoTest : public QObject {
            R().ExportLevel(levelFile, 1, "maze", "", "", "");
          },
          [this, levelFile](TRomDocument& d) {
-           d.Run(TEditStep::ImportLevel,
-                 [&] { return R().ImportLevel(levelFile, R().SelectedLevelIndex()) == 0; });
+           d.ImportLevel([&] { return R().ImportLevel(levelFile, R().SelectedLevelIndex()) == 0; });
          }},
         {TEditStep::EditPalettes, nullptr,
          [this](TRomDocument& d) {
-           d.Run(TEditStep::EditPalettes, [this] {
+           d.EditPalettes([this] {
              R().SetLevelPaletteEntry(0, 1, R().LevelPaletteEntry(0, 1) ^ 0x10);
              R().SetTitlePaletteEntry(5, 2, R().TitlePaletteEntry(5, 2) ^ 0x01);
              R().WriteLevelPalette();
@@ -150,18 +152,18 @@ class DocumentUndoTest : public QObject {
          }},
         {TEditStep::EditTile, nullptr,
          [this](TRomDocument& d) {
-           d.Run(TEditStep::EditTile, [this] {
+           // The edit sets the pixels; the document writes the tile into the image.
+           d.EditTile([this] {
              TTilePixels pixels;
              R().GetTilePixels(9, pixels);
              pixels[0] = static_cast<uint8_t>((pixels[0] + 1) % 4);
              R().SetTilePixels(9, pixels);
-             R().WriteTileCache();
              return true;
            });
          }},
         {TEditStep::EditValues, nullptr,
          [this](TRomDocument& d) {
-           d.Run(TEditStep::EditValues, [this] {
+           d.EditValues([this] {
              R().SetStartingLives(R().StartingLives() == 5 ? 6 : 5);
              R().SetScoreDigit(2, (R().ScoreDigit(2) + 1) % 10);
              return true;
@@ -169,7 +171,7 @@ class DocumentUndoTest : public QObject {
          }},
         {TEditStep::EditStartingStage, nullptr,
          [this](TRomDocument& d) {
-           d.Run(TEditStep::EditStartingStage, [this] {
+           d.EditStartingStage([this] {
              R().SetStartStage(R().StartStage() == 7 ? 8 : 7);
              return true;
            });
@@ -254,7 +256,7 @@ class DocumentUndoTest : public QObject {
         {TEditStep::RestoreHeader,
          [this](TRomDocument&) { R().NESImage().WriteByte(9, R().NESImage().ReadByte(9) ^ 0x5A); },
          [this](TRomDocument& d) {
-           d.Run(TEditStep::RestoreHeader, [this] {
+           d.RestoreHeader([this] {
              R().RestoreHeader();
              return true;
            });
@@ -406,6 +408,106 @@ class DocumentUndoTest : public QObject {
     Stack().undo();
     QCOMPARE(R().SelectedLevelIndex(), 0);
     QVERIFY(R().LevelPaletteBlock() == palette);
+  }
+
+  // What a dialog's edit tells the views: changed tiles or colours redraw the maze and
+  // the sheet, an imported maze the maze, every edit the title; the tiles are drawn
+  // in the new colours before the views hear of them. A cancelled dialog makes no
+  // step and no redraw; without a game the dialog does not even run.
+  void dialogEditsTellTheViewsWhatChanged() {
+    struct TDialogCase {
+      const char* Name;
+      std::function<bool(TRomDocument&, const TRomDocument::TModelEdit&)> Edit;
+      std::function<void()> Change;
+      int Tiles;  // TilesChanged expected
+      int Mazes;  // MazeChanged expected
+      bool SheetChanges;
+    };
+    const std::string levelFile = dir_->File("other.pac");
+    R().Level(1).Fill(3);
+    R().ExportLevel(levelFile, 1, "other", "", "", "");
+    const std::vector<TDialogCase> cases = {
+        {"palettes", &TRomDocument::EditPalettes,
+         [this] {
+           for (int i = 0; i < 4; ++i)
+             R().SetLevelPaletteEntry(0, i, (R().LevelPaletteEntry(0, i) + 0x11) & 0x3F);
+           R().WriteLevelPalette();
+         },
+         1, 0, true},
+        {"tile", &TRomDocument::EditTile,
+         [this] {
+           TTilePixels pixels;
+           R().GetTilePixels(0, pixels);
+           for (uint8_t& p : pixels) p = static_cast<uint8_t>((p + 1) & 3);
+           R().SetTilePixels(0, pixels);
+         },
+         1, 0, true},
+        {"values", &TRomDocument::EditValues,
+         [this] { R().SetStartingLives(R().StartingLives() == 5 ? 6 : 5); }, 0, 0, false},
+        {"starting stage", &TRomDocument::EditStartingStage,
+         [this] { R().SetStartStage(R().StartStage() == 7 ? 8 : 7); }, 0, 0, false},
+        {"import", &TRomDocument::ImportLevel,
+         [this, levelFile] { QCOMPARE(R().ImportLevel(levelFile, R().SelectedLevelIndex()), 0); },
+         0, 1, false},
+        {"header", &TRomDocument::RestoreHeader, [this] { R().RestoreHeader(); }, 0, 0, false},
+    };
+    // A header byte spoilt by hand (no step), for the restore to mend.
+    R().NESImage().WriteByte(9, R().NESImage().ReadByte(9) ^ 0x5A);
+    for (const TDialogCase& c : cases) {
+      D().SetChanged(false);
+      QSignalSpy modified(&D(), &TRomDocument::ModifiedChanged);
+      QSignalSpy tiles(&D(), &TRomDocument::TilesChanged);
+      QSignalSpy mazes(&D(), &TRomDocument::MazeChanged);
+      // Cancelled: no step, nothing to redraw.
+      const int steps = Stack().count();
+      QVERIFY2(!c.Edit(D(), [] { return false; }), c.Name);
+      QCOMPARE(Stack().count(), steps);
+      QCOMPARE(tiles.count(), 0);
+      QCOMPARE(mazes.count(), 0);
+      QVERIFY(!D().Changed());
+      // Confirmed: one step of its kind; the sheet as the views will draw it is the
+      // new one when they hear TilesChanged.
+      TBitmap32 before(TLevelRenderer::kSheetWidth, TLevelRenderer::kSheetHeight);
+      R().DrawTileSheet(before);
+      bool sheetDiffered = false;
+      QObject context;
+      connect(&D(), &TRomDocument::TilesChanged, &context, [&] {
+        TBitmap32 now(TLevelRenderer::kSheetWidth, TLevelRenderer::kSheetHeight);
+        R().DrawTileSheet(now);
+        sheetDiffered =
+            !std::equal(now.Bits(), now.Bits() + now.Width() * now.Height(), before.Bits());
+      });
+      modified.clear();
+      QVERIFY2(c.Edit(D(),
+                      [&] {
+                        c.Change();
+                        return true;
+                      }),
+               c.Name);
+      QCOMPARE(Stack().count(), steps + 1);
+      QVERIFY2(D().Changed(), c.Name);
+      QVERIFY2(!modified.isEmpty(), c.Name);
+      QCOMPARE(tiles.count(), c.Tiles);
+      QCOMPARE(mazes.count(), c.Mazes);
+      QCOMPARE(sheetDiffered, c.SheetChanges);
+    }
+    // The palette editor's preview: the tiles drawn again, no step.
+    const int steps = Stack().count();
+    QSignalSpy tiles(&D(), &TRomDocument::TilesChanged);
+    D().RefreshTiles();
+    QCOMPARE(tiles.count(), 1);
+    QCOMPARE(Stack().count(), steps);
+    // No game: the dialog is not shown at all.
+    D().Close();
+    bool ran = false;
+    const auto dialog = [&ran] {
+      ran = true;
+      return true;
+    };
+    for (const TDialogCase& c : cases) QVERIFY2(!c.Edit(D(), dialog), c.Name);
+    D().RefreshTiles();
+    QVERIFY(!ran);
+    QCOMPARE(tiles.count(), 1);
   }
 
   void closingForgetsTheHistory() {

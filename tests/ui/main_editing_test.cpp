@@ -11,6 +11,8 @@
 
 #include "config/editor_config.h"
 #include "dialogs/go_to_level.h"
+#include "document/rom_document.h"
+#include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
@@ -185,6 +187,8 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   void tileSheetSelectsTiles() {
     QTest::mouseClick(Tiles(), Qt::LeftButton, {}, QPoint(20, 40));
     QCOMPARE(W().Tools().Tiles().Left, uint8_t(9));
+    // The sheet frames the tile picked at once (column 1, row 2 of the sheet).
+    QCOMPARE(SheetPixel(8, 16), W().Config().LeftText() & 0xFFFFFF);
     QTest::mouseClick(Tiles(), Qt::LeftButton, Qt::ShiftModifier, QPoint(63, 255));
     QCOMPARE(W().Tools().Tiles().Middle, uint8_t(63));
     QTest::mouseClick(Tiles(), Qt::MiddleButton, {}, QPoint(0, 16));
@@ -314,8 +318,8 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     // sub-palette shows in the maze and the tile sheet.
     const TBitmap32 sheet = W().imgTiles()->Picture();
     const TBitmap32 screen = W().imgScreen()->Picture();
-    QVERIFY(!W().ApplyPalette([] { return false; }));  // cancelled: nothing
-    QVERIFY(W().ApplyPalette([this] {
+    QVERIFY(!W().Document().EditPalettes([] { return false; }));  // cancelled: nothing
+    QVERIFY(W().Document().EditPalettes([this] {
       for (int idx = 0; idx < 4; ++idx)
         R().SetLevelPaletteEntry(0, idx, uint8_t((R().LevelPaletteEntry(0, idx) + 0x11) & 0x3F));
       R().WriteLevelPalette();
@@ -329,9 +333,9 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
     // The tile editor's result reaches the image only when the tile differs.
     Unchanged();
-    QVERIFY(W().ApplyTile([] { return true; }));
+    QVERIFY(W().Document().EditTile([] { return true; }));
     QVERIFY(!R().Changed());
-    QVERIFY(W().ApplyTile([this] {
+    QVERIFY(W().Document().EditTile([this] {
       TTilePixels pixels;
       R().GetTilePixels(0, pixels);
       for (uint8_t& p : pixels) p = uint8_t((p + 1) & 3);
@@ -343,7 +347,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void preferencesResultReloadsTheColours() {
     const TBitmap32 sheet = W().imgTiles()->Picture();
-    QVERIFY(W().ApplyPreferences([this] {
+    QVERIFY(W().Dialogs().ApplyPreferences([this] {
       W().Config().SetPalette("Korvix Composite.pal");
       W().Config().SetGridlines(false);
       W().Config().SetShowGridlines(false);
@@ -360,7 +364,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
     // A palette file that is not there (the preferences keep such a setting) gives
     // the built-in colours, as when opening, without an error.
     // (The demo opened with them: its default palette file is not shipped.)
-    QVERIFY(W().ApplyPreferences([this] {
+    QVERIFY(W().Dialogs().ApplyPreferences([this] {
       W().Config().SetPalette("gone.pal");
       return true;
     }));

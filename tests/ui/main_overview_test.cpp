@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "config/editor_config.h"
+#include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/level_overview_view.h"
@@ -115,7 +116,7 @@ class MainOverviewTest : public QObject, public TMainWindowFixture {
   void thePicturesFollowAnotherPaletteFile() {
     const TBitmap32 before = Expected(0);
     QVERIFY(Same(Shown(0), before));
-    QVERIFY(W().ApplyPreferences([this] {
+    QVERIFY(W().Dialogs().ApplyPreferences([this] {
       W().Config().SetPalette("Korvix Composite.pal");
       return true;
     }));

@@ -20,6 +20,7 @@
 #include "dialogs/distribution.h"
 #include "dialogs/open_dialog.h"
 #include "dialogs/preferences.h"
+#include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
@@ -92,7 +93,7 @@ class MainPolishTest : public QObject, public TMainWindowFixture {
     const TBitmap32 builtIn = W().imgTiles()->Picture();
     QTest::keyClick(&W(), Qt::Key_F4);
     QVERIFY(W().Config().MirrorLevels() && C().actMirroringMode->isChecked());
-    QVERIFY(W().ApplyPreferences([this] {
+    QVERIFY(W().Dialogs().ApplyPreferences([this] {
       W().Config().SetPalette("Korvix Composite.pal");
       W().Config().SetEmulatorPath(QuietProgram().toStdString());
       W().Config().SetIconTrans(true);

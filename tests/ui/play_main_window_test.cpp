@@ -68,7 +68,7 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
     return {
         {"palette editor",
          [this] {
-           QVERIFY(W().ApplyPalette([this] {
+           QVERIFY(W().Document().EditPalettes([this] {
              for (int idx = 1; idx < 4; ++idx)
                R().SetLevelPaletteEntry(0, idx,
                                         uint8_t((R().LevelPaletteEntry(0, idx) + 0x11) & 0x3F));
@@ -79,7 +79,7 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
         {"tile editor",
          [this] {
            const int tile = R().GetTile(0, 0);
-           QVERIFY(W().ApplyTile([this, tile] {
+           QVERIFY(W().Document().EditTile([this, tile] {
              TTilePixels pixels;
              R().GetTilePixels(tile, pixels);
              for (uint8_t& p : pixels) p = uint8_t((p + 1) & 3);
@@ -89,7 +89,7 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
          }},
         {"values editor",
          [this] {
-           QVERIFY(W().ApplyValues([this] {
+           QVERIFY(W().Document().EditValues([this] {
              R().SetStartingLives(R().StartingLives() == 1 ? 2 : 1);
              return true;
            }));
@@ -97,7 +97,7 @@ class PlayMainWindowTest : public QObject, public TMainWindowFixture {
         {"import level",
          [this, levelFile] {
            R().ExportLevel(levelFile.toStdString(), 2, "maze", "", "", "");
-           QVERIFY(W().ImportLevel([&] {
+           QVERIFY(W().Document().ImportLevel([&] {
              return R().ImportLevel(levelFile.toStdString(), R().SelectedLevelIndex()) == 0;
            }));
          }},

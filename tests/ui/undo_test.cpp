@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -328,7 +329,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     const auto titlePalette = R().TitlePaletteBlock();
     // Palettes: both copies are written by the editor's OK.
     CheckImageStep("Edit Palettes", [this] {
-      W().ApplyPalette([this] {
+      W().Document().EditPalettes([this] {
         R().SetLevelPaletteEntry(0, 1, static_cast<uint8_t>(R().LevelPaletteEntry(0, 1) ^ 0x10));
         R().SetTitlePaletteEntry(5, 2, static_cast<uint8_t>(R().TitlePaletteEntry(5, 2) ^ 0x01));
         R().WriteLevelPalette();
@@ -340,7 +341,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     // Tile: the editor sets the pixels, the window writes the cache into the image.
     const auto cache = R().TileCacheBytes();
     CheckImageStep("Edit Tile", [this] {
-      W().ApplyTile([this] {
+      W().Document().EditTile([this] {
         TTilePixels pixels;
         R().GetTilePixels(9, pixels);
         pixels[0] = static_cast<uint8_t>((pixels[0] + 1) % 4);
@@ -354,7 +355,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     CtrlY();
     // Values: starting lives and a score digit.
     CheckImageStep("Edit Values", [this] {
-      W().ApplyValues([this] {
+      W().Document().EditValues([this] {
         T1ByteProperty& lives = R().ByteProperties().ByName("StartingLives");
         lives.SetValue(lives.GetValue() == 5 ? 6 : 5);
         R().SetScoreDigit(2, (R().ScoreDigit(2) + 1) % 10);
@@ -366,7 +367,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     R().NESImage().WriteByte(9, static_cast<uint8_t>(R().NESImage().ReadByte(9) ^ 0x5A));
     opened[9] = R().NESImage().ReadByte(9);
     CheckImageStep("Restore Header", [this] {
-      W().RestoreHeader([this] {
+      W().Document().RestoreHeader([this] {
         R().RestoreHeader();
         return true;
       });
@@ -381,6 +382,74 @@ class UndoTest : public QObject, public TMainWindowFixture {
     QVERIFY(R().LevelPaletteBlock() == levelPalette);
     QVERIFY(R().TitlePaletteBlock() == titlePalette);
     QVERIFY(R().TileCacheBytes() == cache);
+  }
+
+  // The title and the views follow the document's signals and nothing else: a
+  // dialog's edit and its undo mark the title, an edit made on the document alone
+  // shows in the title, the maze and the tile sheet, and while the document's
+  // signals are held back nothing shows the change.
+  void titleAndViewsFollowTheDocumentAlone() {
+    QVERIFY(!TitleMarked());
+    T1ByteProperty& lives = R().ByteProperties().ByName("StartingLives");
+    const int newLives = lives.GetValue() == 5 ? 6 : 5;
+    WhenModalShows([newLives](QWidget* modal) {
+      auto* dialog = qobject_cast<TfrmStartingLives*>(modal);
+      QVERIFY(dialog);
+      dialog->txtStartingLives()->setValue(newLives);
+      QTest::mouseClick(dialog->cmdOK(), Qt::LeftButton);
+    });
+    C().actValuesEditor->trigger();
+    QCOMPARE(lives.GetValue(), newLives);
+    QVERIFY(TitleMarked());
+    W().Document().SetChanged(false);
+    QVERIFY(!TitleMarked());
+    Undo()->trigger();
+    QVERIFY(lives.GetValue() != newLives);
+    QVERIFY(TitleMarked());
+    W().Document().SetChanged(false);
+
+    // A tile edited on the document: the sheet and the maze (tile 0 fills the demo's
+    // blank cells) are drawn again with it, and the title is marked.
+    const TBitmap32 sheet = W().imgTiles()->Picture();
+    const TBitmap32 screen = W().imgScreen()->Picture();
+    const auto differs = [](const TBitmap32& a, const TBitmap32& b) {
+      for (int y = 0; y < std::min(a.Height(), b.Height()); ++y)
+        for (int x = 0; x < std::min(a.Width(), b.Width()); ++x)
+          if (a.Pixel(x, y) != b.Pixel(x, y)) return true;
+      return false;
+    };
+    const auto editTile = [this](int tile) {
+      return [this, tile] {
+        TTilePixels pixels;
+        R().GetTilePixels(tile, pixels);
+        for (uint8_t& p : pixels) p = static_cast<uint8_t>((p + 1) & 3);
+        R().SetTilePixels(tile, pixels);
+        return true;
+      };
+    };
+    QVERIFY(W().Document().EditTile(editTile(0)));
+    QVERIFY(TitleMarked());
+    QVERIFY(differs(W().imgTiles()->Picture(), sheet));
+    QVERIFY(differs(W().imgScreen()->Picture(), screen));
+    // Its undo brings the pictures back.
+    Undo()->trigger();
+    QVERIFY(!differs(W().imgTiles()->Picture(), sheet));
+    QVERIFY(!differs(W().imgScreen()->Picture(), screen));
+    W().Document().SetChanged(false);
+    QVERIFY(!TitleMarked());
+
+    // With the document's signals held back, an edit is made but nothing shows it.
+    {
+      const QSignalBlocker quiet(&W().Document());
+      QVERIFY(W().Document().EditTile(editTile(0)));
+      QVERIFY(W().Document().EditValues([&] {
+        lives.SetValue(newLives);
+        return true;
+      }));
+    }
+    QVERIFY(R().Changed());
+    QVERIFY(!TitleMarked());
+    QVERIFY(!differs(W().imgTiles()->Picture(), sheet));
   }
 
   void startingStageDialogIsOneStep() {
@@ -490,7 +559,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
   void paletteUndoOnAnotherLevelRestoresThatLevelsColours() {
     const auto palette = R().LevelPaletteBlock();
     const std::vector<uint8_t> image = Image();
-    W().ApplyPalette([this] {
+    W().Document().EditPalettes([this] {
       R().SetLevelPaletteEntry(0, 2, static_cast<uint8_t>(R().LevelPaletteEntry(0, 2) ^ 0x20));
       R().WriteLevelPalette();
       return true;
@@ -509,7 +578,7 @@ class UndoTest : public QObject, public TMainWindowFixture {
     const QString file = folder_->File("maze.pac");
     R().ExportLevel(file.toStdString(), 1, "maze", "", "", "");
     const TCells before = Cells(0);
-    W().ImportLevel(
+    W().Document().ImportLevel(
         [&] { return R().ImportLevel(file.toStdString(), R().SelectedLevelIndex()) == 0; });
     QVERIFY(Cells(0) == Cells(1));
     QCOMPARE(Stack().undoText(), QString("Import Level"));

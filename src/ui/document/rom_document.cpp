@@ -298,6 +298,50 @@ void TRomDocument::EraseLevel(uint8_t Tile) {
   emit MazeChanged();
 }
 
+// --- Edits by a dialog ------------------------------------------------------------------
+
+bool TRomDocument::EditPalettes(const TModelEdit& edit) {
+  if (!rom_ || !Run(TEditStep::EditPalettes, edit)) return false;
+  RefreshTiles();
+  return true;
+}
+
+bool TRomDocument::EditTile(const TModelEdit& edit) {
+  if (!rom_) return false;
+  const bool done = Run(TEditStep::EditTile, [&] {
+    if (!edit()) return false;
+    rom_->RefreshTiles();
+    rom_->WriteTileCache();
+    return true;
+  });
+  if (done) emit TilesChanged();
+  return done;
+}
+
+bool TRomDocument::EditValues(const TModelEdit& edit) {
+  return rom_ && Run(TEditStep::EditValues, edit);
+}
+
+bool TRomDocument::EditStartingStage(const TModelEdit& edit) {
+  return rom_ && Run(TEditStep::EditStartingStage, edit);
+}
+
+bool TRomDocument::ImportLevel(const TModelEdit& edit) {
+  if (!rom_ || !Run(TEditStep::ImportLevel, edit)) return false;
+  emit MazeChanged();
+  return true;
+}
+
+bool TRomDocument::RestoreHeader(const TModelEdit& edit) {
+  return rom_ && Run(TEditStep::RestoreHeader, edit);
+}
+
+void TRomDocument::RefreshTiles() {
+  if (!rom_) return;
+  rom_->RefreshTiles();
+  emit TilesChanged();
+}
+
 void TRomDocument::EndStroke() {
   history_->EndStroke();
 }

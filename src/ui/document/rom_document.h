@@ -124,6 +124,28 @@ class TRomDocument : public QObject, private TUndoTarget {
   // The mouse stroke ended: the next paint or marker move is a step of its own.
   void EndStroke();
 
+  // --- Edits by a dialog ---------------------------------------------------------------
+  // A dialog that edits the model: shows itself, changes what it edits when the user
+  // confirms, and returns true then. Each edit below runs one as one step of its
+  // kind, returns what it returned, and tells the views what to redraw; false
+  // without running it while no game is open.
+  using TModelEdit = std::function<bool()>;
+  // The palette editor: the tiles are drawn in the new colours (TilesChanged).
+  bool EditPalettes(const TModelEdit& edit);
+  // The tile editor: the edited tile reaches the image inside the step, so that the
+  // game is whole when the step tells of it; only bytes that differ mark it changed.
+  bool EditTile(const TModelEdit& edit);
+  // The values editor and the starting stage: bytes of the image the views do not show.
+  bool EditValues(const TModelEdit& edit);
+  bool EditStartingStage(const TModelEdit& edit);
+  // A level file imported into the shown level (MazeChanged).
+  bool ImportLevel(const TModelEdit& edit);
+  // The file properties' restore of the iNES header.
+  bool RestoreHeader(const TModelEdit& edit);
+  // The tiles drawn again from the colours the model holds now, as a dialog shows
+  // colours it has not made an edit yet (TilesChanged).
+  void RefreshTiles();
+
   TEditHistory& History() const { return *history_; }
   QUndoStack* UndoStack() const;
 
@@ -167,6 +189,8 @@ class TRomDocument : public QObject, private TUndoTarget {
   void GameChanged();
   // The changed flag may have flipped: the title follows.
   void ModifiedChanged();
+  // The tile graphics or their colours changed: the maze and the tile sheet redraw.
+  void TilesChanged();
   // A recovery file could not be written; Text names it and the reason.
   void RecoveryFailed(const QString& Text);
 

@@ -1,11 +1,11 @@
-// The edit modes, the tile sheet's mouse, Mirror Maze, and the window's side of the
-// dialogs that edit the model: each runs as one step of the document's history and
-// the window is brought up to date afterwards.
+// The edit modes, the tile sheet's mouse, Mirror Maze, and the window following the
+// preferences.
 #include <QAction>
 #include <QLabel>
 
 #include "config/editor_config.h"
 #include "document/rom_document.h"
+#include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/emulator_launcher.h"
@@ -36,13 +36,12 @@ void TfrmEditorMain::SetObjectEditingMode() {
 void TfrmEditorMain::TilesMousePressed(int tile, Qt::MouseButton button,
                                        Qt::KeyboardModifiers modifiers) {
   if (!ROM() || tile < 0 || tile > 63) return;
+  // The tile sheet follows the tiles at hand, and an edited tile the document.
   if (button == Qt::RightButton) {
-    ShowTileEditor(tile);
+    dialogs_->ShowTileEditor(tile);
   } else {
     tools_->PickFromSheet(tile, button, modifiers);
   }
-  UpdateCaption();
-  RedrawTileSheet();
 }
 
 void TfrmEditorMain::ToggleMirrorMaze() {
@@ -51,68 +50,7 @@ void TfrmEditorMain::ToggleMirrorMaze() {
   RedrawScreen();
 }
 
-// --- Dialog results ------------------------------------------------------------------
-
-bool TfrmEditorMain::ApplyPalette(const TModelEdit& edit) {
-  if (!ROM() || !document_->Run(TEditStep::EditPalettes, edit)) return false;
-  UpdateCaption();
-  RefreshTilesAndView();
-  return true;
-}
-
-bool TfrmEditorMain::ApplyTile(const TModelEdit& edit) {
-  if (!ROM()) return false;
-  // The edited tile reaches the image inside the step, so that the game is whole when
-  // the step tells of it; only bytes that differ mark it changed.
-  const bool done = document_->Run(TEditStep::EditTile, [&] {
-    if (!edit()) return false;
-    ROM()->RefreshTiles();
-    ROM()->WriteTileCache();
-    return true;
-  });
-  if (!done) return false;
-  RedrawTileSheet();
-  RedrawScreen();
-  return true;
-}
-
-bool TfrmEditorMain::ApplyValues(const TModelEdit& edit) {
-  if (!ROM()) return false;
-  const bool done = document_->Run(TEditStep::EditValues, edit);
-  UpdateCaption();
-  return done;
-}
-
-bool TfrmEditorMain::ApplyStartingStage(const TModelEdit& edit) {
-  if (!ROM()) return false;
-  return document_->Run(TEditStep::EditStartingStage, edit);
-}
-
-bool TfrmEditorMain::ImportLevel(const TModelEdit& edit) {
-  if (!ROM() || !document_->Run(TEditStep::ImportLevel, edit)) return false;
-  UpdateCaption();
-  RefreshTilesAndView();
-  return true;
-}
-
-bool TfrmEditorMain::RestoreHeader(const TModelEdit& edit) {
-  if (!ROM()) return false;
-  const bool done = document_->Run(TEditStep::RestoreHeader, edit);
-  UpdateCaption();
-  return done;
-}
-
-bool TfrmEditorMain::ApplyMirrorTable(const TModelEdit& edit) {
-  // The mirror table is the program's, not the ROM's: no undo step.
-  return edit();
-}
-
-bool TfrmEditorMain::ApplyPreferences(const TModelEdit& edit) {
-  if (!edit()) return false;
-  config_->Save();
-  FollowPreferences();
-  return true;
-}
+// --- The preferences ------------------------------------------------------------------
 
 void TfrmEditorMain::FollowPreferences() {
   emulator_->UpdateItem();

@@ -35,6 +35,7 @@
 #include "config/editor_config.h"
 #include "document/rom_document.h"
 #include "main/class_strip.h"
+#include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
 #include "main/emulator_launcher.h"
 #include "main/level_overview_view.h"
@@ -114,19 +115,6 @@ int64_t ParseHexArgument(const QString& text) {
   return value;
 }
 
-// The drop target is off while a few dialogs are open, so that a file dropped on
-// the main window cannot replace the ROM under a dialog that shows it.
-class TDropTargetPause {
- public:
-  explicit TDropTargetPause(QWidget* window) : window_(window) { window_->setAcceptDrops(false); }
-  ~TDropTargetPause() { window_->setAcceptDrops(true); }
-  TDropTargetPause(const TDropTargetPause&) = delete;
-  TDropTargetPause& operator=(const TDropTargetPause&) = delete;
-
- private:
-  QWidget* window_;
-};
-
 }  // namespace
 
 TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
@@ -175,15 +163,20 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
   for (auto signal : {&TRomDocument::Opened, &TRomDocument::Closed}) {
     connect(document_, signal, classStrip_, &TClassStrip::Follow);
   }
+  // The dialogs of the commands work on the program-wide objects and the document.
+  dialogs_ = new TDialogLaunchers(this, *document_, *config_, *mirror_, *checks_, *commands_,
+                                  *tools_, *classStrip_);
+  connect(dialogs_, &TDialogLaunchers::PreferencesChanged, this, [this] { FollowPreferences(); });
+  connect(dialogs_, &TDialogLaunchers::FindingChosen, this,
+          [this](int level, const QList<int>& cells) { ShowFinding(level, cells); });
+  connect(dialogs_, &TDialogLaunchers::ChosenFindingChanged, this,
+          [this](int level, const QList<int>& cells) { OutlineFinding(level, cells); });
 #ifdef KORVIX_HAVE_PYTHON
   // Run Script, with the preferences' list of the scripts run last.
   scripts_ = new TScriptSession(this, *document_, *config_, folders, commands_->actRunScript,
                                 commands_->mnuRecentScripts);
   // A script's own maze checks show in the panel as soon as it ends.
-  connect(scripts_, &TScriptSession::Finished, this, [this] {
-    checks_->Recheck();
-    UpdateCaption();
-  });
+  connect(scripts_, &TScriptSession::Finished, this, [this] { checks_->Recheck(); });
 #else
   // A build without Python offers no scripts.
   commands_->actRunScript->setVisible(false);
@@ -198,7 +191,9 @@ TfrmEditorMain::TfrmEditorMain(QWidget* parent) : QMainWindow(parent) {
       *config_, [this] { return ROM(); }, this);
   playTest_->CheckMazesWith(checks_);
   connect(playTest_, &TPlayTestLauncher::PreferencesRequested, this,
-          [this] { TKorvixApplication::RunReporting([&] { ShowPreferences(); }); });
+          [this] { TKorvixApplication::RunReporting([&] { dialogs_->ShowPreferences(); }); });
+  // The commands, now that everything they run is made.
+  ConnectCommands();
   // The zoom the last run left, and the window centred on the screen at its size.
   ShowZoom(config_->Zoom());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -225,6 +220,7 @@ TfrmEditorMain::~TfrmEditorMain() {
   disconnect(dckLevelOverview_, nullptr, this, nullptr);
   disconnect(document_, nullptr, this, nullptr);
   disconnect(document_, nullptr, checks_, nullptr);
+  disconnect(dialogs_, nullptr, this, nullptr);
 #ifdef KORVIX_HAVE_PYTHON
   if (scripts_) disconnect(scripts_, nullptr, this, nullptr);
 #endif
@@ -232,6 +228,10 @@ TfrmEditorMain::~TfrmEditorMain() {
 
 TROMData* TfrmEditorMain::ROM() const {
   return document_->ROM();
+}
+
+TfrmMazeCheck* TfrmEditorMain::MazeCheckPanel() const {
+  return dialogs_->MazeCheckPanel();
 }
 
 void TfrmEditorMain::ConnectCommands() {
@@ -244,25 +244,19 @@ void TfrmEditorMain::ConnectCommands() {
               TKorvixApplication::RunReporting(handler);
             });
   };
-  // The dialogs that show the open ROM, or a file list, switch the drop target off.
-  auto paused = [this](void (TfrmEditorMain::*show)()) {
-    return [this, show] {
-      TDropTargetPause pause(this);
-      (this->*show)();
-    };
-  };
   TEditorCommands& c = *commands_;
   TRomDocument* d = document_;
+  TDialogLaunchers* l = dialogs_;
   on(c.actOpenROM, [this] { OpenROMCommand(); });
   on(c.actSaveROM, [this] { save_->Run(); });
   on(c.actCloseROM, [this] { CloseROM(); });
-  on(c.actDistributeHack, [this] { ShowDistributeHack(); });
-  on(c.actApplyPatch, [this] { ShowApplyPatch(); });
-  on(c.actImportLevel, [this] { ShowImportLevel(); });
-  on(c.actExportLevel, [this] { ShowExportLevel(); });
-  on(c.actBackupManager, paused(&TfrmEditorMain::ShowBackupManager));
-  on(c.actPreferences, [this] { ShowPreferences(); });
-  on(c.actProperties, paused(&TfrmEditorMain::ShowProperties));
+  on(c.actDistributeHack, [l] { l->ShowDistributeHack(); });
+  on(c.actApplyPatch, [l] { l->ShowApplyPatch(); });
+  on(c.actImportLevel, [l] { l->ShowImportLevel(); });
+  on(c.actExportLevel, [l] { l->ShowExportLevel(); });
+  on(c.actBackupManager, [l] { l->ShowBackupManager(); });
+  on(c.actPreferences, [l] { l->ShowPreferences(); });
+  on(c.actProperties, [l] { l->ShowProperties(); });
   on(c.actSetMapEditingMode, [this] { SetMapEditingMode(); });
   on(c.actObjectEditingMode, [this] { SetObjectEditingMode(); });
   on(c.actMirroringMode, [this] { ToggleMirrorMaze(); });
@@ -271,24 +265,24 @@ void TfrmEditorMain::ConnectCommands() {
   on(c.actEraseLevel, [d] { d->EraseLevel(0); });
   on(c.actEraseLevelPellets, [d] { d->EraseLevel(3); });
   on(c.actEnableGridlines, [this] { ToggleGridlines(); });
-  on(c.actLevelInfo, [this] { ShowLevelInfo(); });
-  on(c.actGoToLevel, paused(&TfrmEditorMain::ShowGoToLevel));
+  on(c.actLevelInfo, [l] { l->ShowLevelInfo(); });
+  on(c.actGoToLevel, [l] { l->ShowGoToLevel(); });
   on(c.actZoomIn, [this] { ZoomIn(); });
   on(c.actZoomOut, [this] { ZoomOut(); });
   on(c.actActualSize, [this] { ZoomActualSize(); });
-  on(c.actPalette, [this] { ShowPaletteEditor(); });
-  on(c.actValuesEditor, [this] { ShowValuesEditor(); });
-  on(c.actStartingStage, [this] { ShowStartingStage(); });
+  on(c.actPalette, [l] { l->ShowPaletteEditor(); });
+  on(c.actValuesEditor, [l] { l->ShowValuesEditor(); });
+  on(c.actStartingStage, [l] { l->ShowStartingStage(); });
   // The mirror editor is always enabled, but its menu item sits in the Debug
   // submenu: while that submenu is disabled its shortcut does nothing.
-  on(c.actMirrorEditor, [this] {
-    if (commands_->Debug1->isEnabled()) ShowMirrorEditor();
+  on(c.actMirrorEditor, [this, l] {
+    if (commands_->Debug1->isEnabled()) l->ShowMirrorEditor();
   });
-  on(c.actDebugROMViewer, paused(&TfrmEditorMain::ShowDebugROMViewer));
-  on(c.actKeyboardLayout, paused(&TfrmEditorMain::ShowKeyboardLayout));
-  on(c.actCheckMazes, [this] { ShowMazeCheck(); });
-  on(c.actGenerateMaze, [this] { ShowGenerateMaze(); });
-  on(c.actAbout, [this] { ShowAbout(); });
+  on(c.actDebugROMViewer, [l] { l->ShowDebugROMViewer(); });
+  on(c.actKeyboardLayout, [l] { l->ShowKeyboardLayout(); });
+  on(c.actCheckMazes, [l] { l->ShowMazeCheck(); });
+  on(c.actGenerateMaze, [l] { l->ShowGenerateMaze(); });
+  on(c.actAbout, [l] { l->ShowAbout(); });
   for (size_t i = 0; i < c.DrawingToolActions.size(); ++i) {
     on(c.DrawingToolActions[i], [this, i] {
       SetMapEditingMode();
@@ -353,7 +347,6 @@ void TfrmEditorMain::ConnectTools() {
             TKorvixApplication::RunReporting([&] {
               FollowPointer(p);
               tools_->MousePressed(p, b, m);
-              UpdateCaption();
             });
           });
   connect(imgScreen_, &TMazeView::MouseMoved, this,
@@ -369,10 +362,7 @@ void TfrmEditorMain::ConnectTools() {
   });
   connect(imgScreen_, &TMazeView::MouseReleased, this,
           [this](QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers m) {
-            TKorvixApplication::RunReporting([&] {
-              tools_->MouseReleased(p, b, m);
-              if (ROM() && tools_->Mode() == TToolBox::TMode::ObjectEditing) UpdateCaption();
-            });
+            TKorvixApplication::RunReporting([&] { tools_->MouseReleased(p, b, m); });
           });
   connect(tools_, &TToolBox::TilesAtHandChanged, this, [this](bool shown) {
     if (shown) RedrawTileSheet();
@@ -393,15 +383,23 @@ void TfrmEditorMain::ShowToolMessage(const QString& text) {
 }
 
 void TfrmEditorMain::ConnectDocument() {
-  // The views follow the document: a changed maze redraws, a step that changed
-  // what is shown (or another level) refreshes everything, and the title shows the
-  // changed flag.
+  // The views follow the document, and nothing else tells them of an edit: a
+  // changed maze redraws, changed tiles or colours redraw the maze and the tile
+  // sheet, a step that changed what is shown (or another level) refreshes
+  // everything, and the title shows the open game's name and its changed flag.
   connect(document_, &TRomDocument::MazeChanged, this, [this] {
     RedrawScreen();
     ShowCellUnderPointer();
   });
+  connect(document_, &TRomDocument::TilesChanged, this, [this] {
+    RedrawScreen();
+    RedrawTileSheet();
+  });
   connect(document_, &TRomDocument::ViewChanged, this, [this] { RefreshView(); });
-  connect(document_, &TRomDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
+  for (auto signal :
+       {&TRomDocument::ModifiedChanged, &TRomDocument::Opened, &TRomDocument::Closed}) {
+    connect(document_, signal, this, [this] { UpdateCaption(); });
+  }
   // The overview follows every change of the game (edits, undo and redo), the level
   // shown, and the game that opens or closes.
   for (auto signal : {&TRomDocument::GameChanged, &TRomDocument::ViewChanged, &TRomDocument::Opened,
@@ -532,7 +530,6 @@ void TfrmEditorMain::BuildWindow() {
           [this](int tile, Qt::MouseButton b, Qt::KeyboardModifiers m) {
             TKorvixApplication::RunReporting([&] { TilesMousePressed(tile, b, m); });
           });
-  ConnectCommands();
   ConnectHistory();
   ConnectDocument();
   for (QToolBar* bar : {toolbar, drawing}) {
@@ -776,7 +773,6 @@ void TfrmEditorMain::SaveMirrorTable() {
 
 void TfrmEditorMain::FreeROM() {
   document_->Close();
-  UpdateCaption();
   EnableROMControls(false);
 }
 

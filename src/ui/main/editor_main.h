@@ -37,6 +37,7 @@ class TSaveCommand;
 class TEmulatorLauncher;
 class TTileSheetView;
 class TClassStrip;
+class TDialogLaunchers;
 class TToolBox;
 
 // The editor's one main window. It owns the preferences and the tile mirror table
@@ -51,20 +52,15 @@ class TToolBox;
 //
 // The operations are defined by topic, each group in the file its heading names:
 // editor_main.cpp (construction, the command wiring, window state, closing, the
-// keyboard and drops), editor_open.cpp, editor_view.cpp, editor_edit.cpp and
-// dialog_launchers.cpp. Saving, the emulator and Play Test are commands of their own
-// (TSaveCommand, TEmulatorLauncher, TPlayTestLauncher), made and wired here.
+// keyboard and drops), editor_open.cpp, editor_view.cpp and editor_edit.cpp. The
+// dialogs are TDialogLaunchers' (dialog_launchers.h); saving, the emulator and Play
+// Test are commands of their own (TSaveCommand, TEmulatorLauncher,
+// TPlayTestLauncher). All of them are made and wired here.
 class TfrmEditorMain : public QMainWindow {
   Q_OBJECT
  public:
-  // The client area at the default zoom (2x), and its least width at any zoom (the
-  // toolbar and the status panels keep their room).
-  static constexpr int kClientWidth = 427;
-  static constexpr int kClientHeight = 481;  // toolbar, views and status bar
   // Mode, level number, pellet count, the cell under the pointer.
   static constexpr int kStatusPanels = 4;
-  static constexpr int kCellPanel = 3;
-  static constexpr int kBalloonMilliseconds = 5000;
 
   explicit TfrmEditorMain(QWidget* parent = nullptr);
   ~TfrmEditorMain() override;
@@ -89,6 +85,8 @@ class TfrmEditorMain : public QMainWindow {
   TRomDocument& Document() { return *document_; }
   // The tools of the maze view with the tiles at hand and the edit mode.
   TToolBox& Tools() { return *tools_; }
+  // The dialogs of the commands.
+  TDialogLaunchers& Dialogs() { return *dialogs_; }
   TMazeView* imgScreen() const { return imgScreen_; }
   // Holds the maze view; scrolls it where the window at the zoom would not fit the screen.
   QScrollArea* ScreenArea() const { return scrScreen_; }
@@ -102,18 +100,17 @@ class TfrmEditorMain : public QMainWindow {
   // bar panel with the shown level's errors and warnings.
   TMazeCheckState& MazeChecks() { return *checks_; }
   TScriptSession& Scripts() { return *scripts_; }
-  TfrmMazeCheck* MazeCheckPanel() const { return checkPanel_; }
+  TfrmMazeCheck* MazeCheckPanel() const;
   QLabel* MazeCheckStatus() const { return lblMazeCheck_; }
   const TIconList& Icons() const { return icons_; }
 
   // --- Window state (editor_main.cpp) ---------------------------------------------
-  void EnableROMControls(bool value);
+  // The title: the program, the open ROM's file name and "*" while it has unsaved
+  // changes. It follows the document's signals.
   void UpdateCaption();
   // Closes the open ROM, asking first about unsaved changes; true when the user
   // cancelled (the ROM then stays open).
   bool CloseROM();
-  // Asks the desktop to open the program's homepage.
-  void VisitHomepage();
 
   // --- Opening (editor_open.cpp) --------------------------------------------------
   // Opens a ROM by any route. Both paths are made absolute against the working folder
@@ -121,88 +118,19 @@ class TfrmEditorMain : public QMainWindow {
   void OpenROM(const QString& romPath, const QString& dataPath, bool autoCheck);
   // The data.dat entry whose signature matches the ROM, or an empty string.
   QString DetectDataFile(const QString& romFileName);
-  void UpdateRecentMenu();
-  void OpenROMCommand();
-  void OpenRecent(int slot);
-  void OpenDropped(const QString& fileName);
 
   // --- View (editor_view.cpp) -----------------------------------------------------
   void RedrawScreen();
   void RedrawTileSheet();
-  void ShowLevelNumber();
-  void ShowPelletCount();
   void RefreshView();
-  void RefreshTilesAndView();
   void ApplyIconTransparency();
-  void ToggleGridlines();
-  void ToggleStartPosition();
-  bool StartPositionShown() const;
-  // Shows level Level and outlines Cells on the maze while that level is shown; a
-  // level of -1 takes the outline away.
-  void ShowFinding(int level, const QList<int>& cells);
-  // Outlines Cells on level Level's maze while that level is shown, leaving the shown
-  // level as it is; a level of -1 takes the outline away.
-  void OutlineFinding(int level, const QList<int>& cells);
-  void UpdateMazeCheckStatus();
   // The zoom of the maze, 1..6 (TEditorConfig::Zoom): the window takes the size it
   // needs, or where that would not fit the screen, scrolls the maze.
   int Zoom() const;
   void SetZoom(int zoom);
-  void ZoomIn();
-  void ZoomOut();
-  void ZoomActualSize();
-  // The status panel of the cell under the pointer, "(column, row): tile" with the tile
-  // in hexadecimal, while the pointer is over the maze; empty otherwise.
-  void ShowCellUnderPointer();
-  // Brings the level overview in line with the game, while its dock is shown.
-  void RefreshOverview();
-
-  // --- Modes, the tile sheet and dialog results (editor_edit.cpp) -----------------
-  void SetMapEditingMode();
-  void SetObjectEditingMode();
-  void TilesMousePressed(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  void ToggleMirrorMaze();
-  // A short message of a tool command that did nothing (nothing selected, no cells on
-  // the clipboard), shown in a balloon over the maze; "" shows nothing.
-  void ShowToolMessage(const QString& text);
-  // The latest such message.
+  // The latest short message of a tool command that did nothing (nothing selected,
+  // no cells on the clipboard), shown in a balloon over the maze.
   const QString& ToolMessage() const { return toolMessage_; }
-
-  // A dialog that edits the model: shows itself, changes what it edits when the
-  // user confirms, and returns true then. The Apply operations run it and bring the
-  // window up to date afterwards.
-  using TModelEdit = std::function<bool()>;
-  bool ApplyPalette(const TModelEdit& edit);  // palette editor
-  bool ApplyTile(const TModelEdit& edit);     // tile editor
-  bool ApplyValues(const TModelEdit& edit);   // values editor
-  bool ApplyStartingStage(const TModelEdit& edit);
-  bool ImportLevel(const TModelEdit& edit);       // level import
-  bool RestoreHeader(const TModelEdit& edit);     // file properties
-  bool ApplyPreferences(const TModelEdit& edit);  // preferences (the model's colours)
-  bool ApplyMirrorTable(const TModelEdit& edit);  // mirror editor
-
-  // --- Dialogs (dialog_launchers.cpp): each creates its dialog for one showing ---
-  void ShowDistributeHack();
-  // Applies a patch to a file; the open ROM's file is the default input, never the output.
-  void ShowApplyPatch();
-  void ShowImportLevel();
-  void ShowExportLevel();
-  void ShowBackupManager();
-  void ShowPreferences();
-  void ShowProperties();
-  void ShowLevelInfo();
-  void ShowGoToLevel();
-  void ShowPaletteEditor();
-  void ShowValuesEditor();
-  void ShowStartingStage();
-  void ShowMirrorEditor();
-  void ShowDebugROMViewer();
-  void ShowKeyboardLayout();
-  // The Check Mazes panel, not modal: made on first use, then brought up again.
-  void ShowMazeCheck();
-  void ShowGenerateMaze();
-  void ShowAbout();
-  void ShowTileEditor(int tile);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -214,6 +142,55 @@ class TfrmEditorMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The client area at the default zoom (2x), and its least width at any zoom (the
+  // toolbar and the status panels keep their room).
+  static constexpr int kClientWidth = 427;
+  static constexpr int kClientHeight = 481;  // toolbar, views and status bar
+  static constexpr int kCellPanel = 3;
+  static constexpr int kBalloonMilliseconds = 5000;
+
+  // --- Window state (editor_main.cpp) ---------------------------------------------
+  void EnableROMControls(bool value);
+  // Asks the desktop to open the program's homepage.
+  void VisitHomepage();
+
+  // --- Opening (editor_open.cpp) --------------------------------------------------
+  void UpdateRecentMenu();
+  void OpenROMCommand();
+  void OpenRecent(int slot);
+  void OpenDropped(const QString& fileName);
+
+  // --- View (editor_view.cpp) -----------------------------------------------------
+  void ShowLevelNumber();
+  void ShowPelletCount();
+  void ToggleGridlines();
+  void ToggleStartPosition();
+  bool StartPositionShown() const;
+  // Shows level Level and outlines Cells on the maze while that level is shown; a
+  // level of -1 takes the outline away.
+  void ShowFinding(int level, const QList<int>& cells);
+  // Outlines Cells on level Level's maze while that level is shown, leaving the shown
+  // level as it is; a level of -1 takes the outline away.
+  void OutlineFinding(int level, const QList<int>& cells);
+  void UpdateMazeCheckStatus();
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomActualSize();
+  // The status panel of the cell under the pointer, "(column, row): tile" with the tile
+  // in hexadecimal, while the pointer is over the maze; empty otherwise.
+  void ShowCellUnderPointer();
+  // Brings the level overview in line with the game, while its dock is shown.
+  void RefreshOverview();
+
+  // --- Modes, the tile sheet and the preferences (editor_edit.cpp) ----------------
+  void SetMapEditingMode();
+  void SetObjectEditingMode();
+  void TilesMousePressed(int tile, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void ToggleMirrorMaze();
+  // A short message of a tool command that did nothing, shown in a balloon over the
+  // maze (ToolMessage); "" shows nothing.
+  void ShowToolMessage(const QString& text);
+
   void BuildWindow();
   // Each command runs the window operation it names; errors are reported here.
   void ConnectCommands();
@@ -292,8 +269,7 @@ class TfrmEditorMain : public QMainWindow {
   TPlayTestLauncher* playTest_ = nullptr;
   TMazeCheckState* checks_ = nullptr;
   TScriptSession* scripts_ = nullptr;
-  // A child of the window, made on first use and kept (closing only hides it).
-  TfrmMazeCheck* checkPanel_ = nullptr;
+  TDialogLaunchers* dialogs_ = nullptr;
   QLabel* lblMazeCheck_ = nullptr;
   // The finding outlined on the maze and its level (-1 for none).
   int outlineLevel_ = -1;

@@ -237,7 +237,6 @@ void TfrmEditorMain::OfferRecovery() {
     OpenROM(rom, QString::fromStdString(file->DataFilePath), false);
     if (!ROM()) return;  // the open failed and said why; the file stays for another try
     document_->RestoreRecovered(*file);
-    UpdateCaption();
     restoredRom_ = rom;
     return;
   }

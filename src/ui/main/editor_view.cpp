@@ -132,14 +132,6 @@ void TfrmEditorMain::RefreshView() {
   ShowPelletCount();
   // The pointer may rest on a cell that an undo or another level gave another tile.
   ShowCellUnderPointer();
-  UpdateCaption();
-}
-
-void TfrmEditorMain::RefreshTilesAndView() {
-  if (!ROM()) return;
-  ROM()->RefreshTiles();
-  RedrawScreen();
-  RedrawTileSheet();
 }
 
 void TfrmEditorMain::ApplyIconTransparency() {

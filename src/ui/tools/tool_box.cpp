@@ -235,6 +235,7 @@ void TToolBox::PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModif
   } else if (Button == Qt::LeftButton) {
     tiles_.Left = static_cast<uint8_t>(Tile);
   }
+  emit TilesAtHandChanged(true);
 }
 
 }  // namespace korvix

@@ -108,7 +108,8 @@ class TToolBox : public QObject {
   void SetClass(std::optional<TTileClass> cls);
 
   // A press on the tile sheet (back to painting tiles): Shift with the left button, or the middle
-  // button, takes the tile as the middle tile; the left button as the left tile.
+  // button, takes the tile as the middle tile; the left button as the left tile. The
+  // sheet shows it at once (TilesAtHandChanged).
   void PickFromSheet(int Tile, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
 
  signals:
