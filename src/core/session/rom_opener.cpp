@@ -47,6 +47,13 @@ std::unique_ptr<TROMData> TRomOpener::Load(std::vector<uint8_t> ROMBytes,
                                     ROMFileName, DataFileName);
 }
 
+std::unique_ptr<TROMData> TRomOpener::LoadFromMemory(std::vector<uint8_t> romBytes,
+                                                     const std::string& dataFileText,
+                                                     const std::string& romFileName,
+                                                     const std::string& dataFileName) {
+  return std::make_unique<TROMData>(std::move(romBytes), dataFileText, romFileName, dataFileName);
+}
+
 TRomOpener::TMapperCheck TRomOpener::CheckMapper(const TROMData& Rom, int MapperWarnings) {
   if (Rom.MapperMatchesDataFile()) return TMapperCheck::Matches;
   switch (MapperWarnings) {

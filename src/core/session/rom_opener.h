@@ -46,6 +46,12 @@ class TRomOpener {
   static std::unique_ptr<TROMData> Load(std::vector<uint8_t> ROMBytes,
                                         const std::string& ROMFileName,
                                         const std::string& DataFileName);
+  // The same with the data file read already too: nothing is read from disk.
+  // dataFileText is the data file's content, dataFileName the file it came from.
+  static std::unique_ptr<TROMData> LoadFromMemory(std::vector<uint8_t> romBytes,
+                                                  const std::string& dataFileText,
+                                                  const std::string& romFileName,
+                                                  const std::string& dataFileName);
 
   // What opening does with the game's mapper, PRG and CHR counts: they match the data
   // file, or by the preference MapperWarnings (0 refuse, 1 ask, anything else go on)

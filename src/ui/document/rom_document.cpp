@@ -50,20 +50,36 @@ TRomDocument::~TRomDocument() {
 void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataFileName) {
   Close();
   // The same load as korvix-cli's: the model from the two files.
-  rom_ = TRomOpener::Load(ROMFileName, DataFileName);
-  dataFileName_ = DataFileName;
+  std::unique_ptr<TROMData> rom = TRomOpener::Load(ROMFileName, DataFileName);
+  // The file as it is on disk now; recovered edits are only put back onto this one.
+  TRecoveryFile::TFingerprint fingerprint;
+  try {
+    fingerprint = TRecoveryFile::TFingerprint::Of(ROMFileName);
+  } catch (const std::exception&) {
+    fingerprint = {};
+  }
+  Adopt(std::move(rom), DataFileName, fingerprint);
+}
+
+void TRomDocument::Open(std::vector<uint8_t> romBytes, const std::string& dataFileText,
+                        const std::string& romFileName, const std::string& dataFileName) {
+  Close();
+  const TRecoveryFile::TFingerprint fingerprint = TRecoveryFile::TFingerprint::Of(romBytes);
+  Adopt(TRomOpener::LoadFromMemory(std::move(romBytes), dataFileText, romFileName, dataFileName),
+        dataFileName, fingerprint);
+}
+
+void TRomDocument::Adopt(std::unique_ptr<TROMData> rom, const std::string& dataFileName,
+                         const TRecoveryFile::TFingerprint& fingerprint) {
+  rom_ = std::move(rom);
+  dataFileName_ = dataFileName;
+  diskFingerprint_ = fingerprint;
   // The tiler learns from the mazes as the file holds them.
   try {
     tiler_ = TGameTiler::Learn(*rom_);
     if (!tiler_) noTiler_ = QString::fromLatin1(TGameTiler::kMissingClasses) + QStringLiteral(".");
   } catch (const std::exception& error) {
     noTiler_ = QString::fromStdString(error.what());
-  }
-  // The file as it is on disk now; recovered edits are only put back onto this one.
-  try {
-    diskFingerprint_ = TRecoveryFile::TFingerprint::Of(ROMFileName);
-  } catch (const std::exception&) {
-    diskFingerprint_ = {};
   }
   emit Opened();
 }
@@ -301,9 +317,16 @@ void TRomDocument::EraseLevel(uint8_t Tile) {
 // --- Edits by a dialog ------------------------------------------------------------------
 
 bool TRomDocument::EditPalettes(const TModelEdit& edit) {
-  if (!rom_ || !Run(TEditStep::EditPalettes, edit)) return false;
-  RefreshTiles();
-  return true;
+  if (!rom_) return false;
+  // The tiles take the new colours inside the step, so that the game is whole when
+  // the step tells of it.
+  const bool done = Run(TEditStep::EditPalettes, [&] {
+    if (!edit()) return false;
+    rom_->RefreshTiles();
+    return true;
+  });
+  if (done) emit TilesChanged();
+  return done;
 }
 
 bool TRomDocument::EditTile(const TModelEdit& edit) {

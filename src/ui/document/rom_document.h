@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "document/edit_step.h"
 #include "document/undo_target.h"
@@ -54,6 +55,13 @@ class TRomDocument : public QObject, private TUndoTarget {
   // (TRomOpener::Load, the load korvix-cli uses too). An error while creating it
   // leaves no game open and travels on.
   void Open(const std::string& ROMFileName, const std::string& DataFileName);
+  // The same for a game held in memory (TRomOpener::LoadFromMemory): romBytes are an
+  // iNES file's content, dataFileText a data file's. Nothing is read from disk:
+  // romFileName names the file Save writes to, dataFileName the data file the
+  // recovery file names; recovered edits are put back only onto a ROM file that
+  // holds romBytes.
+  void Open(std::vector<uint8_t> romBytes, const std::string& dataFileText,
+            const std::string& romFileName, const std::string& dataFileName = {});
   // Forgets the open game and its history without asking.
   void Close();
 
@@ -195,6 +203,10 @@ class TRomDocument : public QObject, private TUndoTarget {
   void RecoveryFailed(const QString& Text);
 
  private:
+  // Makes rom the open game (opened from dataFileName; fingerprint is the ROM file as
+  // it was opened) and learns its tiler.
+  void Adopt(std::unique_ptr<TROMData> rom, const std::string& dataFileName,
+             const TRecoveryFile::TFingerprint& fingerprint);
   // The history's view of the document.
   TROMData* RomData() override { return rom_.get(); }
   void SelectLevelShown(int Index) override;

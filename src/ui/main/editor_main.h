@@ -105,9 +105,6 @@ class TfrmEditorMain : public QMainWindow {
   const TIconList& Icons() const { return icons_; }
 
   // --- Window state (editor_main.cpp) ---------------------------------------------
-  // The title: the program, the open ROM's file name and "*" while it has unsaved
-  // changes. It follows the document's signals.
-  void UpdateCaption();
   // Closes the open ROM, asking first about unsaved changes; true when the user
   // cancelled (the ROM then stays open).
   bool CloseROM();
@@ -151,6 +148,9 @@ class TfrmEditorMain : public QMainWindow {
 
   // --- Window state (editor_main.cpp) ---------------------------------------------
   void EnableROMControls(bool value);
+  // The title: the program, the open ROM's file name and "*" while it has unsaved
+  // changes. It follows the document's signals.
+  void UpdateCaption();
   // Asks the desktop to open the program's homepage.
   void VisitHomepage();
 
