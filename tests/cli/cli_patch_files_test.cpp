@@ -24,7 +24,7 @@ class CliPatchFilesTest : public CliTest {
   // A file of `size` bytes that takes no room on disk, beside the work folder (so that
   // Snapshot does not read it); its path.
   std::string Sparse(const std::string& name, uintmax_t size) const {
-    const std::string path = (root_ / name).string();
+    const std::string path = (Root() / name).string();
     WriteFileAtomic(path, Bytes{1});
     fs::resize_file(path, size);
     return path;

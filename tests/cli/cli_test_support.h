@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fixtures/temp_dir.h"
+#include "fixtures/test_files.h"
 #include "platform/native_path.h"
 #include "platform/utf16_text.h"
 #include "platform/windows_command_line.h"
@@ -38,18 +41,7 @@ inline std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
-inline unsigned long CurrentProcess() {
-#ifdef _WIN32
-  return GetCurrentProcessId();
-#else
-  return static_cast<unsigned long>(::getpid());
-#endif
-}
-
-inline std::string ReadText(const fs::path& path) {
-  const Bytes bytes = fs::exists(path) ? ReadWholeFile(path.string()) : Bytes{};
-  return std::string(bytes.begin(), bytes.end());
-}
+using fixtures::ReadText;
 
 // Each test works in a folder of its own: `work` for the files it passes, `home` as
 // the program folder (KORVIX_HOME) with a Resources folder.
@@ -59,19 +51,19 @@ class CliTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    // The process id keeps two runs of the suite on one machine apart.
-    root_ =
-        fs::temp_directory_path() / ("korvix_cli_" + name + "_" + std::to_string(CurrentProcess()));
-    fs::remove_all(root_);
+    // Named after the test, so that the folder a failed test leaves is found.
+    root_ = std::make_unique<fixtures::TTempDir>("korvix_cli_" + name);
     fs::create_directories(Work());
     fs::create_directories(Home() / "Resources");
   }
   void TearDown() override {
-    if (!HasFailure()) fs::remove_all(root_);
+    if (HasFailure()) root_->Keep();
+    root_.reset();
   }
 
-  fs::path Work() const { return root_ / "work"; }
-  fs::path Home() const { return root_ / "home"; }
+  const fs::path& Root() const { return root_->Path(); }
+  fs::path Work() const { return Root() / "work"; }
+  fs::path Home() const { return Root() / "home"; }
   std::string W(const std::string& name) const { return (Work() / name).string(); }
 
   static fs::path BuildDir() { return KORVIX_BUILD_DIR; }
@@ -91,8 +83,8 @@ class CliTest : public ::testing::Test {
   TRun Run(const std::vector<std::string>& args) const {
     // Windows: the program started directly, its output into files, the environment
     // of this process with KORVIX_HOME set.
-    const fs::path out = root_ / "stdout.txt";
-    const fs::path err = root_ / "stderr.txt";
+    const fs::path out = Root() / "stdout.txt";
+    const fs::path err = Root() / "stderr.txt";
     std::vector<std::string> words = {KORVIX_CLI_EXE};
     words.insert(words.end(), args.begin(), args.end());
     std::wstring line = WideFromUtf8(TWindowsCommandLine::Join(words));
@@ -148,8 +140,8 @@ class CliTest : public ::testing::Test {
     std::string command = "cd " + Quote(Work().string()) +
                           " && KORVIX_HOME=" + Quote(Home().string()) + " " + program;
     for (const std::string& arg : args) command += " " + Quote(arg);
-    const fs::path out = root_ / "stdout.txt";
-    const fs::path err = root_ / "stderr.txt";
+    const fs::path out = Root() / "stdout.txt";
+    const fs::path err = Root() / "stderr.txt";
     command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
     const int raw = std::system(command.c_str());
     TRun run;
@@ -192,7 +184,7 @@ class CliTest : public ::testing::Test {
     return files;
   }
 
-  fs::path root_;
+  std::unique_ptr<fixtures::TTempDir> root_;
 };
 
 // An error: exit status 1 and exactly one line on standard error that mentions `names`.

@@ -12,6 +12,7 @@
 #include "console/console_client.h"
 #include "console/level_boot.h"
 #include "console/play_copy.h"
+#include "fixtures/temp_dir.h"
 #include "model/rom_data.h"
 #include "model/start_marker.h"
 #include "rom/atomic_write.h"
@@ -28,27 +29,16 @@ inline const std::string kPaletteFile = kResources + "/Palettes/Korvix Composite
 inline constexpr int kMazeTop = 16;       // maze-bitmap row 0 is screen line 16
 inline constexpr int kOamBuffer = 0x200;  // the demo's sprite buffer in work RAM
 
-// A scratch folder with a copy of the demo cartridge, removed at the end.
+// A temporary folder with a copy of the demo cartridge, removed at the end.
 class TScratchROM {
  public:
-  TScratchROM() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("korvix-console-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    std::filesystem::create_directories(dir_);
-    path_ = (dir_ / "game.nes").string();
-    std::filesystem::copy_file(KORVIX_DEMO_ROM, path_);
-  }
-  ~TScratchROM() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  TScratchROM() { std::filesystem::copy_file(KORVIX_DEMO_ROM, path_); }
   const std::string& Path() const { return path_; }
   std::vector<uint8_t> Bytes() const { return ReadWholeFile(path_); }
 
  private:
-  static inline int counter_ = 0;
-  std::filesystem::path dir_;
-  std::string path_;
+  fixtures::TTempDir dir_{"korvix-console-test"};
+  std::string path_ = dir_.File("game.nes");
 };
 
 // The demo opened as the editor opens it: its palette file, the palette routine

@@ -9,6 +9,7 @@
 #include "common/maze_check_state.h"
 #include "dialog_test_support.h"
 #include "dialogs/maze_check.h"
+#include "fixtures/check_tiles.h"
 #include "fixtures/rom_fixture.h"
 #include "model/level.h"
 #include "model/rom_data.h"
@@ -17,9 +18,7 @@ using namespace korvix;
 
 namespace {
 
-constexpr int Cell(int col, int row) {
-  return row * kLevelColumns + col;
-}
+using fixtures::Cell;
 
 // An open field of pellets inside a wall ring, the ghost house in the middle; the
 // fixture's start (104, 100) is in cell (14, 13), on the field.

@@ -16,14 +16,15 @@
 
 #include "document/edit_step.h"
 #include "document/rom_document.h"
+#include "document_test_support.h"
 #include "fixtures/rom_fixture.h"
-#include "fixtures/temp_dir.h"
 #include "model/level_list.h"
 #include "model/level_renderer.h"
 #include "rom/byte_property_list.h"
 
 using namespace korvix;
 using namespace korvix::fixtures;
+using namespace korvix::test;
 
 namespace {
 
@@ -43,10 +44,6 @@ TState StateOf(const TROMData& rom) {
   state.Image.assign(rom.NESImage().Bytes().begin(), rom.NESImage().Bytes().end());
   state.TileCache = rom.TileCacheBytes();
   return state;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // What Undo says of each kind of step, as the commands and docs/names.md name them.
@@ -92,15 +89,8 @@ struct TStepCase {
 
 }  // namespace
 
-class DocumentUndoTest : public QObject {
+class DocumentUndoTest : public QObject, private TDocumentFixture {
   Q_OBJECT
-
-  std::unique_ptr<TTempDir> dir_;
-  std::unique_ptr<TRomDocument> document_;
-
-  TRomDocument& D() { return *document_; }
-  TROMData& R() { return *document_->ROM(); }
-  QUndoStack& Stack() { return *document_->UndoStack(); }
 
   // A cell write of (column, row) with a tile it does not hold.
   TCellWrite Fresh(int column, int row) {
@@ -266,23 +256,10 @@ class DocumentUndoTest : public QObject {
 
  private slots:
   void init() {
-    dir_ = std::make_unique<TTempDir>();
-    TGameFixture game;
-    game.Mazes = {PatternMaze(0), PatternMaze(1)};
-    const std::vector<uint8_t> image = game.Image();
-    WriteFile(dir_->File("game.nes"), std::string(image.begin(), image.end()));
-    WriteFile(dir_->File("game.ini"), game.DataFileText());
-    document_ = std::make_unique<TRomDocument>();
-    D().Open(dir_->File("game.nes"), dir_->File("game.ini"));
-    QVERIFY(D().IsOpen());
-    R().LoadDefaultPalette();
-    R().SelectLevel(0);
-    D().SetChanged(false);
+    StartDocument();
+    OpenGame({PatternMaze(0), PatternMaze(1)});
   }
-  void cleanup() {
-    document_.reset();
-    dir_.reset();
-  }
+  void cleanup() { CloseDocument(); }
 
   void everyKindOfStepHasACase() {
     const std::vector<TStepCase> cases = Cases();

@@ -16,10 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "config/editor_config.h"
-#include "document/rom_document.h"
+#include "document_test_support.h"
 #include "fixtures/rom_fixture.h"
-#include "fixtures/temp_dir.h"
 #include "model/level.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
@@ -28,6 +26,7 @@
 
 using namespace korvix;
 using namespace korvix::fixtures;
+using namespace korvix::test;
 
 namespace {
 
@@ -35,15 +34,6 @@ using TDrawing = TToolBox::TDrawingTool;
 // Cell (row x 22 + column) -> the tile it holds after the tool, for the cells that
 // changed.
 using TChanged = std::map<int, int>;
-
-// The maze view point at the centre of cell (column, row).
-QPoint CellPoint(int column, int row) {
-  return QPoint(column * 16 + 8, row * 16 + 8);
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // "c,r=t c,r=t ...": the cells a case expects to change.
 TChanged Parse(const QString& text) {
@@ -66,18 +56,13 @@ QString Show(const TChanged& cells) {
 
 }  // namespace
 
-class DrawingToolsTest : public QObject {
+// Every cell of level 1 holds tile 1 but cell (6, 2), which holds 5; level 2 is all
+// 2; tiles 3 and 7 at hand; tile 3's partner is 8 and tile 5's 9 (TToolBoxFixture).
+class DrawingToolsTest : public QObject, private TToolBoxFixture {
   Q_OBJECT
 
-  std::unique_ptr<TTempDir> dir_;
-  std::unique_ptr<TEditorConfig> config_;
-  std::unique_ptr<TMirrorConfiguration> mirror_;
-  std::unique_ptr<TRomDocument> document_;
-  std::unique_ptr<TToolBox> tools_;
   std::vector<uint8_t> before_;
 
-  TROMData& R() { return *document_->ROM(); }
-  QUndoStack& Stack() { return *document_->UndoStack(); }
   TSelectTool& Select() { return tools_->Select(); }
 
   void Snapshot() {
@@ -98,43 +83,12 @@ class DrawingToolsTest : public QObject {
     tools_->MouseMoved(to, button, modifiers);
     tools_->MouseReleased(to, button, modifiers);
   }
-  void OpenGame(const std::string& name, std::vector<std::array<uint8_t, kLevelCells>> mazes) {
-    TGameFixture game;
-    game.Mazes = std::move(mazes);
-    const std::vector<uint8_t> image = game.Image();
-    WriteFile(dir_->File(name + ".nes"), std::string(image.begin(), image.end()));
-    WriteFile(dir_->File(name + ".ini"), game.DataFileText());
-    document_->Open(dir_->File(name + ".nes"), dir_->File(name + ".ini"));
-    R().LoadDefaultPalette();
-    R().SelectLevel(0);
-  }
-
  private slots:
   void init() {
-    dir_ = std::make_unique<TTempDir>();
-    // Tile 3's partner is 8 and tile 5's 9; every other tile is its own.
-    WriteFile(dir_->File("MirrorSetup.ini"), "[Mirror]\n3=8\n5=9\n");
-    config_ = std::make_unique<TEditorConfig>(dir_->File("options.ini"), dir_->Path().string());
-    config_->SetMirrorLevels(false);
-    mirror_ = std::make_unique<TMirrorConfiguration>(dir_->File("MirrorSetup.ini"));
-    document_ = std::make_unique<TRomDocument>();
-    // Every cell of level 1 holds tile 1 but cell (6, 2), which holds 5; level 2 is
-    // all 2.
-    OpenGame("game", {UniformMaze(1), UniformMaze(2)});
-    R().SetTile(6, 2, 5);
-    document_->SetChanged(false);
-    tools_ = std::make_unique<TToolBox>(
-        *document_, *config_, *mirror_, [] { return true; }, nullptr);
-    tools_->Tiles() = {3, 7};
+    StartTools();
     Snapshot();
   }
-  void cleanup() {
-    tools_.reset();
-    document_.reset();
-    mirror_.reset();
-    config_.reset();
-    dir_.reset();
-  }
+  void cleanup() { CloseTools(); }
 
   void shapes_data() {
     QTest::addColumn<int>("tool");
@@ -491,9 +445,8 @@ class DrawingToolsTest : public QObject {
 
     // Into another game, at the bottom-right corner: clipped.
     tools_.reset();
-    OpenGame("other", {UniformMaze(4)});
-    tools_ = std::make_unique<TToolBox>(
-        *document_, *config_, *mirror_, [] { return true; }, nullptr);
+    OpenGame({UniformMaze(4)}, "other");
+    MakeToolBox();
     Snapshot();
     tools_->MouseMoved(CellPoint(20, 25), Qt::NoButton, Qt::NoModifier);
     QVERIFY(tools_->Paste().isEmpty());

@@ -32,14 +32,6 @@
 using namespace korvix;
 using namespace korvix::test;
 
-namespace {
-
-QPoint CellPoint(int column, int row) {
-  return QPoint(column * 16 + 8, row * 16 + 8);
-}
-
-}  // namespace
-
 class MainDrawingTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 

@@ -296,9 +296,11 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   }
 
   void anInvisibleMarkerCanStillBeGrabbed() {
-    W().Config().SetIconTrans(true);
-    W().Config().SetIconOpaque(0);
-    W().ApplyIconTransparency();
+    QVERIFY(W().Dialogs().ApplyPreferences([this] {
+      W().Config().SetIconTrans(true);
+      W().Config().SetIconOpaque(0);
+      return true;
+    }));
     R().SetStartPosition({80, 100});
     W().RedrawScreen();
     const TBitmap32 withMarker = W().imgScreen()->Picture();

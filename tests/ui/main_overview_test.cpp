@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "config/editor_config.h"
+#include "document/rom_document.h"
 #include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
@@ -92,7 +93,6 @@ class MainOverviewTest : public QObject, public TMainWindowFixture {
       R().SetChanged(true);
       return true;
     });
-    W().RefreshView();
     QCOMPARE(Overview()->Label(2), QStringLiteral("3 = 1"));
     QCOMPARE(Overview()->Label(0), QStringLiteral("1"));
     W().Document().UndoStack()->undo();
@@ -122,6 +122,34 @@ class MainOverviewTest : public QObject, public TMainWindowFixture {
     }));
     QVERIFY(!Same(Shown(0), before));
     QVERIFY(Same(Shown(0), Expected(0)));
+  }
+
+  // The dialogs' edits of the tiles and the colours, made on the document, and their
+  // undo show in the pictures.
+  void thePicturesFollowTheDialogsEdits() {
+    const TBitmap32 before = Expected(0);
+    QVERIFY(Same(Shown(0), before));
+    QVERIFY(W().Document().EditTile([this] {
+      TTilePixels pixels;
+      R().GetTilePixels(0, pixels);  // tile 0 fills the demo's blank cells
+      for (uint8_t& p : pixels) p = static_cast<uint8_t>((p + 1) & 3);
+      R().SetTilePixels(0, pixels);
+      return true;
+    }));
+    QVERIFY(!Same(Shown(0), before));
+    QVERIFY(Same(Shown(0), Expected(0)));
+    W().Document().UndoStack()->undo();
+    QVERIFY(Same(Shown(0), before));
+    QVERIFY(W().Document().EditPalettes([this] {
+      for (int i = 0; i < 4; ++i)
+        R().SetLevelPaletteEntry(0, i, uint8_t((R().LevelPaletteEntry(0, i) + 0x11) & 0x3F));
+      R().WriteLevelPalette();
+      return true;
+    }));
+    QVERIFY(!Same(Shown(0), before));
+    QVERIFY(Same(Shown(0), Expected(0)));
+    W().Document().UndoStack()->undo();
+    QVERIFY(Same(Shown(0), before));
   }
 
   void thePicturesFollowAnEditAndItsUndo() {

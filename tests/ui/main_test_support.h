@@ -19,6 +19,8 @@
 #include "common/exe_folder.h"
 #include "dialog_test_support.h"
 #include "dialogs/open_dialog.h"
+#include "document/rom_document.h"
+#include "document_test_support.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
@@ -184,10 +186,8 @@ class TMainWindowFixture {
     QTest::mouseClick(W().imgScreen(), Qt::LeftButton, {}, QPoint(100, 40));
     QVERIFY(R().Changed());
   }
-  void Unchanged() {
-    R().SetChanged(false);
-    W().UpdateCaption();
-  }
+  // The changed flag cleared through the document, whose signal the title follows.
+  void Unchanged() { W().Document().SetChanged(false); }
   bool TitleMarked() { return W().windowTitle().endsWith(" *"); }
 };
 

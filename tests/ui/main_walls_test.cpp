@@ -33,10 +33,6 @@ using namespace korvix::test;
 
 namespace {
 
-QPoint CellPoint(int column, int row) {
-  return QPoint(column * 16 + 8, row * 16 + 8);
-}
-
 // The demo's wall pieces (cartridge/art/tiles.txt) that the tests expect the tiler to
 // choose: each is named by the sides on which its wall goes on.
 constexpr uint8_t kPellet = 3;

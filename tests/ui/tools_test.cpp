@@ -8,10 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "config/editor_config.h"
-#include "document/rom_document.h"
+#include "document_test_support.h"
 #include "fixtures/rom_fixture.h"
-#include "fixtures/temp_dir.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
 #include "tools/brush_tool.h"
@@ -20,64 +18,21 @@
 
 using namespace korvix;
 using namespace korvix::fixtures;
+using namespace korvix::test;
 
-namespace {
-
-// The maze view point at the centre of cell (column, row).
-QPoint CellPoint(int column, int row) {
-  return QPoint(column * 16 + 8, row * 16 + 8);
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-}  // namespace
-
-class ToolsTest : public QObject {
+// Every cell of level 1 holds tile 1 but cell (6, 2), which holds 5; tiles 3 and 7 at
+// hand; tile 3's partner is 8 and tile 5's 9 (TToolBoxFixture).
+class ToolsTest : public QObject, private TToolBoxFixture {
   Q_OBJECT
 
-  std::unique_ptr<TTempDir> dir_;
-  std::unique_ptr<TEditorConfig> config_;
-  std::unique_ptr<TMirrorConfiguration> mirror_;
-  std::unique_ptr<TRomDocument> document_;
-  std::unique_ptr<TToolBox> tools_;
   bool startShown_ = true;
-
-  TROMData& R() { return *document_->ROM(); }
-  QUndoStack& Stack() { return *document_->UndoStack(); }
 
  private slots:
   void init() {
-    dir_ = std::make_unique<TTempDir>();
-    TGameFixture game;
-    // Every cell of level 1 holds tile 1 but cell (6, 2), which holds 5.
-    game.Mazes = {UniformMaze(1), UniformMaze(2)};
-    const std::vector<uint8_t> image = game.Image();
-    WriteFile(dir_->File("game.nes"), std::string(image.begin(), image.end()));
-    WriteFile(dir_->File("game.ini"), game.DataFileText());
-    // Tile 3's partner is 8 and tile 5's 9; every other tile is its own.
-    WriteFile(dir_->File("MirrorSetup.ini"), "[Mirror]\n3=8\n5=9\n");
-    config_ = std::make_unique<TEditorConfig>(dir_->File("options.ini"), dir_->Path().string());
-    mirror_ = std::make_unique<TMirrorConfiguration>(dir_->File("MirrorSetup.ini"));
-    document_ = std::make_unique<TRomDocument>();
-    document_->Open(dir_->File("game.nes"), dir_->File("game.ini"));
-    R().LoadDefaultPalette();
-    R().SelectLevel(0);
-    R().SetTile(6, 2, 5);
-    document_->SetChanged(false);
     startShown_ = true;
-    tools_ = std::make_unique<TToolBox>(
-        *document_, *config_, *mirror_, [this] { return startShown_; }, nullptr);
-    tools_->Tiles() = {3, 7};
+    StartTools([this] { return startShown_; });
   }
-  void cleanup() {
-    tools_.reset();
-    document_.reset();
-    mirror_.reset();
-    config_.reset();
-    dir_.reset();
-  }
+  void cleanup() { CloseTools(); }
 
   void brushPressesAndMoves_data() {
     QTest::addColumn<bool>("move");  // a move with the button held instead of a press

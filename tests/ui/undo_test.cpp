@@ -42,11 +42,6 @@ namespace {
 
 using TCells = std::array<uint8_t, kLevelCells>;
 
-// Screen point of the centre of maze cell (column, row).
-QPoint CellPoint(int column, int row) {
-  return QPoint(column * 16 + 8, row * 16 + 8);
-}
-
 }  // namespace
 
 class UndoTest : public QObject, public TMainWindowFixture {

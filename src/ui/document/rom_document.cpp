@@ -24,7 +24,7 @@ constexpr int kMaxStartY = 239;  // the stored byte is StartY + 16
 
 }  // namespace
 
-TRomDocument::TRomDocument(QObject* parent) : QObject(parent) {
+TRomDocument::TRomDocument(QObject* Parent) : QObject(Parent) {
   setObjectName(QStringLiteral("RomDocument"));
   history_ = new TEditHistory(*this, this);
   recoveryWriter_ = new QThreadPool(this);
@@ -47,23 +47,39 @@ TRomDocument::~TRomDocument() {
   recoveryWriter_->waitForDone();
 }
 
-void TRomDocument::Open(const std::string& romFileName, const std::string& dataFileName) {
+void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataFileName) {
   Close();
   // The same load as korvix-cli's: the model from the two files.
-  rom_ = TRomOpener::Load(romFileName, dataFileName);
+  std::unique_ptr<TROMData> rom = TRomOpener::Load(ROMFileName, DataFileName);
+  // The file as it is on disk now; recovered edits are only put back onto this one.
+  TRecoveryFile::TFingerprint fingerprint;
+  try {
+    fingerprint = TRecoveryFile::TFingerprint::Of(ROMFileName);
+  } catch (const std::exception&) {
+    fingerprint = {};
+  }
+  Adopt(std::move(rom), DataFileName, fingerprint);
+}
+
+void TRomDocument::Open(std::vector<uint8_t> romBytes, const std::string& dataFileText,
+                        const std::string& romFileName, const std::string& dataFileName) {
+  Close();
+  const TRecoveryFile::TFingerprint fingerprint = TRecoveryFile::TFingerprint::Of(romBytes);
+  Adopt(TRomOpener::LoadFromMemory(std::move(romBytes), dataFileText, romFileName, dataFileName),
+        dataFileName, fingerprint);
+}
+
+void TRomDocument::Adopt(std::unique_ptr<TROMData> rom, const std::string& dataFileName,
+                         const TRecoveryFile::TFingerprint& fingerprint) {
+  rom_ = std::move(rom);
   dataFileName_ = dataFileName;
+  diskFingerprint_ = fingerprint;
   // The tiler learns from the mazes as the file holds them.
   try {
     tiler_ = TGameTiler::Learn(*rom_);
     if (!tiler_) noTiler_ = QString::fromLatin1(TGameTiler::kMissingClasses) + QStringLiteral(".");
   } catch (const std::exception& error) {
     noTiler_ = QString::fromStdString(error.what());
-  }
-  // The file as it is on disk now; recovered edits are only put back onto this one.
-  try {
-    diskFingerprint_ = TRecoveryFile::TFingerprint::Of(romFileName);
-  } catch (const std::exception&) {
-    diskFingerprint_ = {};
   }
   emit Opened();
 }
@@ -89,9 +105,9 @@ bool TRomDocument::Changed() const {
   return rom_ && rom_->Changed();
 }
 
-void TRomDocument::SetChanged(bool value) {
+void TRomDocument::SetChanged(bool Value) {
   if (!rom_) return;
-  rom_->SetChanged(value);
+  rom_->SetChanged(Value);
   emit ModifiedChanged();
 }
 
@@ -121,22 +137,22 @@ TSaveResult TRomDocument::Save(TPreparedSave prepared) {
   return saved;
 }
 
-void TRomDocument::MakeBackup(const QString& backupFolder) const {
+void TRomDocument::MakeBackup(const QString& BackupFolder) const {
   if (!rom_) return;
-  TBackupWriter::MakeBackup(rom_->FileName(), backupFolder.toStdString());
+  TBackupWriter::MakeBackup(rom_->FileName(), BackupFolder.toStdString());
 }
 
 // --- The level shown -----------------------------------------------------------------
 
-void TRomDocument::SelectLevel(int index) {
+void TRomDocument::SelectLevel(int Index) {
   if (!rom_) return;
-  rom_->SelectLevel(index);
+  rom_->SelectLevel(Index);
   emit ViewChanged();
 }
 
-void TRomDocument::GoToLevel(int index) {
-  if (!rom_ || index == rom_->SelectedLevelIndex()) return;
-  SelectLevel(index);
+void TRomDocument::GoToLevel(int Index) {
+  if (!rom_ || Index == rom_->SelectedLevelIndex()) return;
+  SelectLevel(Index);
 }
 
 void TRomDocument::NextLevel() {
@@ -153,45 +169,45 @@ void TRomDocument::PreviousLevel() {
 
 // --- Edits ---------------------------------------------------------------------------
 
-bool TRomDocument::Run(TEditStep step, const std::function<bool()>& change,
-                       const QString& caption) {
-  const bool result = history_->Run(step, change, caption);
+bool TRomDocument::Run(TEditStep Step, const std::function<bool()>& Change,
+                       const QString& Caption) {
+  const bool result = history_->Run(Step, Change, Caption);
   emit ModifiedChanged();
   return result;
 }
 
-void TRomDocument::WriteCells(TEditStep step, std::span<const TCellWrite> writes,
-                              const QString& caption) {
+void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes,
+                              const QString& Caption) {
   if (!rom_) return;
   const auto write = [&] {
-    for (const TCellWrite& cell : writes) {
+    for (const TCellWrite& cell : Writes) {
       rom_->SetTile(cell.Column, cell.Row, cell.Tile & kTileMask);
     }
     return true;
   };
-  Run(step, write, caption);
+  Run(Step, write, Caption);
   emit MazeChanged();
 }
 
-bool TRomDocument::ApplyGame(const TROMSnapshot& state, const QString& caption) {
+bool TRomDocument::ApplyGame(const TROMSnapshot& State, const QString& Caption) {
   if (!rom_) return false;
-  TROMSnapshot next = state;
+  TROMSnapshot state = State;
   const int shown = rom_->SelectedLevelIndex();
-  if (static_cast<int>(next.Levels.size()) != rom_->LevelCount() ||
-      static_cast<int64_t>(next.Image.size()) != rom_->NESImage().Size()) {
+  if (static_cast<int>(state.Levels.size()) != rom_->LevelCount() ||
+      static_cast<int64_t>(state.Image.size()) != rom_->NESImage().Size()) {
     return false;
   }
-  if (SameGame(next, rom_->Snapshot())) return true;
+  if (SameGame(state, rom_->Snapshot())) return true;
   history_->Run(
       TEditStep::RunScript,
       [&] {
-        rom_->Restore(next);
+        rom_->Restore(state);
         // The level shown stays; its palette and tiles are read from the new image.
         if (shown >= 0) rom_->SelectLevel(shown);
         rom_->SetChanged(true);
         return true;
       },
-      caption);
+      Caption);
   emit ModifiedChanged();
   emit ViewChanged();
   return true;
@@ -216,50 +232,50 @@ void TRomDocument::RetileMaze() {
   if (!writes.empty()) WriteCells(TEditStep::RetileMaze, writes);
 }
 
-void TRomDocument::WriteMaze(TEditStep step, const TMazeClasses& classes) {
+void TRomDocument::WriteMaze(TEditStep Step, const TMazeClasses& Classes) {
   if (!tiler_ || !rom_ || !rom_->SelectedLevel()) return;
-  const TWallTiler::TTiling tiling = tiler_->Tile(classes);
+  const TWallTiler::TTiling tiling = tiler_->Tile(Classes);
   std::vector<TCellWrite> writes;
   writes.reserve(kLevelCells);
   for (int pos = 0; pos < kLevelCells; ++pos) {
     writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiling.Tiles[pos]});
   }
-  WriteCells(step, writes);
+  WriteCells(Step, writes);
 }
 
-void TRomDocument::ReplaceMaze(TEditStep step, const std::array<uint8_t, kLevelCells>& tiles) {
+void TRomDocument::ReplaceMaze(TEditStep Step, const std::array<uint8_t, kLevelCells>& Tiles) {
   if (!rom_ || !rom_->SelectedLevel()) return;
   std::vector<TCellWrite> writes;
   writes.reserve(kLevelCells);
   for (int pos = 0; pos < kLevelCells; ++pos) {
-    writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiles[pos]});
+    writes.push_back({pos % kLevelColumns, pos / kLevelColumns, Tiles[pos]});
   }
-  WriteCells(step, writes);
+  WriteCells(Step, writes);
 }
 
-void TRomDocument::ReplaceMazes(TEditStep step,
-                                std::span<const std::array<uint8_t, kLevelCells>> mazes) {
+void TRomDocument::ReplaceMazes(TEditStep Step,
+                                std::span<const std::array<uint8_t, kLevelCells>> Mazes) {
   if (!rom_) return;
-  Run(step, [&] {
-    const int count = std::min(static_cast<int>(mazes.size()), rom_->LevelCount());
-    for (int i = 0; i < count; ++i) rom_->Level(i).Tiles = mazes[static_cast<size_t>(i)];
+  Run(Step, [&] {
+    const int count = std::min(static_cast<int>(Mazes.size()), rom_->LevelCount());
+    for (int i = 0; i < count; ++i) rom_->Level(i).Tiles = Mazes[static_cast<size_t>(i)];
     rom_->SetChanged(true);
     return true;
   });
   emit ViewChanged();
 }
 
-void TRomDocument::MoveStart(int x, int y) {
+void TRomDocument::MoveStart(int X, int Y) {
   if (!rom_) return;
   Run(TEditStep::MoveStart, [&] {
     TStartPosition start = rom_->StartPosition();
-    if (x != start.X) {
-      start.X = x;
+    if (X != start.X) {
+      start.X = X;
       rom_->SetStartPosition(start);
       rom_->SetChanged(true);
     }
-    if (y != start.Y) {
-      start.Y = std::min(y, kMaxStartY);
+    if (Y != start.Y) {
+      start.Y = std::min(Y, kMaxStartY);
       rom_->SetStartPosition(start);
       rom_->SetChanged(true);
     }
@@ -287,11 +303,11 @@ void TRomDocument::IndentLevel() {
   emit MazeChanged();
 }
 
-void TRomDocument::EraseLevel(uint8_t tile) {
+void TRomDocument::EraseLevel(uint8_t Tile) {
   if (!rom_ || !rom_->SelectedLevel()) return;
   // Erasing marks the ROM changed even when every cell held the tile already.
-  Run(tile == 3 ? TEditStep::ErasePellets : TEditStep::EraseBlank, [&] {
-    rom_->SelectedLevel()->Fill(tile);
+  Run(Tile == 3 ? TEditStep::ErasePellets : TEditStep::EraseBlank, [&] {
+    rom_->SelectedLevel()->Fill(Tile);
     rom_->SetChanged(true);
     return true;
   });
@@ -301,9 +317,16 @@ void TRomDocument::EraseLevel(uint8_t tile) {
 // --- Edits by a dialog ------------------------------------------------------------------
 
 bool TRomDocument::EditPalettes(const TModelEdit& edit) {
-  if (!rom_ || !Run(TEditStep::EditPalettes, edit)) return false;
-  RefreshTiles();
-  return true;
+  if (!rom_) return false;
+  // The tiles take the new colours inside the step, so that the game is whole when
+  // the step tells of it.
+  const bool done = Run(TEditStep::EditPalettes, [&] {
+    if (!edit()) return false;
+    rom_->RefreshTiles();
+    return true;
+  });
+  if (done) emit TilesChanged();
+  return done;
 }
 
 bool TRomDocument::EditTile(const TModelEdit& edit) {
@@ -352,8 +375,8 @@ QUndoStack* TRomDocument::UndoStack() const {
 
 // --- Recovery of unsaved edits ---------------------------------------------------------
 
-void TRomDocument::SetRecoveryFolders(const TProgramFolders& folders) {
-  recoveryFolders_ = folders;
+void TRomDocument::SetRecoveryFolders(const TProgramFolders& Folders) {
+  recoveryFolders_ = Folders;
 }
 
 std::string TRomDocument::RecoveryPath() const {
@@ -404,10 +427,10 @@ void TRomDocument::DiscardRecovery() {
   wroteRecovery_ = false;
 }
 
-void TRomDocument::QueueRecoveryRemoval(const std::string& path) {
-  recoveryWriter_->start([path] {
+void TRomDocument::QueueRecoveryRemoval(const std::string& Path) {
+  recoveryWriter_->start([Path] {
     std::error_code error;
-    std::filesystem::remove(path, error);
+    std::filesystem::remove(Path, error);
   });
 }
 
@@ -415,9 +438,9 @@ void TRomDocument::FlushRecovery() const {
   recoveryWriter_->waitForDone();
 }
 
-void TRomDocument::RestoreRecovered(const TRecoveryFile& file) {
+void TRomDocument::RestoreRecovered(const TRecoveryFile& File) {
   if (!rom_) return;
-  TROMSnapshot state = file.State;
+  TROMSnapshot state = File.State;
   state.Changed = true;
   rom_->Restore(state);
   emit ViewChanged();
@@ -427,8 +450,8 @@ void TRomDocument::RestoreRecovered(const TRecoveryFile& file) {
 
 // --- The history's view ----------------------------------------------------------------
 
-void TRomDocument::SelectLevelShown(int index) {
-  if (rom_ && index != rom_->SelectedLevelIndex()) SelectLevel(index);
+void TRomDocument::SelectLevelShown(int Index) {
+  if (rom_ && Index != rom_->SelectedLevelIndex()) SelectLevel(Index);
 }
 
 void TRomDocument::MarkChanged() {

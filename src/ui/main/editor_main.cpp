@@ -219,6 +219,7 @@ TfrmEditorMain::~TfrmEditorMain() {
   disconnect(dckLevelOverview_->toggleViewAction(), nullptr, this, nullptr);
   disconnect(dckLevelOverview_, nullptr, this, nullptr);
   disconnect(document_, nullptr, this, nullptr);
+  disconnect(document_, nullptr, checks_, nullptr);
   disconnect(dialogs_, nullptr, this, nullptr);
 #ifdef KORVIX_HAVE_PYTHON
   if (scripts_) disconnect(scripts_, nullptr, this, nullptr);

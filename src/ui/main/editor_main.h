@@ -105,9 +105,6 @@ class TfrmEditorMain : public QMainWindow {
   const TIconList& Icons() const { return icons_; }
 
   // --- Window state (editor_main.cpp) ---------------------------------------------
-  // The title: the program, the open ROM's file name and "*" while it has unsaved
-  // changes. It follows the document's signals.
-  void UpdateCaption();
   // Closes the open ROM, asking first about unsaved changes; true when the user
   // cancelled (the ROM then stays open).
   bool CloseROM();
@@ -122,8 +119,6 @@ class TfrmEditorMain : public QMainWindow {
   // --- View (editor_view.cpp) -----------------------------------------------------
   void RedrawScreen();
   void RedrawTileSheet();
-  void RefreshView();
-  void ApplyIconTransparency();
   // The zoom of the maze, 1..6 (TEditorConfig::Zoom): the window takes the size it
   // needs, or where that would not fit the screen, scrolls the maze.
   int Zoom() const;
@@ -151,6 +146,9 @@ class TfrmEditorMain : public QMainWindow {
 
   // --- Window state (editor_main.cpp) ---------------------------------------------
   void EnableROMControls(bool value);
+  // The title: the program, the open ROM's file name and "*" while it has unsaved
+  // changes. It follows the document's signals.
+  void UpdateCaption();
   // Asks the desktop to open the program's homepage.
   void VisitHomepage();
 
@@ -161,6 +159,10 @@ class TfrmEditorMain : public QMainWindow {
   void OpenDropped(const QString& fileName);
 
   // --- View (editor_view.cpp) -----------------------------------------------------
+  // Everything drawn again: another level is shown, or an undo changed what is shown.
+  void RefreshView();
+  // The start marker drawn as the preferences say (transparent, how opaque).
+  void ApplyIconTransparency();
   void ShowLevelNumber();
   void ShowPelletCount();
   void ToggleGridlines();
@@ -197,9 +199,10 @@ class TfrmEditorMain : public QMainWindow {
   // Undo and Redo follow the document's history: enabled with a step to take, their
   // captions naming it.
   void ConnectHistory();
+  // The views and the title follow the document's signals, connected once here.
   void ConnectDocument();
-  // The maze view's mouse goes to the tools; the title follows a press (and the
-  // release of a marker drag), the tile sheet a pick, the maze a tool's preview.
+  // The maze view's mouse goes to the tools; the tile sheet follows a pick, the maze
+  // a tool's preview (what a tool writes reaches the views through the document).
   void ConnectTools();
   // The widths of the three panels while a ROM is open: each text whole, the rest
   // of the bar for the maze checks' summary.

@@ -1,51 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "check/finding_text.h"
 #include "check/maze_checker.h"
+#include "fixtures/test_files.h"
 #include "model/rom_data.h"
 #include "rom/mem_ini_hex_file.h"
 
 namespace korvix {
 namespace {
 
-namespace fs = std::filesystem;
+using fixtures::DemoDataFileText;
+using fixtures::OpenDemo;
 
 // The classes of the demo's tiles written as a data file section, as a data file for
 // a ROM without a table of its own would give them.
 constexpr const char* kDemoTilesSection =
     "\n[Tiles]\nPath=00\nPellet=03\nPowerPellet=04\nDoor=09\nTunnel=07,08\n";
-
-fs::path BuildDir() {
-  const char* dir = std::getenv("KORVIX_BUILD_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<uint8_t> ReadBytes(const fs::path& file) {
-  const std::string text = ReadText(file);
-  return {text.begin(), text.end()};
-}
-
-std::string DemoDataFile() {
-  return ReadText(BuildDir() / "Resources" / "Korvix Demo.ini");
-}
-
-std::unique_ptr<TROMData> OpenDemo(const std::string& dataFileText) {
-  return std::make_unique<TROMData>(ReadBytes(BuildDir() / "korvix-demo.nes"), dataFileText);
-}
 
 std::string Lines(const TMazeReport& report) {
   std::string text;
@@ -55,12 +28,7 @@ std::string Lines(const TMazeReport& report) {
 
 // The demo's data file without its TileClasses key, as for a ROM that has no table.
 std::string DataFileWithoutTable() {
-  std::istringstream in(DemoDataFile());
-  std::string line, text;
-  while (std::getline(in, line)) {
-    if (line.rfind("TileClasses=", 0) != 0) text += line + "\n";
-  }
-  return text;
+  return fixtures::WithKeyLine(DemoDataFileText(), "TileClasses", "");
 }
 
 void ExpectNoErrors(const TROMData& rom, const TTileClasses& classes) {
@@ -87,9 +55,9 @@ TEST(DemoMazeCheckTest, ShippedMazesPassWithATilesSectionAlone) {
 }
 
 TEST(DemoMazeCheckTest, ShippedMazesPassWithTheCartridgesOwnTable) {
-  ASSERT_TRUE(TMemINIHexFile::FromText(DemoDataFile()).ValueExists("General", "TileClasses"));
+  ASSERT_TRUE(TMemINIHexFile::FromText(DemoDataFileText()).ValueExists("General", "TileClasses"));
   // The table wins over a Tiles section.
-  const auto rom = OpenDemo(DemoDataFile() + "\n[Tiles]\nWall=03\n");
+  const auto rom = OpenDemo(DemoDataFileText() + "\n[Tiles]\nWall=03\n");
   const TTileClasses classes = TMazeChecker::ClassesOf(*rom);
   EXPECT_EQ(classes.Source(), TTileClasses::TSource::RomTable);
   EXPECT_EQ(classes.Of(3), TTileClass::Pellet);
@@ -97,7 +65,7 @@ TEST(DemoMazeCheckTest, ShippedMazesPassWithTheCartridgesOwnTable) {
 }
 
 TEST(DemoMazeCheckTest, AWalledOffPelletOfTheDemoIsReported) {
-  const auto rom = OpenDemo(DemoDataFile());
+  const auto rom = OpenDemo(DemoDataFileText());
   TLevel& level = rom->Level(0);
   // Find a pellet with walls above and below and wall its left and right.
   int target = -1;

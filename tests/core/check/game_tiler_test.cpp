@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +11,7 @@
 
 #include "check/game_tiler.h"
 #include "check/maze_checker.h"
+#include "fixtures/test_files.h"
 #include "model/maze_text.h"
 #include "model/rom_data.h"
 
@@ -20,26 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BuildDir() {
-  const char* dir = std::getenv("KORVIX_BUILD_DIR");
-  return dir ? fs::path(dir) : fs::current_path();
-}
-
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::unique_ptr<TROMData> OpenDemo(const std::string& dataFile) {
-  const std::string rom = ReadText(BuildDir() / "korvix-demo.nes");
-  return std::make_unique<TROMData>(std::vector<uint8_t>(rom.begin(), rom.end()), dataFile);
-}
-
-std::unique_ptr<TROMData> OpenDemo() {
-  return OpenDemo(ReadText(BuildDir() / "Resources" / "Korvix Demo.ini"));
-}
+using fixtures::OpenDemo;
 
 int SameCells(const TWallTiler::TCells& a, const TWallTiler::TCells& b) {
   int same = 0;
@@ -195,11 +176,7 @@ TEST(GameTilerTest, AThickWallGameComesBackFromItsClasses) {
 }
 
 TEST(GameTilerTest, AGameWithoutTileClassesHasNoTiler) {
-  std::istringstream in(ReadText(BuildDir() / "Resources" / "Korvix Demo.ini"));
-  std::string line, text;
-  while (std::getline(in, line)) {
-    if (line.rfind("TileClasses=", 0) != 0) text += line + "\n";
-  }
+  const std::string text = fixtures::WithKeyLine(fixtures::DemoDataFileText(), "TileClasses", "");
   const auto rom = OpenDemo(text);
   EXPECT_FALSE(TGameTiler::Learn(*rom).has_value());
   // The classes given as a [Tiles] section instead teach the same tiler.

@@ -8,6 +8,7 @@
 #include "check/finding_text.h"
 #include "check/maze_checker.h"
 #include "check/maze_grid_check.h"
+#include "fixtures/check_tiles.h"
 #include "fixtures/rom_fixture.h"
 #include "model/level.h"
 
@@ -17,20 +18,16 @@ namespace {
 using TCells = std::array<uint8_t, kLevelCells>;
 
 // Tiles of the synthetic mazes, classed like the demo cartridge's.
-constexpr uint8_t kBlank = 0, kWall = 1, kPellet = 3, kPower = 4, kGate = 7, kDoor = 9;
+using fixtures::Cell;
+using fixtures::kBlank;
+using fixtures::kDoor;
+using fixtures::kGate;
+using fixtures::kPellet;
+using fixtures::kPower;
+using fixtures::kWall;
 
 TTileClasses Classes() {
-  std::array<uint8_t, 64> table{};  // all walls
-  table[kBlank] = 1;
-  table[kPellet] = 2;
-  table[kPower] = 3;
-  table[kGate] = 5;
-  table[kDoor] = 4;
-  return TTileClasses::FromTable(table, 0);
-}
-
-constexpr int Cell(int col, int row) {
-  return row * kLevelColumns + col;
+  return fixtures::CheckTileClasses();
 }
 
 // An open field of pellets inside a wall ring (columns 1..21, rows 0..26), column 0

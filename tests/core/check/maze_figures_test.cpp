@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "check/maze_checker.h"
 #include "check/maze_grid_check.h"
+#include "fixtures/check_tiles.h"
+#include "fixtures/test_files.h"
 #include "model/rom_data.h"
 
 namespace korvix {
@@ -18,34 +16,16 @@ namespace {
 
 using TCells = std::array<uint8_t, kLevelCells>;
 
-constexpr uint8_t kBlank = 0, kWall = 1, kPellet = 3, kPower = 4, kGate = 7;
+using fixtures::Cell;
+using fixtures::kBlank;
+using fixtures::kGate;
+using fixtures::kPellet;
+using fixtures::kPower;
+using fixtures::kWall;
+using fixtures::OpenDemo;
 
 TTileClasses Classes() {
-  std::array<uint8_t, 64> table{};  // all walls
-  table[kBlank] = 1;
-  table[kPellet] = 2;
-  table[kPower] = 3;
-  table[kGate] = 5;
-  return TTileClasses::FromTable(table, 0);
-}
-
-std::string ReadBuilt(const std::string& name) {
-  const char* dir = std::getenv("KORVIX_BUILD_DIR");
-  std::ifstream in((dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / name,
-                   std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::unique_ptr<TROMData> OpenDemo() {
-  const std::string rom = ReadBuilt("korvix-demo.nes");
-  return std::make_unique<TROMData>(std::vector<uint8_t>(rom.begin(), rom.end()),
-                                    ReadBuilt("Resources/Korvix Demo.ini"));
-}
-
-constexpr int Cell(int col, int row) {
-  return row * kLevelColumns + col;
+  return fixtures::CheckTileClasses();
 }
 
 // A maze of walls with the art's cells at (Col, Row) onwards: # wall, . pellet,

@@ -13,7 +13,7 @@
 
 #include "config/editor_config.h"
 #include "config/play_defaults.h"
-#include "platform/private_folder.h"
+#include "fixtures/temp_dir.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 
@@ -58,16 +58,6 @@ const std::string kFreshFile =
 
 class EditorConfig : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = TPrivateFolder::Make("korvix-config");
-    dir_ = tmpl;
-    options_ = (dir_ / "options.ini").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
   // A ROM file that exists, so that the recent list keeps it.
   std::string Rom(const std::string& name) const {
@@ -83,8 +73,9 @@ class EditorConfig : public ::testing::Test {
   }
   TEditorConfig Create() const { return TEditorConfig(options_, dir_.string()); }
 
-  fs::path dir_;
-  std::string options_;
+  fixtures::TTempDir temp_{"korvix-config"};
+  fs::path dir_ = temp_.Path();
+  std::string options_ = File("options.ini");
 };
 
 // The default core is where the Debian package puts it for the architecture built

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -11,6 +8,7 @@
 #include "check/game_tiler.h"
 #include "check/maze_checker.h"
 #include "check/maze_grid_check.h"
+#include "fixtures/test_files.h"
 #include "generate/level_generator.h"
 #include "model/maze_classes.h"
 #include "model/rom_data.h"
@@ -19,37 +17,9 @@
 namespace korvix {
 namespace {
 
-std::string ReadBuilt(const std::string& name) {
-  const char* dir = std::getenv("KORVIX_BUILD_DIR");
-  std::ifstream in((dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / name,
-                   std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string DemoDataFile() {
-  return ReadBuilt("Resources/Korvix Demo.ini");
-}
-
-std::unique_ptr<TROMData> OpenDemo(const std::string& dataFile = DemoDataFile()) {
-  const std::string rom = ReadBuilt("korvix-demo.nes");
-  return std::make_unique<TROMData>(std::vector<uint8_t>(rom.begin(), rom.end()), dataFile);
-}
-
-// The data file with one key's line replaced (or removed when Line is empty).
-std::string WithLine(const std::string& text, const std::string& key, const std::string& line) {
-  std::istringstream in(text);
-  std::string l, out;
-  while (std::getline(in, l)) {
-    if (l.rfind(key + "=", 0) == 0) {
-      if (!line.empty()) out += line + "\n";
-    } else {
-      out += l + "\n";
-    }
-  }
-  return out;
-}
+using fixtures::DemoDataFileText;
+using fixtures::OpenDemo;
+using fixtures::WithKeyLine;
 
 struct TVerdict {
   int Errors = 0;
@@ -208,8 +178,8 @@ TEST(LevelGenerator, EveryLevelGetsItsOwnMazeAndTheyAllFitAndSave) {
 TEST(LevelGenerator, SaysWhyWhenNoMazeFitsOrTheGameHasNoClasses) {
   // The free space cut to the first range's first 300 bytes: no maze set fits.
   const std::string tight =
-      WithLine(WithLine(DemoDataFile(), "NumberOfFreeSpace", "NumberOfFreeSpace=1"),
-               "FreeSpace0EndOffset", "FreeSpace0EndOffset=23B");
+      WithKeyLine(WithKeyLine(DemoDataFileText(), "NumberOfFreeSpace", "NumberOfFreeSpace=1"),
+                  "FreeSpace0EndOffset", "FreeSpace0EndOffset=23B");
   const std::unique_ptr<TROMData> small = OpenDemo(tight);
   const TLevelGenerator generator(*small);
   const TGenerateResult result = generator.Generate(0, generator.DefaultOptions());
@@ -218,7 +188,8 @@ TEST(LevelGenerator, SaysWhyWhenNoMazeFitsOrTheGameHasNoClasses) {
   EXPECT_NE(result.Error.find("64 attempts"), std::string::npos) << result.Error;
   EXPECT_NE(result.Error.find("do not fit into the free space"), std::string::npos) << result.Error;
 
-  const std::unique_ptr<TROMData> plain = OpenDemo(WithLine(DemoDataFile(), "TileClasses", ""));
+  const std::unique_ptr<TROMData> plain =
+      OpenDemo(WithKeyLine(DemoDataFileText(), "TileClasses", ""));
   const TLevelGenerator none(*plain);
   ASSERT_TRUE(none.Refusal());
   EXPECT_NE(none.Refusal()->find("TileClasses"), std::string::npos);

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "fixtures/temp_dir.h"
 #include "model/mirror_configuration.h"
-#include "platform/private_folder.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
@@ -20,15 +20,6 @@ namespace fs = std::filesystem;
 
 class MirrorConfiguration : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = TPrivateFolder::Make("korvix-mirror");
-    dir_ = tmpl;
-    path_ = (dir_ / "MirrorSetup.ini").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   void WriteFile(const std::string& text) const { std::ofstream(path_, std::ios::binary) << text; }
   std::string ReadFile() const {
     const auto bytes = ReadWholeFile(path_);
@@ -41,8 +32,8 @@ class MirrorConfiguration : public ::testing::Test {
     return true;
   }
 
-  fs::path dir_;
-  std::string path_;
+  fixtures::TTempDir dir_{"korvix-mirror"};
+  std::string path_ = dir_.File("MirrorSetup.ini");
 };
 
 TEST_F(MirrorConfiguration, WithoutAFileTheTableIsTheIdentityAndSavingWritesAllKeys) {
@@ -110,7 +101,7 @@ TEST_F(MirrorConfiguration, LoadFromFileReplacesEveryEntry) {
   WriteFile("[Mirror]\r\n1=2\r\n");
   TMirrorConfiguration table(path_);
   table.MirrorOf[3] = 9;
-  table.LoadFromFile((dir_ / "missing.ini").string());
+  table.LoadFromFile(dir_.File("missing.ini"));
   EXPECT_TRUE(IsIdentityExcept(table, -1));
   EXPECT_EQ(table.FileName(), path_);
 }
@@ -125,8 +116,8 @@ TEST_F(MirrorConfiguration, PartnerOfIsAlwaysATileNumber) {
 }
 
 TEST_F(MirrorConfiguration, AFailedSaveNamesThePathAndLeavesTheTableAlone) {
-  std::ofstream((dir_ / "plain").string()) << "x";
-  const std::string bad = (dir_ / "plain" / "MirrorSetup.ini").string();
+  std::ofstream(dir_.File("plain")) << "x";
+  const std::string bad = dir_.File("plain/MirrorSetup.ini");
   TMirrorConfiguration table(bad);
   table.MirrorOf[2] = 3;
   try {

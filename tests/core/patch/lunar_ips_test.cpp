@@ -1,11 +1,11 @@
 #include "patch/lunar_ips.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "fixtures/temp_dir.h"
 #include "ips_test_support.h"
 #include "patch/ips_reader.h"
 #include "rom/atomic_write.h"
@@ -26,11 +26,6 @@ struct TReport {
 class LunarIpsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("korvix_lunar_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     original_ = test::Unrepeating(4096);
     modified_ = original_;
     modified_[100] ^= 1;
@@ -38,9 +33,7 @@ class LunarIpsTest : public ::testing::Test {
     WriteFileAtomic(Path("original.nes"), original_);
     WriteFileAtomic(Path("hack.nes"), modified_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
 
   uint32_t Create(const std::string& patch, const std::string& original,
                   const std::string& modified) {
@@ -54,7 +47,7 @@ class LunarIpsTest : public ::testing::Test {
         });
   }
 
-  fs::path dir_;
+  fixtures::TTempDir dir_{"korvix_lunar"};
   Bytes original_, modified_;
   int window_ = 0;
   TReport report_;
@@ -91,7 +84,7 @@ TEST_P(LunarIpsFailureTest, ReportsTheFileAndKeepsTheOldPatch) {
   EXPECT_EQ(ReadWholeFile(Path("old.ips")), oldPatch);
   EXPECT_EQ(ReadWholeFile(Path("hack.nes")), modified_);
   EXPECT_EQ(ReadWholeFile(Path("original.nes")), original_);
-  for (const auto& entry : fs::directory_iterator(dir_)) {
+  for (const auto& entry : fs::directory_iterator(dir_.Path())) {
     EXPECT_TRUE(entry.path().filename().string()[0] != '.') << "left behind " << entry.path();
   }
 }

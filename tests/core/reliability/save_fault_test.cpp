@@ -20,6 +20,7 @@
 #include "fault_fixtures.h"
 #include "fixtures/rom_fixture.h"
 #include "fixtures/temp_dir.h"
+#include "fixtures/test_files.h"
 #include "model/mirror_configuration.h"
 #include "model/rom_data.h"
 #include "patch/lunar_ips.h"
@@ -34,18 +35,8 @@ namespace fs = std::filesystem;
 using fixtures::TTempDir;
 using TBytes = std::vector<uint8_t>;
 
-TBytes Pattern(size_t size, uint32_t seed) {
-  TBytes bytes(size);
-  std::mt19937 random(seed);
-  for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
-  return bytes;
-}
-
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
+using fixtures::EntryNames;
+using fixtures::RandomBytes;
 
 mode_t Mode(const std::string& path) {
   struct stat st {};
@@ -59,8 +50,8 @@ TEST(SaveFault, ASaveKilledAtAnyMomentLeavesTheWholeOldOrTheWholeNewFile) {
   TTempDir dir;
   const std::string path = dir.File("big.nes");
   // Different sizes, so that a truncation or a mix can never pass for either.
-  const TBytes first = Pattern(6 << 20, 1);
-  const TBytes second = Pattern(5 << 20, 2);
+  const TBytes first = RandomBytes(6 << 20, 1);
+  const TBytes second = RandomBytes(5 << 20, 2);
   WriteFileAtomic(path, first);
 
   std::mt19937 random(20261222);
@@ -105,7 +96,7 @@ TEST(SaveFault, ASaveKilledAtAnyMomentLeavesTheWholeOldOrTheWholeNewFile) {
   EXPECT_GT(sawFirst, 0);
   EXPECT_GT(sawSecond, 0);
   // What a kill leaves is at most a hidden temporary file beside the target.
-  for (const std::string& name : Entries(dir.Path().string())) {
+  for (const std::string& name : EntryNames(dir.Path().string())) {
     EXPECT_TRUE(name == "big.nes" || name.starts_with(".big.nes.tmp")) << name;
   }
 }
@@ -115,11 +106,12 @@ TEST(SaveFault, ASaveKilledAtAnyMomentLeavesTheWholeOldOrTheWholeNewFile) {
 TEST(SaveFault, ReplacingAFileKeepsItsPermissionsAndANewFileGetsTheUsualOnes) {
   TTempDir dir;
   const std::string kept = dir.File("kept.nes");
-  WriteFileAtomic(kept, Pattern(100, 1));
+  WriteFileAtomic(kept, RandomBytes(100, 1));
   ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
-  WriteFileAtomic(kept, Pattern(200, 2));
+  WriteFileAtomic(kept, RandomBytes(200, 2));
   EXPECT_EQ(Mode(kept), 0640u);
-  WriteFileAtomicWith(kept, [](const std::string& temp) { WriteFileAtomic(temp, Pattern(10, 3)); });
+  WriteFileAtomicWith(kept,
+                      [](const std::string& temp) { WriteFileAtomic(temp, RandomBytes(10, 3)); });
   EXPECT_EQ(Mode(kept), 0640u);
 
   const mode_t mask = ::umask(022);
@@ -132,37 +124,37 @@ TEST(SaveFault, ReplacingAFileKeepsItsPermissionsAndANewFileGetsTheUsualOnes) {
 TEST(SaveFault, AProducerThatFailsLeavesTheOldFileAndNoTemporaryFile) {
   TTempDir dir;
   const std::string path = dir.File("backup.zip");
-  const TBytes old = Pattern(1000, 1);
+  const TBytes old = RandomBytes(1000, 1);
   WriteFileAtomic(path, old);
   EXPECT_THROW(WriteFileAtomicWith(path,
                                    [](const std::string& temp) {
-                                     WriteFileAtomic(temp, Pattern(500, 2));
+                                     WriteFileAtomic(temp, RandomBytes(500, 2));
                                      throw EFileError("the archive could not be finished");
                                    }),
                EFileError);
   EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_EQ(Entries(dir.Path().string()), std::set<std::string>{"backup.zip"});
+  EXPECT_EQ(EntryNames(dir.Path().string()), std::set<std::string>{"backup.zip"});
 }
 
 TEST(SaveFault, AFileMadeReadOnlyIsNotReplaced) {
   TTempDir dir;
   const std::string path = dir.File("game.nes");
-  const TBytes old = Pattern(5000, 1);
+  const TBytes old = RandomBytes(5000, 1);
   WriteFileAtomic(path, old);
   const fixtures::TReadOnlyPath locked(path);
   if (!locked.Ready()) GTEST_SKIP() << locked.Reason();
   try {
-    WriteFileAtomic(path, Pattern(5000, 2));
+    WriteFileAtomic(path, RandomBytes(5000, 2));
     ADD_FAILURE() << "a read-only file was replaced";
   } catch (const EFileError& e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
-  TROMImage image(Pattern(5000, 3), path);
+  TROMImage image(RandomBytes(5000, 3), path);
   image.SetChanged(true);
   EXPECT_FALSE(image.Save());
   EXPECT_TRUE(image.Changed());
   EXPECT_EQ(ReadWholeFile(path), old);
-  EXPECT_EQ(Entries(dir.Path().string()), std::set<std::string>{"game.nes"});
+  EXPECT_EQ(EntryNames(dir.Path().string()), std::set<std::string>{"game.nes"});
 }
 
 // --- Every writer in a folder that takes no file, and on a full disk ------------------
@@ -268,8 +260,8 @@ struct TWriters {
          }},
         {"IPS patch", "hack.ips",
          [this](const std::string& folder) {
-           WriteFileAtomic(inputs.File("a.nes"), Pattern(3000, 1));
-           WriteFileAtomic(inputs.File("b.nes"), Pattern(3000, 2));
+           WriteFileAtomic(inputs.File("a.nes"), RandomBytes(3000, 1));
+           WriteFileAtomic(inputs.File("b.nes"), RandomBytes(3000, 2));
            WriteFileAtomic(folder + "/hack.ips", std::string("PATCHEOF"));
          },
          [this](const std::string& folder) {
@@ -297,7 +289,7 @@ void ExpectEveryWriterFailsSafely(
     const std::string path = folder + "/" + c.FileName;
     c.Prepare(folder);
     const TBytes old = ReadWholeFile(path);
-    const std::set<std::string> before = Entries(folder);
+    const std::set<std::string> before = EntryNames(folder);
 
     std::string reason;
     if (!breakFolder(folder, reason)) GTEST_SKIP() << reason;
@@ -308,7 +300,7 @@ void ExpectEveryWriterFailsSafely(
     EXPECT_NE(message.find(c.FileName), std::string::npos)
         << "the message names the file: " << message;
     EXPECT_EQ(ReadWholeFile(path), old) << "the old file is untouched";
-    EXPECT_EQ(Entries(folder), before) << "no temporary file is left behind";
+    EXPECT_EQ(EntryNames(folder), before) << "no temporary file is left behind";
   }
 }
 
@@ -349,8 +341,8 @@ TEST(SaveFault, OnAFullDiskEveryWriterFailsWithItsMessageAndLosesNothing) {
 
   // With room again, a save goes through.
   const std::string path = folder + "/after.nes";
-  EXPECT_NO_THROW(WriteFileAtomic(path, Pattern(100000, 4)));
-  EXPECT_EQ(ReadWholeFile(path), Pattern(100000, 4));
+  EXPECT_NO_THROW(WriteFileAtomic(path, RandomBytes(100000, 4)));
+  EXPECT_EQ(ReadWholeFile(path), RandomBytes(100000, 4));
 }
 
 }  // namespace

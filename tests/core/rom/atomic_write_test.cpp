@@ -8,32 +8,21 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "fixtures/temp_dir.h"
+#include "fixtures/test_files.h"
 #include "rom/atomic_write.h"
 
 namespace korvix {
 namespace {
 
-namespace fs = std::filesystem;
 using TBytes = std::vector<uint8_t>;
 
-TBytes Pattern(size_t size, uint32_t seed) {
-  TBytes bytes(size);
-  std::mt19937 random(seed);
-  for (uint8_t& b : bytes) b = static_cast<uint8_t>(random());
-  return bytes;
-}
-
-std::set<std::string> Entries(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
+using fixtures::EntryNames;
+using fixtures::RandomBytes;
 
 enum class TWriter { Bytes, Producer };
 
@@ -61,8 +50,8 @@ TEST_P(AtomicWriteStopTest, LeavesTheOldFileAndNoTemporaryFile) {
   const TStopCase& c = GetParam();
   fixtures::TTempDir dir;
   const std::string path = dir.File("out.bin");
-  const TBytes old = Pattern(1000, 1);
-  const TBytes next = Pattern(4 << 20, 2);
+  const TBytes old = RandomBytes(1000, 1);
+  const TBytes next = RandomBytes(4 << 20, 2);
   WriteFileAtomic(path, old);
 
   const pid_t child = ::fork();
@@ -95,7 +84,7 @@ TEST_P(AtomicWriteStopTest, LeavesTheOldFileAndNoTemporaryFile) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the writing process ended by itself, status " << status;
   EXPECT_EQ(WTERMSIG(status), c.Signal);
-  EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"out.bin"});
+  EXPECT_EQ(EntryNames(dir.Path()), std::set<std::string>{"out.bin"});
   EXPECT_EQ(ReadWholeFile(path), old);
 }
 
@@ -114,15 +103,15 @@ TEST(AtomicWrite, LeavesASignalThatIsHandledOrIgnoredAsItWas) {
   struct sigaction before {};
   ASSERT_EQ(::sigaction(SIGHUP, nullptr, &before), 0);
   ::signal(SIGHUP, SIG_IGN);
-  WriteFileAtomic(dir.File("a.bin"), Pattern(100, 3));
+  WriteFileAtomic(dir.File("a.bin"), RandomBytes(100, 3));
   WriteFileAtomicWith(dir.File("b.bin"),
-                      [](const std::string& temp) { WriteFileAtomic(temp, Pattern(10, 4)); });
+                      [](const std::string& temp) { WriteFileAtomic(temp, RandomBytes(10, 4)); });
   struct sigaction after {};
   ASSERT_EQ(::sigaction(SIGHUP, nullptr, &after), 0);
   EXPECT_EQ(after.sa_handler, SIG_IGN);
   ::sigaction(SIGHUP, &before, nullptr);
-  EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{"a.bin", "b.bin"}));
-  EXPECT_EQ(ReadWholeFile(dir.File("b.bin")), Pattern(10, 4));
+  EXPECT_EQ(EntryNames(dir.Path()), (std::set<std::string>{"a.bin", "b.bin"}));
+  EXPECT_EQ(ReadWholeFile(dir.File("b.bin")), RandomBytes(10, 4));
 }
 
 }  // namespace

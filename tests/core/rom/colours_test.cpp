@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "fixtures/temp_dir.h"
 #include "rom/bitmap32.h"
 #include "rom/errors.h"
 #include "rom/ines_image.h"
-#include "scratch_folder.h"
 
 namespace korvix {
 namespace {
 
+using fixtures::TTempDir;
 using ::testing::HasSubstr;
-using testing::TScratchFolder;
 
 TiNESImage EmptyImage() {
   return TiNESImage(std::vector<uint8_t>(16, 0), "x.nes");
@@ -90,7 +90,7 @@ TEST(ColoursPaletteFile, ARecordIsRedGreenBlue) {
 }
 
 TEST(ColoursPaletteFile, LoadsFromDisk) {
-  TScratchFolder folder;
+  TTempDir folder;
   TiNESImage image = EmptyImage();
   image.LoadColoursFromFile(folder.Write("short.pal", PaletteBytes(100)));
   EXPECT_EQ(image.Colour(32), Rgb(96));
@@ -99,7 +99,7 @@ TEST(ColoursPaletteFile, LoadsFromDisk) {
 }
 
 TEST(ColoursPaletteFile, AMissingFileNamesItselfAndChangesNothing) {
-  TScratchFolder folder;
+  TTempDir folder;
   TiNESImage image = EmptyImage();
   image.LoadDefaultColours();
   const std::string path = folder.File("none.pal");

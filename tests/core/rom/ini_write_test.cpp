@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/private_folder.h"
+#include "fixtures/temp_dir.h"
 #include "rom/atomic_write.h"
 #include "rom/errors.h"
 #include "rom/mem_ini_hex_file.h"
@@ -19,22 +19,13 @@ namespace fs = std::filesystem;
 
 class IniWriteFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = TPrivateFolder::Make("korvix-ini");
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return dir_.File(name); }
   static std::string Slurp(const std::string& path) {
     const auto bytes = ReadWholeFile(path);
     return std::string(bytes.begin(), bytes.end());
   }
 
-  fs::path dir_;
+  fixtures::TTempDir dir_{"korvix-ini"};
 };
 
 TEST(IniWrite, NewSectionsAndKeysAreAppendedInWriteOrderWithCrLf) {

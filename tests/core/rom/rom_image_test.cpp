@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/temp_dir.h"
+#include "fixtures/test_files.h"
 #include "rom/errors.h"
-#include "scratch_folder.h"
 
 namespace korvix {
 namespace {
 
+using fixtures::TTempDir;
 using ::testing::HasSubstr;
-using testing::TScratchFolder;
 
 std::vector<uint8_t> Counting(size_t size) {
   std::vector<uint8_t> bytes(size);
@@ -24,7 +25,7 @@ std::vector<uint8_t> Counting(size_t size) {
 }
 
 TEST(RomImage, LoadsAWholeFileOfAnyContent) {
-  TScratchFolder folder;
+  TTempDir folder;
   const std::vector<uint8_t> content = {'N', 'E', 'Z', 0, 0xFF, 7};
   const std::string path = folder.Write("odd.nes", content);
   TROMImage image(path);
@@ -35,7 +36,7 @@ TEST(RomImage, LoadsAWholeFileOfAnyContent) {
 }
 
 TEST(RomImage, LoadsEmptyAndMegabyteFilesAndFilesOfUnreportedSize) {
-  TScratchFolder folder;
+  TTempDir folder;
   for (size_t size : {size_t{0}, size_t{65537}, size_t{4 * 1048576 + 16}}) {
     const std::vector<uint8_t> content = Counting(size);
     TROMImage image(folder.Write("size" + std::to_string(size) + ".nes", content));
@@ -51,7 +52,7 @@ TEST(RomImage, LoadsEmptyAndMegabyteFilesAndFilesOfUnreportedSize) {
 }
 
 TEST(RomImage, AFileThatCannotBeOpenedNamesItself) {
-  TScratchFolder folder;
+  TTempDir folder;
   const std::string path = folder.File("missing.nes");
   try {
     TROMImage image(path);
@@ -155,7 +156,7 @@ TEST(RomImage, ChecksumsOfEqualRangesAgree) {
 }
 
 TEST(RomImage, SaveWritesEveryByteAndClearsChanged) {
-  TScratchFolder folder;
+  TTempDir folder;
   const std::string path = folder.File("game.nes");
   TROMImage image(Counting(300), path);
   image.WriteByte(299, 0xEE);
@@ -163,11 +164,11 @@ TEST(RomImage, SaveWritesEveryByteAndClearsChanged) {
   EXPECT_FALSE(image.Changed());
   auto expected = Counting(300);
   expected[299] = 0xEE;
-  EXPECT_EQ(TScratchFolder::Read(path), expected);
+  EXPECT_EQ(fixtures::ReadBytes(path), expected);
 }
 
 TEST(RomImage, AFailedSaveReturnsFalseAndKeepsChanged) {
-  TScratchFolder folder;
+  TTempDir folder;
   TROMImage image(Counting(4), folder.File("no-such-folder/game.nes"));
   image.WriteByte(0, 0x55);
   EXPECT_FALSE(image.Save());
@@ -180,7 +181,7 @@ TEST(RomImage, AFailedSaveReturnsFalseAndKeepsChanged) {
 }
 
 TEST(RomImage, LoadFromFileReplacesContentButKeepsChanged) {
-  TScratchFolder folder;
+  TTempDir folder;
   const std::string path = folder.Write("b.nes", {9, 8, 7, 6, 5});
   TROMImage image(Counting(2), "a.nes");
   image.WriteByte(0, 0x77);
