@@ -19,32 +19,32 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-std::string TRomOpener::DetectDataFile(const std::string& ROMFileName) const {
-  return TDataFileDetector::DetectFromFiles(ROMFileName, folders_.ResourcesFolder());
+std::string TRomOpener::DetectDataFile(const std::string& romFileName) const {
+  return TDataFileDetector::DetectFromFiles(romFileName, folders_.ResourcesFolder());
 }
 
-std::string TRomOpener::DetectDataFile(const TROMImage& Image) const {
-  return TDataFileDetector::DetectInFolder(Image, folders_.ResourcesFolder());
+std::string TRomOpener::DetectDataFile(const TROMImage& image) const {
+  return TDataFileDetector::DetectInFolder(image, folders_.ResourcesFolder());
 }
 
-std::string TRomOpener::ChooseDataFile(const std::string& ROMFileName,
-                                       const std::string& DataFileName, bool AutoCheck) const {
-  if (!AutoCheck) return DataFileName;
-  const std::string name = DetectDataFile(ROMFileName);
-  return name.empty() ? DataFileName : folders_.ResourcePath(name);
+std::string TRomOpener::ChooseDataFile(const std::string& romFileName,
+                                       const std::string& dataFileName, bool autoCheck) const {
+  if (!autoCheck) return dataFileName;
+  const std::string name = DetectDataFile(romFileName);
+  return name.empty() ? dataFileName : folders_.ResourcePath(name);
 }
 
-std::unique_ptr<TROMData> TRomOpener::Load(const std::string& ROMFileName,
-                                           const std::string& DataFileName) {
-  return std::make_unique<TROMData>(ROMFileName, DataFileName);
+std::unique_ptr<TROMData> TRomOpener::Load(const std::string& romFileName,
+                                           const std::string& dataFileName) {
+  return std::make_unique<TROMData>(romFileName, dataFileName);
 }
 
-std::unique_ptr<TROMData> TRomOpener::Load(std::vector<uint8_t> ROMBytes,
-                                           const std::string& ROMFileName,
-                                           const std::string& DataFileName) {
-  return std::make_unique<TROMData>(std::move(ROMBytes),
-                                    TGameLayout::Read(TMemINIHexFile(DataFileName), DataFileName),
-                                    ROMFileName, DataFileName);
+std::unique_ptr<TROMData> TRomOpener::Load(std::vector<uint8_t> romBytes,
+                                           const std::string& romFileName,
+                                           const std::string& dataFileName) {
+  return std::make_unique<TROMData>(std::move(romBytes),
+                                    TGameLayout::Read(TMemINIHexFile(dataFileName), dataFileName),
+                                    romFileName, dataFileName);
 }
 
 std::unique_ptr<TROMData> TRomOpener::LoadFromMemory(std::vector<uint8_t> romBytes,
@@ -54,9 +54,9 @@ std::unique_ptr<TROMData> TRomOpener::LoadFromMemory(std::vector<uint8_t> romByt
   return std::make_unique<TROMData>(std::move(romBytes), dataFileText, romFileName, dataFileName);
 }
 
-TRomOpener::TMapperCheck TRomOpener::CheckMapper(const TROMData& Rom, int MapperWarnings) {
-  if (Rom.MapperMatchesDataFile()) return TMapperCheck::Matches;
-  switch (MapperWarnings) {
+TRomOpener::TMapperCheck TRomOpener::CheckMapper(const TROMData& rom, int mapperWarnings) {
+  if (rom.MapperMatchesDataFile()) return TMapperCheck::Matches;
+  switch (mapperWarnings) {
     case 0:
       return TMapperCheck::Refuse;
     case 1:
@@ -66,18 +66,18 @@ TRomOpener::TMapperCheck TRomOpener::CheckMapper(const TROMData& Rom, int Mapper
   }
 }
 
-void TRomOpener::LoadColours(TROMData& Rom, const std::string& PaletteFile) {
-  if (IsFile(PaletteFile)) {
-    Rom.LoadPaletteFile(PaletteFile);
+void TRomOpener::LoadColours(TROMData& rom, const std::string& paletteFile) {
+  if (IsFile(paletteFile)) {
+    rom.LoadPaletteFile(paletteFile);
   } else {
-    Rom.LoadDefaultPalette();
+    rom.LoadDefaultPalette();
   }
 }
 
-bool TRomOpener::Prepare(TROMData& Rom, const std::string& PaletteFile) const {
-  LoadColours(Rom, PaletteFile);
-  const bool wasThere = Rom.InstallPaletteHack(folders_.ResourcePath("palhack.bin"));
-  Rom.SelectLevel(0);
+bool TRomOpener::Prepare(TROMData& rom, const std::string& paletteFile) const {
+  LoadColours(rom, paletteFile);
+  const bool wasThere = rom.InstallPaletteHack(folders_.ResourcePath("palhack.bin"));
+  rom.SelectLevel(0);
   return wasThere;
 }
 

@@ -24,7 +24,7 @@ constexpr int kMaxStartY = 239;  // the stored byte is StartY + 16
 
 }  // namespace
 
-TRomDocument::TRomDocument(QObject* Parent) : QObject(Parent) {
+TRomDocument::TRomDocument(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("RomDocument"));
   history_ = new TEditHistory(*this, this);
   recoveryWriter_ = new QThreadPool(this);
@@ -47,18 +47,18 @@ TRomDocument::~TRomDocument() {
   recoveryWriter_->waitForDone();
 }
 
-void TRomDocument::Open(const std::string& ROMFileName, const std::string& DataFileName) {
+void TRomDocument::Open(const std::string& romFileName, const std::string& dataFileName) {
   Close();
   // The same load as korvix-cli's: the model from the two files.
-  std::unique_ptr<TROMData> rom = TRomOpener::Load(ROMFileName, DataFileName);
+  std::unique_ptr<TROMData> rom = TRomOpener::Load(romFileName, dataFileName);
   // The file as it is on disk now; recovered edits are only put back onto this one.
   TRecoveryFile::TFingerprint fingerprint;
   try {
-    fingerprint = TRecoveryFile::TFingerprint::Of(ROMFileName);
+    fingerprint = TRecoveryFile::TFingerprint::Of(romFileName);
   } catch (const std::exception&) {
     fingerprint = {};
   }
-  Adopt(std::move(rom), DataFileName, fingerprint);
+  Adopt(std::move(rom), dataFileName, fingerprint);
 }
 
 void TRomDocument::Open(std::vector<uint8_t> romBytes, const std::string& dataFileText,
@@ -105,9 +105,9 @@ bool TRomDocument::Changed() const {
   return rom_ && rom_->Changed();
 }
 
-void TRomDocument::SetChanged(bool Value) {
+void TRomDocument::SetChanged(bool value) {
   if (!rom_) return;
-  rom_->SetChanged(Value);
+  rom_->SetChanged(value);
   emit ModifiedChanged();
 }
 
@@ -137,22 +137,22 @@ TSaveResult TRomDocument::Save(TPreparedSave prepared) {
   return saved;
 }
 
-void TRomDocument::MakeBackup(const QString& BackupFolder) const {
+void TRomDocument::MakeBackup(const QString& backupFolder) const {
   if (!rom_) return;
-  TBackupWriter::MakeBackup(rom_->FileName(), BackupFolder.toStdString());
+  TBackupWriter::MakeBackup(rom_->FileName(), backupFolder.toStdString());
 }
 
 // --- The level shown -----------------------------------------------------------------
 
-void TRomDocument::SelectLevel(int Index) {
+void TRomDocument::SelectLevel(int index) {
   if (!rom_) return;
-  rom_->SelectLevel(Index);
+  rom_->SelectLevel(index);
   emit ViewChanged();
 }
 
-void TRomDocument::GoToLevel(int Index) {
-  if (!rom_ || Index == rom_->SelectedLevelIndex()) return;
-  SelectLevel(Index);
+void TRomDocument::GoToLevel(int index) {
+  if (!rom_ || index == rom_->SelectedLevelIndex()) return;
+  SelectLevel(index);
 }
 
 void TRomDocument::NextLevel() {
@@ -169,45 +169,45 @@ void TRomDocument::PreviousLevel() {
 
 // --- Edits ---------------------------------------------------------------------------
 
-bool TRomDocument::Run(TEditStep Step, const std::function<bool()>& Change,
-                       const QString& Caption) {
-  const bool result = history_->Run(Step, Change, Caption);
+bool TRomDocument::Run(TEditStep step, const std::function<bool()>& change,
+                       const QString& caption) {
+  const bool result = history_->Run(step, change, caption);
   emit ModifiedChanged();
   return result;
 }
 
-void TRomDocument::WriteCells(TEditStep Step, std::span<const TCellWrite> Writes,
-                              const QString& Caption) {
+void TRomDocument::WriteCells(TEditStep step, std::span<const TCellWrite> writes,
+                              const QString& caption) {
   if (!rom_) return;
   const auto write = [&] {
-    for (const TCellWrite& cell : Writes) {
+    for (const TCellWrite& cell : writes) {
       rom_->SetTile(cell.Column, cell.Row, cell.Tile & kTileMask);
     }
     return true;
   };
-  Run(Step, write, Caption);
+  Run(step, write, caption);
   emit MazeChanged();
 }
 
-bool TRomDocument::ApplyGame(const TROMSnapshot& State, const QString& Caption) {
+bool TRomDocument::ApplyGame(const TROMSnapshot& state, const QString& caption) {
   if (!rom_) return false;
-  TROMSnapshot state = State;
+  TROMSnapshot next = state;
   const int shown = rom_->SelectedLevelIndex();
-  if (static_cast<int>(state.Levels.size()) != rom_->LevelCount() ||
-      static_cast<int64_t>(state.Image.size()) != rom_->NESImage().Size()) {
+  if (static_cast<int>(next.Levels.size()) != rom_->LevelCount() ||
+      static_cast<int64_t>(next.Image.size()) != rom_->NESImage().Size()) {
     return false;
   }
-  if (SameGame(state, rom_->Snapshot())) return true;
+  if (SameGame(next, rom_->Snapshot())) return true;
   history_->Run(
       TEditStep::RunScript,
       [&] {
-        rom_->Restore(state);
+        rom_->Restore(next);
         // The level shown stays; its palette and tiles are read from the new image.
         if (shown >= 0) rom_->SelectLevel(shown);
         rom_->SetChanged(true);
         return true;
       },
-      Caption);
+      caption);
   emit ModifiedChanged();
   emit ViewChanged();
   return true;
@@ -232,50 +232,50 @@ void TRomDocument::RetileMaze() {
   if (!writes.empty()) WriteCells(TEditStep::RetileMaze, writes);
 }
 
-void TRomDocument::WriteMaze(TEditStep Step, const TMazeClasses& Classes) {
+void TRomDocument::WriteMaze(TEditStep step, const TMazeClasses& classes) {
   if (!tiler_ || !rom_ || !rom_->SelectedLevel()) return;
-  const TWallTiler::TTiling tiling = tiler_->Tile(Classes);
+  const TWallTiler::TTiling tiling = tiler_->Tile(classes);
   std::vector<TCellWrite> writes;
   writes.reserve(kLevelCells);
   for (int pos = 0; pos < kLevelCells; ++pos) {
     writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiling.Tiles[pos]});
   }
-  WriteCells(Step, writes);
+  WriteCells(step, writes);
 }
 
-void TRomDocument::ReplaceMaze(TEditStep Step, const std::array<uint8_t, kLevelCells>& Tiles) {
+void TRomDocument::ReplaceMaze(TEditStep step, const std::array<uint8_t, kLevelCells>& tiles) {
   if (!rom_ || !rom_->SelectedLevel()) return;
   std::vector<TCellWrite> writes;
   writes.reserve(kLevelCells);
   for (int pos = 0; pos < kLevelCells; ++pos) {
-    writes.push_back({pos % kLevelColumns, pos / kLevelColumns, Tiles[pos]});
+    writes.push_back({pos % kLevelColumns, pos / kLevelColumns, tiles[pos]});
   }
-  WriteCells(Step, writes);
+  WriteCells(step, writes);
 }
 
-void TRomDocument::ReplaceMazes(TEditStep Step,
-                                std::span<const std::array<uint8_t, kLevelCells>> Mazes) {
+void TRomDocument::ReplaceMazes(TEditStep step,
+                                std::span<const std::array<uint8_t, kLevelCells>> mazes) {
   if (!rom_) return;
-  Run(Step, [&] {
-    const int count = std::min(static_cast<int>(Mazes.size()), rom_->LevelCount());
-    for (int i = 0; i < count; ++i) rom_->Level(i).Tiles = Mazes[static_cast<size_t>(i)];
+  Run(step, [&] {
+    const int count = std::min(static_cast<int>(mazes.size()), rom_->LevelCount());
+    for (int i = 0; i < count; ++i) rom_->Level(i).Tiles = mazes[static_cast<size_t>(i)];
     rom_->SetChanged(true);
     return true;
   });
   emit ViewChanged();
 }
 
-void TRomDocument::MoveStart(int X, int Y) {
+void TRomDocument::MoveStart(int x, int y) {
   if (!rom_) return;
   Run(TEditStep::MoveStart, [&] {
     TStartPosition start = rom_->StartPosition();
-    if (X != start.X) {
-      start.X = X;
+    if (x != start.X) {
+      start.X = x;
       rom_->SetStartPosition(start);
       rom_->SetChanged(true);
     }
-    if (Y != start.Y) {
-      start.Y = std::min(Y, kMaxStartY);
+    if (y != start.Y) {
+      start.Y = std::min(y, kMaxStartY);
       rom_->SetStartPosition(start);
       rom_->SetChanged(true);
     }
@@ -303,11 +303,11 @@ void TRomDocument::IndentLevel() {
   emit MazeChanged();
 }
 
-void TRomDocument::EraseLevel(uint8_t Tile) {
+void TRomDocument::EraseLevel(uint8_t tile) {
   if (!rom_ || !rom_->SelectedLevel()) return;
   // Erasing marks the ROM changed even when every cell held the tile already.
-  Run(Tile == 3 ? TEditStep::ErasePellets : TEditStep::EraseBlank, [&] {
-    rom_->SelectedLevel()->Fill(Tile);
+  Run(tile == 3 ? TEditStep::ErasePellets : TEditStep::EraseBlank, [&] {
+    rom_->SelectedLevel()->Fill(tile);
     rom_->SetChanged(true);
     return true;
   });
@@ -375,8 +375,8 @@ QUndoStack* TRomDocument::UndoStack() const {
 
 // --- Recovery of unsaved edits ---------------------------------------------------------
 
-void TRomDocument::SetRecoveryFolders(const TProgramFolders& Folders) {
-  recoveryFolders_ = Folders;
+void TRomDocument::SetRecoveryFolders(const TProgramFolders& folders) {
+  recoveryFolders_ = folders;
 }
 
 std::string TRomDocument::RecoveryPath() const {
@@ -427,10 +427,10 @@ void TRomDocument::DiscardRecovery() {
   wroteRecovery_ = false;
 }
 
-void TRomDocument::QueueRecoveryRemoval(const std::string& Path) {
-  recoveryWriter_->start([Path] {
+void TRomDocument::QueueRecoveryRemoval(const std::string& path) {
+  recoveryWriter_->start([path] {
     std::error_code error;
-    std::filesystem::remove(Path, error);
+    std::filesystem::remove(path, error);
   });
 }
 
@@ -438,9 +438,9 @@ void TRomDocument::FlushRecovery() const {
   recoveryWriter_->waitForDone();
 }
 
-void TRomDocument::RestoreRecovered(const TRecoveryFile& File) {
+void TRomDocument::RestoreRecovered(const TRecoveryFile& file) {
   if (!rom_) return;
-  TROMSnapshot state = File.State;
+  TROMSnapshot state = file.State;
   state.Changed = true;
   rom_->Restore(state);
   emit ViewChanged();
@@ -450,8 +450,8 @@ void TRomDocument::RestoreRecovered(const TRecoveryFile& File) {
 
 // --- The history's view ----------------------------------------------------------------
 
-void TRomDocument::SelectLevelShown(int Index) {
-  if (rom_ && Index != rom_->SelectedLevelIndex()) SelectLevel(Index);
+void TRomDocument::SelectLevelShown(int index) {
+  if (rom_ && index != rom_->SelectedLevelIndex()) SelectLevel(index);
 }
 
 void TRomDocument::MarkChanged() {

@@ -44,7 +44,7 @@ struct TCellWrite {
 class TRomDocument : public QObject, private TUndoTarget {
   Q_OBJECT
  public:
-  explicit TRomDocument(QObject* Parent = nullptr);
+  explicit TRomDocument(QObject* parent = nullptr);
   ~TRomDocument() override;
 
   // The model, or null while no ROM is open.
@@ -54,7 +54,7 @@ class TRomDocument : public QObject, private TUndoTarget {
   // Closes the open game without asking, then creates the model from the two files
   // (TRomOpener::Load, the load korvix-cli uses too). An error while creating it
   // leaves no game open and travels on.
-  void Open(const std::string& ROMFileName, const std::string& DataFileName);
+  void Open(const std::string& romFileName, const std::string& dataFileName);
   // The same for a game held in memory (TRomOpener::LoadFromMemory): romBytes are an
   // iNES file's content, dataFileText a data file's. Nothing is read from disk:
   // romFileName names the file Save writes to, dataFileName the data file the
@@ -73,7 +73,7 @@ class TRomDocument : public QObject, private TUndoTarget {
 
   // The changed flag of the open game: set by every edit, cleared by a save.
   bool Changed() const;
-  void SetChanged(bool Value);
+  void SetChanged(bool value);
 
   // Packs and writes the open game to its file; the result says why it failed.
   TSaveResult Save();
@@ -88,47 +88,47 @@ class TRomDocument : public QObject, private TUndoTarget {
   // Save with what PrepareSave gave; when the game changed in between (a script
   // that ended while a question was open), it is packed afresh.
   TSaveResult Save(TPreparedSave prepared);
-  // Writes one dated ZIP copy of the ROM file as it is on disk into BackupFolder.
-  void MakeBackup(const QString& BackupFolder) const;
+  // Writes one dated ZIP copy of the ROM file as it is on disk into backupFolder.
+  void MakeBackup(const QString& backupFolder) const;
 
   // --- The level shown ---------------------------------------------------------------
-  void SelectLevel(int Index);
-  // Level Index when another is shown; nothing otherwise.
-  void GoToLevel(int Index);
+  void SelectLevel(int index);
+  // Level index when another is shown; nothing otherwise.
+  void GoToLevel(int index);
   // The next level, after the last one the first; the previous, before the first the last.
   void NextLevel();
   void PreviousLevel();
 
   // --- Edits -------------------------------------------------------------------------
-  // Runs Change as one edit of kind Step: the history records what it changed.
-  // Returns what Change returns.
-  // A Caption given names the step in Undo and Redo instead of its kind's caption.
-  bool Run(TEditStep Step, const std::function<bool()>& Change, const QString& Caption = {});
-  // Writes cells of the shown level as one edit of kind Step (a paint stroke's
+  // Runs change as one edit of kind step: the history records what it changed.
+  // Returns what change returns.
+  // A caption given names the step in Undo and Redo instead of its kind's caption.
+  bool Run(TEditStep step, const std::function<bool()>& change, const QString& caption = {});
+  // writes cells of the shown level as one edit of kind step (a paint stroke's
   // writes merge until EndStroke). Every write marks the ROM changed, also one that
   // writes the tile a cell already holds; the maze redraws also after no write.
-  void WriteCells(TEditStep Step, std::span<const TCellWrite> Writes, const QString& Caption = {});
+  void WriteCells(TEditStep step, std::span<const TCellWrite> writes, const QString& caption = {});
   // Moves the start marker's corner to maze pixel (x, y); y is kept at 239 or less.
-  void MoveStart(int X, int Y);
+  void MoveStart(int x, int y);
   // The maze commands on the shown level.
   void CreateGhostTrap();
   void IndentLevel();
-  void EraseLevel(uint8_t Tile);
-  // Puts State (a copy of the game that a script changed) onto the open game as one
-  // step named Caption, the level shown kept; no step when nothing differs. False
-  // when State belongs to another game (ERangeError is not thrown).
-  bool ApplyGame(const TROMSnapshot& State, const QString& Caption);
+  void EraseLevel(uint8_t tile);
+  // Puts state (a copy of the game that a script changed) onto the open game as one
+  // step named caption, the level shown kept; no step when nothing differs. False
+  // when state belongs to another game (ERangeError is not thrown).
+  bool ApplyGame(const TROMSnapshot& state, const QString& caption);
   // Every wall and tunnel cell of the shown level retiled from the classes of its
   // cells, as one step; nothing happens without a tiler. The tiling is RetileWalls'.
   TWallTiler::TTiling RetileMazePreview() const;
   void RetileMaze();
-  // The shown level becomes the maze of Classes, every cell tiled, as one step of
-  // kind Step; nothing happens without a tiler.
-  void WriteMaze(TEditStep Step, const TMazeClasses& Classes);
-  // The shown level's cells become Tiles, as one step of kind Step.
-  void ReplaceMaze(TEditStep Step, const std::array<uint8_t, kLevelCells>& Tiles);
-  // Level i's cells become Mazes[i] for every level given, as one step of kind Step.
-  void ReplaceMazes(TEditStep Step, std::span<const std::array<uint8_t, kLevelCells>> Mazes);
+  // The shown level becomes the maze of classes, every cell tiled, as one step of
+  // kind step; nothing happens without a tiler.
+  void WriteMaze(TEditStep step, const TMazeClasses& classes);
+  // The shown level's cells become tiles, as one step of kind step.
+  void ReplaceMaze(TEditStep step, const std::array<uint8_t, kLevelCells>& tiles);
+  // Level i's cells become mazes[i] for every level given, as one step of kind step.
+  void ReplaceMazes(TEditStep step, std::span<const std::array<uint8_t, kLevelCells>> mazes);
   // The mouse stroke ended: the next paint or marker move is a step of its own.
   void EndStroke();
 
@@ -159,10 +159,10 @@ class TRomDocument : public QObject, private TUndoTarget {
 
   // --- Recovery of unsaved edits -----------------------------------------------------
   // While the open game has unsaved edits, a recovery file of them is kept in the
-  // state folder of Folders, written a short while after the last edit by a thread of
+  // state folder of folders, written a short while after the last edit by a thread of
   // its own so that the window never waits for the disk. A save, a close and
   // DiscardRecovery remove it. Off until this is called.
-  void SetRecoveryFolders(const TProgramFolders& Folders);
+  void SetRecoveryFolders(const TProgramFolders& folders);
   // The recovery file of the open game; "" while none is open or recovery is off.
   std::string RecoveryPath() const;
   // Queues the write of the recovery file now (what the timer does), when the open
@@ -178,7 +178,7 @@ class TRomDocument : public QObject, private TUndoTarget {
   void FlushRecovery() const;
   // Puts recovered edits onto the open game, which must be the same game: its state
   // becomes the file's and it counts as changed. ERangeError for another game.
-  void RestoreRecovered(const TRecoveryFile& File);
+  void RestoreRecovered(const TRecoveryFile& file);
   // How long after the last edit the recovery file is written.
   static constexpr int kRecoveryDelayMs = 1500;
 
@@ -199,8 +199,8 @@ class TRomDocument : public QObject, private TUndoTarget {
   void ModifiedChanged();
   // The tile graphics or their colours changed: the maze and the tile sheet redraw.
   void TilesChanged();
-  // A recovery file could not be written; Text names it and the reason.
-  void RecoveryFailed(const QString& Text);
+  // A recovery file could not be written; text names it and the reason.
+  void RecoveryFailed(const QString& text);
 
  private:
   // Makes rom the open game (opened from dataFileName; fingerprint is the ROM file as
@@ -209,13 +209,13 @@ class TRomDocument : public QObject, private TUndoTarget {
              const TRecoveryFile::TFingerprint& fingerprint);
   // The history's view of the document.
   TROMData* RomData() override { return rom_.get(); }
-  void SelectLevelShown(int Index) override;
+  void SelectLevelShown(int index) override;
   void MarkChanged() override;
   void RefreshView() override;
   void TellGameChanged() override;
 
   void FollowChangedFlag();
-  void QueueRecoveryRemoval(const std::string& Path);
+  void QueueRecoveryRemoval(const std::string& path);
 
   std::unique_ptr<TROMData> rom_;
   std::optional<TWallTiler> tiler_;
