@@ -40,8 +40,8 @@ class TPlayTestLauncher : public QObject {
   // when the window plays the game.
   bool PlayTest();
   // Whether the core the preferences name is there; when not, says which package to
-  // install (NoCoreMessage) and gives false. PlayTest asks it first, and so does the
-  // window, before any other question about playing.
+  // install (NoCoreMessage) and gives false. PlayTest asks it first, before any other
+  // question about playing.
   bool CoreReady() const;
   // The editor's game changed (an edit, an undo, another level shown).
   void GameChanged();
