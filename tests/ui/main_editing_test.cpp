@@ -32,6 +32,14 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   QWidget* Tiles() { return W().imgTiles(); }
   uint32_t ScreenPixel(int x, int y) { return W().imgScreen()->Picture().Pixel(x, y) & 0xFFFFFF; }
   uint32_t SheetPixel(int x, int y) { return W().imgTiles()->Picture().Pixel(x, y) & 0xFFFFFF; }
+  // Left and Middle taken as the tiles at hand as a pick on the tile sheet takes them:
+  // the sheet frames them at once.
+  void PickOnSheet(int left, int middle) {
+    W().Tools().PickFromSheet(left, Qt::LeftButton, {});
+    W().Tools().PickFromSheet(middle, Qt::MiddleButton, {});
+    QCOMPARE(W().Tools().Tiles().Left, uint8_t(left));
+    QCOMPARE(W().Tools().Tiles().Middle, uint8_t(middle));
+  }
 
  private slots:
   void init() {
@@ -169,9 +177,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void rightDragPicksWithoutMovingTheFrame() {
     for (int c = 1; c <= 3; ++c) R().SetTile(c, 5, uint8_t(c));
-    W().Tools().Tiles().Left = 0;
-    W().Tools().Tiles().Middle = 40;
-    W().RedrawTileSheet();
+    PickOnSheet(0, 40);
     Press(Screen(), QPoint(20, 88), Qt::RightButton);  // cell (1, 5)
     QCOMPARE(W().Tools().Tiles().Left, uint8_t(1));
     const TBitmap32 frames = W().imgTiles()->Picture();
@@ -208,9 +214,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   void tileFramesShowBothTiles() {
     const uint32_t left = W().Config().LeftText() & 0xFFFFFF;
     const uint32_t mid = W().Config().MidText() & 0xFFFFFF;
-    W().Tools().Tiles().Left = 0;
-    W().Tools().Tiles().Middle = 63;
-    W().RedrawTileSheet();
+    PickOnSheet(0, 63);
     QCOMPARE(SheetPixel(0, 0), left);
     QCOMPARE(SheetPixel(7, 7), left);
     QCOMPARE(SheetPixel(24, 120), mid);
@@ -218,9 +222,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
     // One tile for both buttons: left and top edges in LeftText, right and bottom
     // in MidText, which wins at the top-right and bottom-left corners.
-    W().Tools().Tiles().Left = 5;
-    W().Tools().Tiles().Middle = 5;
-    W().RedrawTileSheet();
+    PickOnSheet(5, 5);
     QCOMPARE(SheetPixel(8, 8), left);
     QCOMPARE(SheetPixel(12, 8), left);
     QCOMPARE(SheetPixel(8, 12), left);

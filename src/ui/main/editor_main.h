@@ -118,7 +118,6 @@ class TfrmEditorMain : public QMainWindow {
 
   // --- View (editor_view.cpp) -----------------------------------------------------
   void RedrawScreen();
-  void RedrawTileSheet();
   // The zoom of the maze, 1..6 (TEditorConfig::Zoom): the window takes the size it
   // needs, or where that would not fit the screen, scrolls the maze.
   int Zoom() const;
@@ -159,6 +158,8 @@ class TfrmEditorMain : public QMainWindow {
   void OpenDropped(const QString& fileName);
 
   // --- View (editor_view.cpp) -----------------------------------------------------
+  // The tile sheet with the frames of the tiles at hand.
+  void RedrawTileSheet();
   // Everything drawn again: another level is shown, or an undo changed what is shown.
   void RefreshView();
   // The start marker drawn as the preferences say (transparent, how opaque).
