@@ -32,6 +32,14 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   QWidget* Tiles() { return W().imgTiles(); }
   uint32_t ScreenPixel(int x, int y) { return W().imgScreen()->Picture().Pixel(x, y) & 0xFFFFFF; }
   uint32_t SheetPixel(int x, int y) { return W().imgTiles()->Picture().Pixel(x, y) & 0xFFFFFF; }
+  // The start marker put at (x, y) through the document, as a drag puts it: the maze
+  // shows it there at once.
+  void PlaceStart(int x, int y) {
+    W().Document().MoveStart(x, y);
+    W().Document().EndStroke();
+    QCOMPARE(R().StartPosition().X, x);
+    QCOMPARE(R().StartPosition().Y, y);
+  }
   // Left and Middle taken as the tiles at hand as a pick on the tile sheet takes them:
   // the sheet frames them at once.
   void PickOnSheet(int left, int middle) {
@@ -270,14 +278,13 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void startMarkerIgnoresTheRightButtonAndAHiddenMarker() {
     Key(Qt::Key_F3);
-    R().SetStartPosition({80, 100});
+    PlaceStart(80, 100);
     Press(Screen(), QPoint(170, 210), Qt::RightButton);
     QCOMPARE(W().Tools().StartMarker().GrabKind(), 1);  // any button grabs
     Move(Screen(), QPoint(250, 250), Qt::RightButton);
     QCOMPARE(R().StartPosition().X, 80);
     Release(Screen(), QPoint(250, 250), Qt::RightButton);
 
-    W().RedrawScreen();
     const uint32_t frame = TStartMarker::kFrame & 0xFFFFFF;
     QCOMPARE(ScreenPixel(161, 201),
              frame);                     // the marker's corner, doubled (x 160 holds a grid line)
@@ -303,8 +310,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
       W().Config().SetIconOpaque(0);
       return true;
     }));
-    R().SetStartPosition({80, 100});
-    W().RedrawScreen();
+    PlaceStart(80, 100);
     const TBitmap32 withMarker = W().imgScreen()->Picture();
     Key(Qt::Key_F2, Qt::ShiftModifier);  // hide it: the picture stays the same
     QCOMPARE(W().imgScreen()->Picture().Pixel(161, 201), withMarker.Pixel(161, 201));
@@ -442,8 +448,10 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   }
 
   void gridLinesLieOnTheFirstPixelOfEachCell() {
-    W().Config().SetGridline(0xFF123456);
-    W().RedrawScreen();
+    QVERIFY(W().Dialogs().ApplyPreferences([this] {
+      W().Config().SetGridline(0xFF123456);
+      return true;
+    }));
     for (const QPoint p : {QPoint(16, 0), QPoint(336, 431), QPoint(0, 16), QPoint(351, 416)})
       QCOMPARE(ScreenPixel(p.x(), p.y()), 0x123456u);
     QVERIFY(ScreenPixel(15, 0) != 0x123456u);
