@@ -162,8 +162,8 @@ class MainDrawingTest : public QObject, public TMainWindowFixture {
   void aLineDrawsThroughTheMazeViewWithAPreview() {
     Key(Qt::Key_L);
     W().Tools().Tiles().Left = 2;
-    R().SelectedLevel()->Fill(0);
-    W().RedrawScreen();
+    W().Document().EraseLevel(0);
+    Unchanged();
     const uint32_t before = W().imgScreen()->Picture().Pixel(3 * 16 + 4, 3 * 16 + 4);
     Press(Screen(), CellPoint(0, 3), Qt::LeftButton);
     Move(Screen(), CellPoint(5, 3), Qt::LeftButton);

@@ -32,6 +32,22 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   QWidget* Tiles() { return W().imgTiles(); }
   uint32_t ScreenPixel(int x, int y) { return W().imgScreen()->Picture().Pixel(x, y) & 0xFFFFFF; }
   uint32_t SheetPixel(int x, int y) { return W().imgTiles()->Picture().Pixel(x, y) & 0xFFFFFF; }
+  // The start marker put at (x, y) through the document, as a drag puts it: the maze
+  // shows it there at once.
+  void PlaceStart(int x, int y) {
+    W().Document().MoveStart(x, y);
+    W().Document().EndStroke();
+    QCOMPARE(R().StartPosition().X, x);
+    QCOMPARE(R().StartPosition().Y, y);
+  }
+  // Left and Middle taken as the tiles at hand as a pick on the tile sheet takes them:
+  // the sheet frames them at once.
+  void PickOnSheet(int left, int middle) {
+    W().Tools().PickFromSheet(left, Qt::LeftButton, {});
+    W().Tools().PickFromSheet(middle, Qt::MiddleButton, {});
+    QCOMPARE(W().Tools().Tiles().Left, uint8_t(left));
+    QCOMPARE(W().Tools().Tiles().Middle, uint8_t(middle));
+  }
 
  private slots:
   void init() {
@@ -169,9 +185,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void rightDragPicksWithoutMovingTheFrame() {
     for (int c = 1; c <= 3; ++c) R().SetTile(c, 5, uint8_t(c));
-    W().Tools().Tiles().Left = 0;
-    W().Tools().Tiles().Middle = 40;
-    W().RedrawTileSheet();
+    PickOnSheet(0, 40);
     Press(Screen(), QPoint(20, 88), Qt::RightButton);  // cell (1, 5)
     QCOMPARE(W().Tools().Tiles().Left, uint8_t(1));
     const TBitmap32 frames = W().imgTiles()->Picture();
@@ -208,9 +222,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   void tileFramesShowBothTiles() {
     const uint32_t left = W().Config().LeftText() & 0xFFFFFF;
     const uint32_t mid = W().Config().MidText() & 0xFFFFFF;
-    W().Tools().Tiles().Left = 0;
-    W().Tools().Tiles().Middle = 63;
-    W().RedrawTileSheet();
+    PickOnSheet(0, 63);
     QCOMPARE(SheetPixel(0, 0), left);
     QCOMPARE(SheetPixel(7, 7), left);
     QCOMPARE(SheetPixel(24, 120), mid);
@@ -218,9 +230,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
     // One tile for both buttons: left and top edges in LeftText, right and bottom
     // in MidText, which wins at the top-right and bottom-left corners.
-    W().Tools().Tiles().Left = 5;
-    W().Tools().Tiles().Middle = 5;
-    W().RedrawTileSheet();
+    PickOnSheet(5, 5);
     QCOMPARE(SheetPixel(8, 8), left);
     QCOMPARE(SheetPixel(12, 8), left);
     QCOMPARE(SheetPixel(8, 12), left);
@@ -268,14 +278,13 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
 
   void startMarkerIgnoresTheRightButtonAndAHiddenMarker() {
     Key(Qt::Key_F3);
-    R().SetStartPosition({80, 100});
+    PlaceStart(80, 100);
     Press(Screen(), QPoint(170, 210), Qt::RightButton);
     QCOMPARE(W().Tools().StartMarker().GrabKind(), 1);  // any button grabs
     Move(Screen(), QPoint(250, 250), Qt::RightButton);
     QCOMPARE(R().StartPosition().X, 80);
     Release(Screen(), QPoint(250, 250), Qt::RightButton);
 
-    W().RedrawScreen();
     const uint32_t frame = TStartMarker::kFrame & 0xFFFFFF;
     QCOMPARE(ScreenPixel(161, 201),
              frame);                     // the marker's corner, doubled (x 160 holds a grid line)
@@ -301,8 +310,7 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
       W().Config().SetIconOpaque(0);
       return true;
     }));
-    R().SetStartPosition({80, 100});
-    W().RedrawScreen();
+    PlaceStart(80, 100);
     const TBitmap32 withMarker = W().imgScreen()->Picture();
     Key(Qt::Key_F2, Qt::ShiftModifier);  // hide it: the picture stays the same
     QCOMPARE(W().imgScreen()->Picture().Pixel(161, 201), withMarker.Pixel(161, 201));
@@ -440,8 +448,10 @@ class MainEditingTest : public QObject, public TMainWindowFixture {
   }
 
   void gridLinesLieOnTheFirstPixelOfEachCell() {
-    W().Config().SetGridline(0xFF123456);
-    W().RedrawScreen();
+    QVERIFY(W().Dialogs().ApplyPreferences([this] {
+      W().Config().SetGridline(0xFF123456);
+      return true;
+    }));
     for (const QPoint p : {QPoint(16, 0), QPoint(336, 431), QPoint(0, 16), QPoint(351, 416)})
       QCOMPARE(ScreenPixel(p.x(), p.y()), 0x123456u);
     QVERIFY(ScreenPixel(15, 0) != 0x123456u);

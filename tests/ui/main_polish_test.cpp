@@ -1,7 +1,8 @@
 // The main window keeping in step with what it shows: the commands and colours
 // after "Restore Defaults", the open dialog's file list and folder tree, the
 // message when no data file fits a ROM, the title after the saves that other
-// commands make, and a patch applied beside the open ROM.
+// commands make, the drop target around dialogs, and a patch applied beside the
+// open ROM.
 #include <QAction>
 #include <QComboBox>
 #include <QFileSystemModel>
@@ -299,6 +300,30 @@ class MainPolishTest : public QObject, public TMainWindowFixture {
     QVERIFY(!R().Changed());
     QVERIFY(!TitleMarked());
     QVERIFY(QFileInfo(folder_->File("hack.ips")).isFile());
+  }
+
+  // --- The drop target around dialogs -------------------------------------------------
+
+  // While a dialog that shows the open ROM or a file list is open, a file dropped on
+  // the window could replace the ROM under it: the window takes no drops then, and
+  // takes them again once the dialog has closed.
+  void dialogsOverTheRomSwitchTheDropTargetOff() {
+    OpenDemo();
+    QVERIFY(W().acceptDrops());
+    for (QAction* command :
+         {C().actBackupManager, C().actProperties, C().actGoToLevel, C().actKeyboardLayout}) {
+      bool shown = false;
+      bool dropsWhileOpen = true;
+      WhenModalShows([&](QWidget* modal) {
+        shown = true;
+        dropsWhileOpen = W().acceptDrops();
+        modal->close();
+      });
+      command->trigger();
+      QVERIFY2(shown, qPrintable(command->objectName()));
+      QVERIFY2(!dropsWhileOpen, qPrintable(command->objectName()));
+      QVERIFY2(W().acceptDrops(), qPrintable(command->objectName()));
+    }
   }
 
   // --- Applying a patch from the File menu ------------------------------------------

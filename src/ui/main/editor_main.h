@@ -117,8 +117,6 @@ class TfrmEditorMain : public QMainWindow {
   QString DetectDataFile(const QString& romFileName);
 
   // --- View (editor_view.cpp) -----------------------------------------------------
-  void RedrawScreen();
-  void RedrawTileSheet();
   // The zoom of the maze, 1..6 (TEditorConfig::Zoom): the window takes the size it
   // needs, or where that would not fit the screen, scrolls the maze.
   int Zoom() const;
@@ -159,6 +157,10 @@ class TfrmEditorMain : public QMainWindow {
   void OpenDropped(const QString& fileName);
 
   // --- View (editor_view.cpp) -----------------------------------------------------
+  // The maze with the start marker, the grid lines and the active tool's preview.
+  void RedrawScreen();
+  // The tile sheet with the frames of the tiles at hand.
+  void RedrawTileSheet();
   // Everything drawn again: another level is shown, or an undo changed what is shown.
   void RefreshView();
   // The start marker drawn as the preferences say (transparent, how opaque).
