@@ -458,6 +458,31 @@ class MainSaveTest : public QObject, public TMainWindowFixture {
     QCOMPARE(prompt_->errors.size(), 1);
   }
 
+  // The launch saves first; an emulator file the system cannot start is then said,
+  // naming it, and the saved ROM stays saved.
+  void anEmulatorThatDoesNotStartIsSaidAfterTheSave() {
+    const QString emulator = FakeEmulator();
+    QFile file(emulator);
+    // No execute bit for anybody: not even root may run it.
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    W().Config().SetEmulatorPath(emulator.toStdString());
+    W().Config().SetEmuDisplaySaveWarning(false);
+    Emulator().UpdateItem();
+    QVERIFY(C().mnuLaunchAssociatedEmulator->isEnabled());  // the file is there
+    Paint();
+    const QByteArray before = ReadAll(folder_->Rom());
+    QTest::keyClick(&W(), Qt::Key_F12);
+    QCOMPARE(prompt_->errors.size(), 1);
+    QVERIFY2(
+        prompt_->errors[0].startsWith("The emulator \"" + emulator + "\" could not be started: "),
+        qPrintable(prompt_->errors[0]));
+    QVERIFY(prompt_->errors[0].size() >
+            QString("The emulator \"" + emulator + "\" could not be started: ").size());
+    QVERIFY(!R().Changed());
+    QVERIFY(ReadAll(folder_->Rom()) != before);  // the launch's save stands
+    QVERIFY(!QFileInfo::exists(emulator + ".args"));
+  }
+
   void aFailedBackupStopsTheSaveThroughTheErrorReport() {
     QFile blocker(folder_->File("Backups"));  // a file where the folder would go
     QVERIFY(blocker.open(QIODevice::WriteOnly));

@@ -85,7 +85,13 @@ void TEmulatorLauncher::Launch() {
                                 QString::fromStdString(saved->Cause()));
     return;
   }
-  Start(emulator, QString::fromStdString(document_.ROM()->FileName()), config_.EmuFileSettings());
+  // The ROM is saved by now; an emulator that does not start is said, not passed over.
+  const QString why = Start(emulator, QString::fromStdString(document_.ROM()->FileName()),
+                            config_.EmuFileSettings());
+  if (!why.isEmpty()) {
+    Prompt().Error(parent_, QStringLiteral("The emulator \"%1\" could not be started: %2")
+                                .arg(QDir::toNativeSeparators(emulator), why));
+  }
 }
 
 std::optional<QStringList> TEmulatorLauncher::Arguments(const QString& romPath, int setting) {
@@ -93,7 +99,10 @@ std::optional<QStringList> TEmulatorLauncher::Arguments(const QString& romPath, 
   return QStringList{romPath};
 }
 
-bool TEmulatorLauncher::Start(const QString& program, const QString& romPath, int setting) {
+QString TEmulatorLauncher::Start(const QString& program, const QString& romPath, int setting) {
+  const QString noForm =
+      QStringLiteral("the preference for how the ROM's path is given (%1) names no form")
+          .arg(setting);
 #ifdef _WIN32
   // A Windows program parses its own command line, so there the three settings shape
   // the one string it receives.
@@ -101,12 +110,17 @@ bool TEmulatorLauncher::Start(const QString& program, const QString& romPath, in
   const std::string emulator = QDir::toNativeSeparators(program).toStdString();
   const std::optional<std::string> commandLine = TWindowsCommandLine::Emulator(
       emulator, rom, setting, setting == 1 ? TWindowsLauncher::ShortPath(rom) : rom);
-  if (!commandLine) return false;
-  return TWindowsLauncher::Start(emulator, *commandLine).empty();
+  if (!commandLine) return noForm;
+  return QString::fromStdString(TWindowsLauncher::Start(emulator, *commandLine));
 #else
   const std::optional<QStringList> arguments = Arguments(romPath, setting);
-  if (!arguments) return false;
-  return QProcess::startDetached(program, *arguments);
+  if (!arguments) return noForm;
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(*arguments);
+  if (process.startDetached()) return {};
+  const QString why = process.errorString();
+  return why.isEmpty() ? QStringLiteral("the system did not start it") : why;
 #endif
 }
 

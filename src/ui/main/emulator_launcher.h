@@ -39,16 +39,17 @@ class TEmulatorLauncher : public QObject {
   // The command: says so when the emulator is not there; else the warning that the
   // changes will be saved (while the preference asks), the save with its question
   // about mazes with errors, and the emulator started on the saved file. A save that
-  // fails is said and starts nothing: the emulator would run the file as it was.
+  // fails is said and starts nothing: the emulator would run the file as it was; an
+  // emulator that does not start is said too.
   void Launch();
 
   // The emulator's arguments for romPath under `setting`: the path alone for 0, 1
   // and 2; nothing for any other setting.
   static std::optional<QStringList> Arguments(const QString& romPath, int setting);
 
-  // Starts `program` detached with those arguments. False when the setting names no
-  // form or the program could not be started.
-  static bool Start(const QString& program, const QString& romPath, int setting);
+  // Starts `program` detached with those arguments. "" when it runs; otherwise why not:
+  // the setting names no form, or the system's reason the program could not be started.
+  static QString Start(const QString& program, const QString& romPath, int setting);
 
  private:
   // The emulator the preferences name, or "" while that is no file.
