@@ -20,6 +20,7 @@
 #include "dialogs/go_to_level.h"
 #include "dialogs/maze_check.h"
 #include "document/rom_document.h"
+#include "main/dialog_launchers.h"
 #include "main/editor_commands.h"
 #include "main/editor_main.h"
 #include "main/maze_view.h"
@@ -78,7 +79,7 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
   }
 
   QTreeWidgetItem* FindingOf(int level) {
-    QTreeWidget* tree = W().MazeCheckPanel()->lvwFindings();
+    QTreeWidget* tree = W().Dialogs().MazeCheckPanel()->lvwFindings();
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
       QTreeWidgetItem* group = tree->topLevelItem(i);
       for (int j = 0; j < group->childCount(); ++j) {
@@ -105,7 +106,7 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
 
   // A click on the error of Level in the panel.
   void ClickFindingOf(int level) {
-    QTreeWidget* tree = W().MazeCheckPanel()->lvwFindings();
+    QTreeWidget* tree = W().Dialogs().MazeCheckPanel()->lvwFindings();
     QTRY_VERIFY(FindingOf(level) != nullptr);
     tree->scrollToItem(FindingOf(level));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
@@ -174,16 +175,16 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QVERIFY(C().actCheckMazes->isEnabled());
     QCOMPARE(C().actCheckMazes->text(), QStringLiteral("Check Mazes"));
     QVERIFY(C().mnuTools->actions().contains(C().actCheckMazes));
-    QVERIFY(!W().MazeCheckPanel());
+    QVERIFY(!W().Dialogs().MazeCheckPanel());
     Key(Qt::Key_K, Qt::ControlModifier);
-    QVERIFY(W().MazeCheckPanel());
-    QVERIFY(W().MazeCheckPanel()->isVisible());
-    QVERIFY(!W().MazeCheckPanel()->isModal());
+    QVERIFY(W().Dialogs().MazeCheckPanel());
+    QVERIFY(W().Dialogs().MazeCheckPanel()->isVisible());
+    QVERIFY(!W().Dialogs().MazeCheckPanel()->isModal());
     QVERIFY(W().MazeCheckStatus()->isVisible());
     QCOMPARE(W().MazeCheckStatus()->toolTip(),
              QStringLiteral("Maze checks of level 1: 0 errors, 0 warnings (Ctrl+K lists them)"));
     // Closing the ROM leaves nothing listed and the command off.
-    W().MazeCheckPanel()->close();
+    W().Dialogs().MazeCheckPanel()->close();
     W().CloseROM();
     QVERIFY(!C().actCheckMazes->isEnabled());
     QVERIFY(!W().MazeCheckStatus()->isVisible());
@@ -204,7 +205,7 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
     QTRY_COMPARE(W().frameGeometry().top(), available.top());
     WallInAPellet();
     Key(Qt::Key_K, Qt::ControlModifier);
-    TfrmMazeCheck* panel = W().MazeCheckPanel();
+    TfrmMazeCheck* panel = W().Dialogs().MazeCheckPanel();
     QVERIFY(panel && panel->isVisible());
     const QRect window = W().frameGeometry();
     const QRect beside = panel->frameGeometry();
@@ -229,7 +230,7 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
 
   void aWallAroundAPelletShowsItsErrorAClickOutlinesItAndUndoClearsIt() {
     Key(Qt::Key_K, Qt::ControlModifier);
-    TfrmMazeCheck* panel = W().MazeCheckPanel();
+    TfrmMazeCheck* panel = W().Dialogs().MazeCheckPanel();
     QVERIFY(panel);
     WallInAPellet();
     if (QTest::currentTestFailed()) return;
@@ -268,7 +269,7 @@ class MainMazeCheckTest : public QObject, public TMainWindowFixture {
 
   void aChosenFindingDoesNotHoldTheEditorOnItsLevel() {
     Key(Qt::Key_K, Qt::ControlModifier);
-    TfrmMazeCheck* panel = W().MazeCheckPanel();
+    TfrmMazeCheck* panel = W().Dialogs().MazeCheckPanel();
     QVERIFY(panel);
     WallInAPellet();
     if (QTest::currentTestFailed()) return;

@@ -230,10 +230,6 @@ TROMData* TfrmEditorMain::ROM() const {
   return document_->ROM();
 }
 
-TfrmMazeCheck* TfrmEditorMain::MazeCheckPanel() const {
-  return dialogs_->MazeCheckPanel();
-}
-
 void TfrmEditorMain::ConnectCommands() {
   // Qt's frames between a signal and its slot are built without exception support,
   // so an error must never travel through them (it skips their clean-up and leaks):

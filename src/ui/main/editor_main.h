@@ -24,7 +24,6 @@ class TBalloonHint;
 class TPlayTestLauncher;
 class TEditorCommands;
 class TEditorConfig;
-class TfrmMazeCheck;
 class TScriptSession;
 class TMazeCheckState;
 class TLevelOverview;
@@ -96,11 +95,10 @@ class TfrmEditorMain : public QMainWindow {
   TTileSheetView* imgTiles() const { return imgTiles_; }
   QLabel* StatusPanel(int index) const { return panels_[index]; }
   TBalloonHint* BalloonHint() const { return balloon_; }
-  // The maze checks of the open game, their panel while it is open, and the status
-  // bar panel with the shown level's errors and warnings.
+  // The maze checks of the open game (their panel is the dialog launchers'), and the
+  // status bar panel with the shown level's errors and warnings.
   TMazeCheckState& MazeChecks() { return *checks_; }
   TScriptSession& Scripts() { return *scripts_; }
-  TfrmMazeCheck* MazeCheckPanel() const;
   QLabel* MazeCheckStatus() const { return lblMazeCheck_; }
   const TIconList& Icons() const { return icons_; }
 
