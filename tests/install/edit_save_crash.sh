@@ -33,8 +33,7 @@ wait_for() {  # wait_for <what> <command...>
 
 start_editor "$korvix" "$rom"
 editor=$(window_titled '^Korvix v0\.1 - \[korvix-demo\.nes\]') || { finish; exit 1; }
-focus "$editor"
-sleep 0.3
+focus "$editor" || { finish; exit 1; }
 key F8
 wait_for "recovery file in $state" recovery || { finish; exit 1; }
 key ctrl+s
@@ -42,10 +41,9 @@ wait_for "backup in $backups" backup || { finish; exit 1; }
 wait_for "recovery file gone after the save" no_recovery || { finish; exit 1; }
 # "Changes saved." waits for OK.
 box=$(window_titled '^Korvix v0\.1$') || { finish; exit 1; }
-xdotool windowfocus "$box" 2>/dev/null
+focus "$box" || { finish; exit 1; }
 key Return
-focus "$editor"
-sleep 0.3
+focus "$editor" || { finish; exit 1; }
 key Prior F8
 wait_for "recovery file after more edits" recovery || { finish; exit 1; }
 kill -9 "$pid"

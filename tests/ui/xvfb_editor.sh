@@ -42,7 +42,20 @@ window_titled() {
   xwininfo -root -tree >&2 || true
   return 1
 }
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; }
+# Gives window $1 the keyboard and waits until the server reports it focused. A window
+# carries its title before it is mapped, and an unmapped one cannot take the focus:
+# keys sent then would go to the window under it. Fails when the editor ends or the
+# focus does not come within 30 seconds.
+focus() {
+  for _ in $(seq 1 150); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    xdotool windowfocus "$1" 2>/dev/null || true
+    alive || return 1
+    sleep 0.2
+  done
+  echo "window $1 did not take the focus" >&2
+  return 1
+}
 key() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
 
 # Sets $left and $top to where window $1 shows the maze of picture $2 (korvix-cli

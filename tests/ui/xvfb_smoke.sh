@@ -19,11 +19,10 @@ fresh_home "$build"
   rom=$3
   start_editor "$korvix" "$rom"
   editor=$(window_titled "^Korvix v0\\.1 - \\[korvix-demo\\.nes\\]") || { finish; exit 1; }
-  focus "$editor"
-  sleep 0.3
+  focus "$editor" || { finish; exit 1; }
   key ctrl+q
   box=$(window_titled "^Korvix v0\\.1\$") || { finish; exit 1; }
-  xdotool windowfocus "$box" 2>/dev/null || true
+  focus "$box" || { finish; exit 1; }
   key alt+n
   for _ in $(seq 1 150); do
     kill -0 "$pid" 2>/dev/null || break
