@@ -11,10 +11,10 @@ namespace korvix {
 
 // What a dialog's "..." button asks of the file chooser.
 struct TFileChooser {
-  QString Title;
-  QStringList Filters;    // "iNES Image (*.nes)", ...
-  QString DefaultSuffix;  // "ips", without the dot; empty for none
-  bool Save = false;      // a save chooser: the file need not exist
+  QString Title = {};
+  QStringList Filters = {};    // "iNES Image (*.nes)", ...
+  QString DefaultSuffix = {};  // "ips", without the dot; empty for none
+  bool Save = false;           // a save chooser: the file need not exist
 };
 
 // The filter that lists every file. Its pattern is "*": the chooser reads a pattern
