@@ -14,6 +14,7 @@
 #include "common/prompt.h"
 #include "common/save_failure_message.h"
 #include "config/editor_config.h"
+#include "console/console_client.h"
 #include "dialog_test_support.h"
 #include "fixtures/temp_dir.h"
 #include "model/level.h"
@@ -126,6 +127,9 @@ class PlayLauncherTest : public QObject {
     QVERIFY(!launcher.PlayTest());
     TfrmPlayTest* window = launcher.Window();
     QVERIFY(window);
+    // The real core's start below may take longer than the editor's one-second watchdog
+    // on a loaded machine or in the sanitizer build.
+    window->Client().SetReplyTimeout(30000);
     QVERIFY(window->RestartOffered());
     QVERIFY(window->PreferencesOffered());
     QVERIFY2(window->StatusText().contains(QString::fromStdString(notACore)),
@@ -186,6 +190,8 @@ class PlayLauncherTest : public QObject {
     game_->DrawLevel(maze, false, {});
     QCOMPARE(QRgb(first.pixel(8, 24)) & 0xFFFFFF, maze.Pixel(8, 8));
 
+    // The reload must not meet the one-second watchdog on a loaded machine either.
+    window->Client().SetReplyTimeout(30000);
     window->SetReloadOnEdit(true);
     game_->SetTile(1, 1, 3);
     launcher.GameChanged();

@@ -29,7 +29,14 @@ using namespace korvix::test;
 class PlayMainWindowTest : public QObject, public TMainWindowFixture {
   Q_OBJECT
 
-  TfrmPlayTest* PlayWindow() { return W().findChild<TfrmPlayTest*>(); }
+  // The play window of the last F9. Its helper may take longer than the editor's one
+  // second to answer on a loaded machine or in the sanitizer build, and these tests
+  // are about what a reload shows, not about that watchdog: they give it 30 s.
+  TfrmPlayTest* PlayWindow() {
+    TfrmPlayTest* play = W().findChild<TfrmPlayTest*>();
+    if (play) play->Client().SetReplyTimeout(30000);
+    return play;
+  }
 
   // F9 with the play window paused: it shows the level as it comes up, the same
   // picture for the same game every time, and reloads on every edit.
