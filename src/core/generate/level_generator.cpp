@@ -8,7 +8,6 @@
 #include "check/maze_grid_check.h"
 #include "generate/maze_generator.h"
 #include "model/free_space_list.h"
-#include "model/level_list.h"
 #include "model/level_store.h"
 #include "model/maze_classes.h"
 #include "model/rom_data.h"
@@ -73,13 +72,7 @@ TGenerateResult TLevelGenerator::GenerateAll(const TMazeGeneratorOptions& option
   }
   // The dry runs of the earlier levels saw the old mazes after them; give each the
   // space with every new maze in place.
-  TLevelList levels;
-  for (size_t i = 0; i < mazes.size(); ++i) {
-    auto copy = std::make_unique<TLevel>(static_cast<uint8_t>(i));
-    copy->Tiles = mazes[i];
-    copy->PackedSize = rom_.Level(static_cast<int>(i)).PackedSize;
-    levels.Add(std::move(copy));
-  }
+  TLevelList levels = LevelsOf(mazes);
   const TPackingSpace space = TLevelStore::Space(rom_.NESImage(), rom_.Layout().LevelPointers,
                                                  levels, rom_.FreeSpaceList());
   for (TGeneratedMaze& maze : all.Mazes) {
@@ -87,6 +80,17 @@ TGenerateResult TLevelGenerator::GenerateAll(const TMazeGeneratorOptions& option
     maze.Room = space.Usable - (space.Needed - maze.PackedSize);
   }
   return all;
+}
+
+TLevelList TLevelGenerator::LevelsOf(const std::vector<TCells>& mazes) const {
+  TLevelList levels;
+  for (size_t i = 0; i < mazes.size(); ++i) {
+    auto copy = std::make_unique<TLevel>(static_cast<uint8_t>(i));
+    copy->Tiles = mazes[i];
+    copy->PackedSize = rom_.Level(static_cast<int>(i)).PackedSize;
+    levels.Add(std::move(copy));
+  }
+  return levels;
 }
 
 TGenerateResult TLevelGenerator::Make(int level, const TMazeGeneratorOptions& options,
@@ -99,13 +103,7 @@ TGenerateResult TLevelGenerator::Make(int level, const TMazeGeneratorOptions& op
   if (auto refusal = generator.Refusal()) return {{}, *refusal};
 
   // The other levels as they are, this one replaced by each candidate in turn.
-  TLevelList levels;
-  for (size_t i = 0; i < mazes.size(); ++i) {
-    auto copy = std::make_unique<TLevel>(static_cast<uint8_t>(i));
-    copy->Tiles = mazes[i];
-    copy->PackedSize = rom_.Level(static_cast<int>(i)).PackedSize;
-    levels.Add(std::move(copy));
-  }
+  TLevelList levels = LevelsOf(mazes);
   const int64_t pointers = rom_.Layout().LevelPointers;
   const TMazeChecker checker(classes_);
 

@@ -9,6 +9,7 @@
 #include "check/maze_figures.h"
 #include "check/tile_classes.h"
 #include "generate/maze_generator_options.h"
+#include "model/level_list.h"
 #include "model/level_packer.h"
 #include "model/packing_space.h"
 #include "model/wall_tiler.h"
@@ -67,10 +68,13 @@ class TLevelGenerator {
   TGenerateResult GenerateAll(const TMazeGeneratorOptions& options) const;
 
  private:
-  // Level Level's maze with the others as in Mazes (every level's cells).
+  // Level `level`'s maze with the others as in `mazes` (every level's cells).
   TGenerateResult Make(int level, const TMazeGeneratorOptions& options,
                        const std::vector<std::array<uint8_t, kLevelCells>>& mazes,
                        bool distinct) const;
+  // The game's levels with `mazes` as their cells and their packed sizes as they are,
+  // for measuring the packing space.
+  TLevelList LevelsOf(const std::vector<std::array<uint8_t, kLevelCells>>& mazes) const;
 
   const TROMData& rom_;
   TTileClasses classes_;
